@@ -1,0 +1,41 @@
+# Sourced by the start and test scripts: installs the Debian packages the build
+# and the tests need when any is missing.
+GORV_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev \
+fonts-ipafont-gothic fonts-ipafont-mincho xvfb x11-apps xdotool imagemagick \
+desktop-file-utils appstream util-linux"
+
+gorv_missing_packages() {
+    local missing="" p
+    for p in $GORV_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+            missing="$missing $p"
+    done
+    echo "$missing"
+}
+
+gorv_install_packages() {
+    local missing
+    missing=$(gorv_missing_packages)
+    [ -z "$missing" ] && return 0
+    echo "Installing Debian packages:$missing"
+    local run=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            run="sudo"
+        else
+            echo "error: these Debian packages are missing and neither root nor sudo is available:" >&2
+            echo "      $missing" >&2
+            return 1
+        fi
+    fi
+    if ! { $run env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+           $run env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing; }; then
+        echo "error: could not install these Debian packages:$missing" >&2
+        echo "       install them by hand (apt-get install$missing) and run again" >&2
+        return 1
+    fi
+}
+
+gorv_build() {
+    cmake --preset default && cmake --build --preset default
+}

@@ -1,0 +1,207 @@
+#include "GorvGame.h"
+
+#include "cards/Cards.h"
+#include "computer/MoveSelection.h"
+
+namespace gorv {
+
+using Kind = Information::Kind;
+
+GorvGame::GorvGame(TurnView& view, Random& random) : view_(view), random_(random) {}
+
+void GorvGame::Form_Load() {
+    state_.g_Level = kDefaultLevel;
+    state_.g_WinLine = kDefaultWinLine;
+    state_.g_Count = 0;
+    state_.g_HardTurn = 0;
+    Clr_Panel();
+    Set_ReadyMode();
+    screen_.information = {Kind::StartHint};
+    layOutBothCards();
+    Clr_Count();
+    view_.refresh();
+}
+
+void GorvGame::layOutBothCards() {
+    Set_Panel(board_, random_, 0);
+    Set_Panel(board_, random_, 1);
+}
+
+void GorvGame::Clr_Panel() {
+    screen_.windowHeightTwips = 4320;
+    screen_.infoWidthTwips = 3165;
+    screen_.information = {Kind::Empty};
+    screen_.infoFontPoints = 10.0;
+    screen_.infoItalic = false;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        board_.setNumber(cell, 0);
+        board_.setState(cell, CellState::Open);
+    }
+    for (int star = 0; star < kStarCount; ++star)
+        board_.setStar(star, false);
+    screen_.playerCardEnabled = false;
+}
+
+void GorvGame::Set_ReadyMode() {
+    screen_.commandState = CommandState::Ready;
+    screen_.cmdOKEnabled = false;
+}
+
+void GorvGame::Set_PlayMode() {
+    screen_.commandState = CommandState::Playing;
+    screen_.cmdOKEnabled = false;
+}
+
+void GorvGame::cmdReset_Click() {
+    if (!screen_.mainEnabled || !screen_.resetEnabled()) return;
+    screen_.computerCardShown = false;
+    Clr_Panel();
+    Set_ReadyMode();
+    screen_.information = {Kind::StartHint};
+    layOutBothCards();
+    Clr_Count();
+    screen_.mainEnabled = true;
+    screen_.modeMenuEnabled = true;
+    screen_.settingsResetEnabled = true;
+    view_.refresh();
+}
+
+void GorvGame::cmdRandom_Click() {
+    if (!screen_.mainEnabled || !screen_.randomEnabled()) return;
+    layOutBothCards();
+    view_.refresh();
+}
+
+void GorvGame::cmdStart_Click() {
+    if (!screen_.mainEnabled || !screen_.startEnabled()) return;
+    screen_.information = {Kind::Empty};
+    screen_.information = {Kind::AfterStart};
+    screen_.modeMenuEnabled = false;
+    screen_.settingsResetEnabled = false;
+    screen_.playerCardEnabled = true;
+    if (state_.g_Level == 3) {
+        // Re-selecting the checked 5 lines leaves options and title as they were.
+        if (menus_.winLineChecked[5]) mWinLine_Click(5);
+        state_.g_HardTurn = Get_HardTurn(random_, state_.g_WinLine);
+    }
+    Set_PlayMode();
+    view_.gameStarted();
+    view_.refresh();
+}
+
+void GorvGame::lblPanel_Click(std::int16_t index) {
+    if (index < 0 || index >= kComputerBase || !cardTakesClicks()) return;
+    for (int cell = 0; cell < kComputerBase; ++cell) {
+        if (!board_.isMarked(cell)) board_.setState(cell, CellState::Open);
+    }
+    if (!board_.isMarked(index)) {
+        board_.setState(index, CellState::Highlighted);
+        state_.g_SelNo = board_.number(index);
+        state_.g_SelOn = kTrue;
+        screen_.cmdOKEnabled = true;
+    }
+    view_.refresh();
+}
+
+void GorvGame::cmdOK_Click() {
+    if (!screen_.mainEnabled || screen_.ready() || !screen_.cmdOKEnabled) return;
+    for (std::int16_t cell = 0; cell < kComputerBase; ++cell) {
+        if (board_.state(cell) == CellState::Highlighted) {
+            lblPanel_DblClick(cell);
+            return;
+        }
+    }
+}
+
+void GorvGame::lblPanel_DblClick(std::int16_t index) {
+    if (index < 0 || index >= kComputerBase || !cardTakesClicks()) return;
+    if (state_.g_SelOn == kTrue && board_.number(index) != state_.g_SelNo) return;
+    if (board_.isMarked(index)) return;
+
+    // The player's call.
+    screen_.mainEnabled = false;
+    board_.setState(index, CellState::Marked);
+    state_.g_LastNo = board_.number(index);
+    state_.g_SelNo = 0;
+    state_.g_SelOn = kFalse;
+    screen_.cmdOKEnabled = false;
+    ++state_.g_Count;
+    view_.numberCalled(false, state_.g_LastNo, state_.g_Count);
+    Set_Mark(board_, 0, state_.g_LastNo);
+    if (state_.g_Level == 3 && state_.g_Count < state_.g_HardTurn) Chg_ComPanel();
+    if (Chk_Winner() == 1) return;
+    computerCall();
+}
+
+void GorvGame::computerCall() {
+    screen_.information = {Kind::Thinking};
+    ++state_.g_Count;
+    view_.refresh();
+    if (!view_.waitTime(1.5f)) return;
+    const std::int16_t n =
+        chooseComputerNumber(board_, random_, state_.g_Level, state_.g_Count, state_.g_HardTurn);
+    view_.numberCalled(true, n, state_.g_Count);
+    screen_.information = {Kind::Announcement, n};
+    view_.refresh();
+    if (!view_.waitTime(0.5f)) return;
+    Set_Mark(board_, 0, n);
+    if (state_.g_Level == 3) Chg_ComPanel();
+    Set_Mark(board_, 1, n);
+    if (Chk_Winner() == 1) return;
+    screen_.information = {Kind::YourTurn, n};
+    screen_.mainEnabled = true;
+    view_.refresh();
+}
+
+void GorvGame::Chg_ComPanel() {
+    LinePlan plan;
+    if (rebuildComputerCard(board_, random_, lists_, state_.g_Count, state_.g_WinLine, &plan))
+        view_.cardRebuilt(plan);
+}
+
+std::int16_t GorvGame::Chk_Winner() {
+    const std::int16_t p = Cnt_Line(board_, 1);
+    const std::int16_t c = Cnt_Line(board_, 0);
+    const std::int16_t status = decideResult(p, c, state_.g_WinLine);
+    if (status == kUndecided) return 0;
+    Show_Result(status);
+    view_.verdictReached(status, p, c);
+    view_.recordResult(status);
+    return 1;
+}
+
+void GorvGame::Show_Result(std::int16_t status) {
+    screen_.mainEnabled = true;
+    screen_.information = {status == kPlayerLost  ? Kind::Lose
+                           : status == kPlayerWon ? Kind::Win
+                                                  : Kind::Draw};
+    screen_.infoFontPoints = 22.0;
+    screen_.infoItalic = true;
+    screen_.playerCardEnabled = false;
+    screen_.computerCardShown = true;
+    view_.refresh();
+}
+
+void GorvGame::mCompLevel_Click(std::int16_t index) {
+    if (applyLevel(menus_, index)) state_.g_Level = index;
+    view_.refresh();
+}
+
+void GorvGame::mWinLine_Click(std::int16_t index) {
+    if (applyWinLine(menus_, index)) state_.g_WinLine = index;
+    view_.refresh();
+}
+
+void GorvGame::mSReset_Click() {
+    if (!screen_.settingsResetEnabled || !screen_.mainEnabled) return;
+    if (!view_.askYesNo(QStringLiteral("設定初期化"),
+                        QStringLiteral("全ての設定を初期化します。\rよろしいですか？")))
+        return;
+    mWinLine_Click(5);
+    mCompLevel_Click(2);
+    menus_.winLoseChecked = false;
+    view_.unloadRecordsWindow();
+    view_.refresh();
+}
+
+} // namespace gorv

@@ -1,0 +1,74 @@
+// The game behind the main window: its state, both cards, the option menus and
+// the turn cycle, with every step in its documented order. The window drives it
+// with clicks and commands and renders what it holds; the waits, questions and
+// effects on screen go through a TurnView.
+#pragma once
+
+#include "app/GameState.h"
+#include "app/Screen.h"
+#include "app/TurnView.h"
+#include "cards/Board.h"
+#include "cards/Random.h"
+#include "computer/Rebuild.h"
+#include "settings/Options.h"
+
+#include <cstdint>
+
+namespace gorv {
+
+class GorvGame {
+  public:
+    GorvGame(TurnView& view, Random& random);
+
+    // The main window's start-up, from the state variables to Clr_Count
+    // (the records window and the stored settings come after it).
+    void Form_Load();
+
+    // Commands. Each acts only where the window would let it through: a hidden
+    // or disabled button, a disabled card or a disabled window takes no input.
+    void cmdStart_Click();
+    void lblPanel_Click(std::int16_t index);
+    void lblPanel_DblClick(std::int16_t index);
+    void cmdOK_Click();
+    void cmdReset_Click();
+    void cmdRandom_Click();
+
+    // Option menus; also the setters of the options (start-up, reset, Start).
+    void mCompLevel_Click(std::int16_t index);
+    void mWinLine_Click(std::int16_t index);
+    void mSReset_Click();
+    void setWinLoseChecked(bool checked) { menus_.winLoseChecked = checked; }
+
+    void Clr_Panel();
+    void Clr_Count() { state_.g_Count = 0; }
+    void Set_ReadyMode();
+    void Set_PlayMode();
+    std::int16_t Chk_Winner();
+    void Show_Result(std::int16_t status);
+    void Chg_ComPanel();
+
+    const GameState& state() const { return state_; }
+    const Board& board() const { return board_; }
+    const Screen& screen() const { return screen_; }
+    const OptionMenus& menus() const { return menus_; }
+    const RebuildLists& rebuildLists() const { return lists_; }
+
+    // For tests and tools that set up a position by hand.
+    GameState& editState() { return state_; }
+    Board& editBoard() { return board_; }
+
+  private:
+    bool cardTakesClicks() const { return screen_.mainEnabled && screen_.playerCardEnabled; }
+    void layOutBothCards();
+    void computerCall();
+
+    TurnView& view_;
+    Random& random_;
+    GameState state_;
+    Board board_;
+    Screen screen_;
+    OptionMenus menus_;
+    RebuildLists lists_;
+};
+
+} // namespace gorv

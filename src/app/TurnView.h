@@ -1,0 +1,40 @@
+// What the turn cycle asks of whatever shows the game: the main window, a test
+// recorder, or the simulator's silent view.
+#pragma once
+
+#include "computer/Rebuild.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace gorv {
+
+class TurnView {
+  public:
+    virtual ~TurnView() = default;
+
+    // Show the game as it now stands (cards, stars, texts, what is enabled).
+    virtual void refresh() {}
+    // Wait_Time: returns after `seconds`, having kept the windows alive meanwhile.
+    // false means the program is going away: the turn stops and touches nothing more.
+    virtual bool waitTime(float seconds) = 0;
+    // A modal question with the question icon, Yes and No, Yes the default.
+    virtual bool askYesNo(const QString& title, const QString& text) = 0;
+    // The settings reset closes (unloads) the records window.
+    virtual void unloadRecordsWindow() {}
+    // A decided game, right after its verdict is shown: where it is recorded.
+    virtual void recordResult(std::int16_t status) { (void)status; }
+
+    // Followers of a game (the simulator's trace); they change nothing.
+    virtual void gameStarted() {}
+    virtual void numberCalled(bool byComputer, std::int16_t number, std::int16_t count) {
+        (void)byComputer, (void)number, (void)count;
+    }
+    virtual void cardRebuilt(const LinePlan& plan) { (void)plan; }
+    virtual void verdictReached(std::int16_t status, std::int16_t playerLines,
+                                std::int16_t computerLines) {
+        (void)status, (void)playerLines, (void)computerLines;
+    }
+};
+
+} // namespace gorv

@@ -1,0 +1,51 @@
+// The cell model of both cards and the 24 line stars.
+//
+// Cells are indexed like lblPanel: 0..24 the player's card, 25..49 the
+// computer's, row r and column k at 25 x card + 5r + k. Stars are indexed like
+// lblGetLine: 0..11 the player's, 12..23 the computer's. Number 0 means the cell
+// shows no text (between clearing and the next layout). Every rule reads and
+// writes this model; windows only show it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace gorv {
+
+enum class CellState : std::uint8_t { Open, Highlighted, Marked };
+
+inline constexpr int kCellCount = 50;
+inline constexpr int kStarCount = 24;
+inline constexpr int kComputerBase = 25;
+
+class Board {
+  public:
+    Board();
+
+    std::int16_t number(int cell) const { return number_[cell]; }
+    CellState state(int cell) const { return state_[cell]; }
+    bool isMarked(int cell) const { return state_[cell] == CellState::Marked; }
+    bool isOpen(int cell) const { return state_[cell] == CellState::Open; }
+
+    void setNumber(int cell, std::int16_t n);
+    void setState(int cell, CellState s) { state_[cell] = s; }
+    void swapNumbers(int a, int b);
+
+    // The cell of the card starting at `base` (0 or 25) that shows n, or -1.
+    int cellOf(int base, std::int16_t n) const {
+        return (n >= 1 && n <= 25) ? where_[base == 0 ? 0 : 1][n] : -1;
+    }
+
+    bool star(int i) const { return star_[i]; }
+    void setStar(int i, bool shown) { star_[i] = shown; }
+
+  private:
+    std::array<std::int16_t, kCellCount> number_{};
+    std::array<CellState, kCellCount> state_{};
+    std::array<bool, kStarCount> star_{};
+    // Per card, the cell showing each number 1..25; kept in step with number_
+    // so that lookups by number do not scan.
+    std::array<std::array<std::int8_t, 26>, 2> where_{};
+};
+
+} // namespace gorv

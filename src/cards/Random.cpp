@@ -1,0 +1,102 @@
+// xoshiro256** seeded through splitmix64: fast, well distributed, 2^256 period.
+#include "Random.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+namespace gorv {
+namespace {
+
+std::uint64_t splitmix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+inline std::uint64_t rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
+
+} // namespace
+
+std::uint64_t steadyNanos() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+Random::Random(std::uint64_t seed) {
+    setSeed(seed);
+}
+
+void Random::setSeed(std::uint64_t seed) {
+    for (auto& word : s_)
+        word = splitmix(seed);
+}
+
+Random Random::fromClock() {
+    return withClock(steadyNanos(), steadyNanos);
+}
+
+Random Random::withClock(std::uint64_t seed, Clock clock) {
+    Random r(seed);
+    r.clock_ = std::move(clock);
+    return r;
+}
+
+Random Random::seeded(std::uint64_t seed) {
+    return Random(seed);
+}
+
+Random Random::scripted(std::vector<double> draws) {
+    Random r(0);
+    r.scripted_ = true;
+    r.script_ = std::move(draws);
+    return r;
+}
+
+std::uint64_t Random::next() {
+    const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+}
+
+double Random::draw() {
+    if (scripted_) {
+        if (scriptPos_ >= script_.size())
+            throw std::logic_error("scripted random source ran out of draws");
+        return script_[scriptPos_++];
+    }
+    // The top 53 bits give every double in [0, 1) on a 2^-53 grid; 1.0 is impossible.
+    return static_cast<double>(next() >> 11) * 0x1.0p-53;
+}
+
+void Random::reseed() {
+    ++reseeds_;
+    if (!clock_) return;
+    // Stir, never replace: the running state carries on, so an unchanged clock
+    // reading still leads somewhere new.
+    std::uint64_t x = clock_();
+    s_[0] ^= splitmix(x);
+    s_[3] ^= splitmix(x);
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[1] = 1;
+    next();
+}
+
+int Random::drawInt(int n) {
+    return static_cast<int>(std::floor(draw() * n)) + 1;
+}
+
+int Random::drawPos(int n) {
+    return static_cast<int>(std::floor(n * draw()));
+}
+
+} // namespace gorv

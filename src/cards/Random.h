@@ -1,0 +1,54 @@
+// The game's one random source: uniform draws in [0, 1).
+//
+// Every routine that draws "reseeds from the clock" first. Replacing the state
+// with the clock would repeat a sequence when two reseeds fall in the same tick,
+// so the clock is stirred into the running state instead. A seeded source never
+// reads the clock (reproducible runs); a scripted one replays given draws (tests).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace gorv {
+
+class Random {
+  public:
+    using Clock = std::function<std::uint64_t()>;
+
+    // Production: seeded from the steady clock, stirred by it at every reseed.
+    static Random fromClock();
+    // Stirred by the given clock at every reseed (tests use a frozen clock).
+    static Random withClock(std::uint64_t seed, Clock clock);
+    // Reproducible: reseed() leaves the sequence alone.
+    static Random seeded(std::uint64_t seed);
+    // Returns exactly these draws, in order; running out is a test failure (throws).
+    static Random scripted(std::vector<double> draws);
+
+    double draw();
+    void reseed();
+
+    // floor(u x n) + 1: an integer 1..n.
+    int drawInt(int n);
+    // floor(n x u): a position 0..n-1.
+    int drawPos(int n);
+
+    std::uint64_t reseeds() const { return reseeds_; }
+
+  private:
+    explicit Random(std::uint64_t seed);
+    std::uint64_t next();
+    void setSeed(std::uint64_t seed);
+
+    std::uint64_t s_[4]{};
+    Clock clock_;
+    std::vector<double> script_;
+    std::size_t scriptPos_ = 0;
+    bool scripted_ = false;
+    std::uint64_t reseeds_ = 0;
+};
+
+// Nanoseconds of the monotonic clock.
+std::uint64_t steadyNanos();
+
+} // namespace gorv

@@ -1,0 +1,110 @@
+#include "MoveSelection.h"
+
+#include "cards/Cards.h"
+
+#include <array>
+
+namespace gorv {
+namespace {
+
+// Sel_Line's scan order, as offsets from the card's first cell, each in search order.
+constexpr std::array<std::array<std::int8_t, 5>, 12> kScanLines = {{
+    {0, 6, 12, 18, 24}, // main diagonal
+    {4, 8, 12, 16, 20}, // anti-diagonal
+    {0, 1, 2, 3, 4},    // rows 1..5
+    {5, 6, 7, 8, 9},
+    {10, 11, 12, 13, 14},
+    {15, 16, 17, 18, 19},
+    {20, 21, 22, 23, 24},
+    {0, 5, 10, 15, 20}, // columns 1..5
+    {1, 6, 11, 16, 21},
+    {2, 7, 12, 17, 22},
+    {3, 8, 13, 18, 23},
+    {4, 9, 14, 19, 24},
+}};
+
+constexpr int kCentre = 37;
+
+std::int16_t markOnComputer(Board& board, int cell) {
+    const std::int16_t n = board.number(cell);
+    Set_Mark(board, 0, n);
+    return n;
+}
+
+} // namespace
+
+std::int16_t Sel_Random(Board& board, Random& random) {
+    random.reseed();
+    for (int attempt = 0; attempt < 25; ++attempt) {
+        const auto n = static_cast<std::int16_t>(random.drawInt(25));
+        const int cell = board.cellOf(kComputerBase, n);
+        if (cell >= 0 && board.isOpen(cell)) {
+            Set_Mark(board, 0, n);
+            return n;
+        }
+    }
+    for (int cell = kComputerBase; cell < kCellCount; ++cell) {
+        if (board.isOpen(cell)) return markOnComputer(board, cell);
+    }
+    return 0;
+}
+
+std::int16_t Sel_Normal(Board& board, Random& random, std::int16_t level) {
+    if (level != 3 && (!board.isMarked(kCentre) || !Is_AnyMarked(board)))
+        return markOnComputer(board, kCentre);
+    if (const std::int16_t n = Sel_Line(board); n != 0) return n;
+    return Sel_Random(board, random);
+}
+
+int lineChoiceCell(const Board& board, int base) {
+    int chosen = -1;
+    int best = 0;
+    for (int line = 0; line < 12; ++line) {
+        int marks = 0;
+        for (const std::int8_t cell : kScanLines[line])
+            marks += board.isMarked(base + cell) ? 1 : 0;
+        if (marks >= 5) continue;
+        // The main diagonal is taken even at 0 marks; later lines need strictly more.
+        if (line == 0 || marks > best) {
+            chosen = line;
+            best = marks;
+        }
+    }
+    if (chosen < 0) return -1;
+    for (const std::int8_t cell : kScanLines[chosen]) {
+        if (board.isOpen(base + cell)) return base + cell;
+    }
+    return -1;
+}
+
+std::int16_t Sel_Line(Board& board) {
+    const int cell = lineChoiceCell(board, kComputerBase);
+    return cell < 0 ? 0 : markOnComputer(board, cell);
+}
+
+bool Is_AnyMarked(const Board& board) {
+    for (int cell = kComputerBase; cell < kCellCount; ++cell) {
+        if (board.isMarked(cell)) return true;
+    }
+    return false;
+}
+
+std::int16_t Get_HardTurn(Random& random, std::int16_t winLine) {
+    static constexpr std::int16_t kTable[5][5] = {
+        {5, 5, 6, 6, 7},      {9, 9, 10, 10, 11},   {12, 13, 13, 14, 15},
+        {14, 15, 15, 16, 17}, {17, 18, 18, 19, 20},
+    };
+    random.reseed();
+    const int r = random.drawInt(100);
+    if (winLine < 1 || winLine > 5) return 0;
+    const int band = r <= 10 ? 0 : r <= 20 ? 1 : r <= 75 ? 2 : r <= 95 ? 3 : 4;
+    return kTable[winLine - 1][band];
+}
+
+std::int16_t chooseComputerNumber(Board& board, Random& random, std::int16_t level,
+                                  std::int16_t count, std::int16_t hardTurn) {
+    if (level == 1 || (level == 3 && count < hardTurn)) return Sel_Random(board, random);
+    return Sel_Normal(board, random, level);
+}
+
+} // namespace gorv

@@ -1,0 +1,57 @@
+#include "Options.h"
+
+namespace gorv {
+
+QString linePrefix(int lines) {
+    if (lines < 1 || lines > 5) return {};
+    return QStringLiteral("GORV × GORV → ") + QString::number(lines) +
+           (lines == 1 ? QStringLiteral("LINE") : QStringLiteral("LINES"));
+}
+
+QString levelCaption(int level) {
+    switch (level) {
+    case 1:
+        return QStringLiteral("EASY");
+    case 2:
+        return QStringLiteral("NORMAL");
+    case 3:
+        return QStringLiteral("HARD");
+    default:
+        return {};
+    }
+}
+
+QString titleFor(int lines, int level) {
+    return linePrefix(lines) + u'(' + levelCaption(level) + u')';
+}
+
+int titleLineDigit(const QString& title) {
+    if (title.size() < 15) return 0;
+    const QChar c = title.at(14);
+    return (c >= u'1' && c <= u'5') ? c.unicode() - u'0' : 0;
+}
+
+QString titleLevelTail(const QString& title) {
+    const qsizetype open = title.indexOf(u'(');
+    return open < 0 ? QString() : title.mid(open);
+}
+
+bool applyLevel(OptionMenus& menus, int index) {
+    if (index < 1 || index > 3) return false;
+    menus.compLevelChecked.fill(false);
+    menus.compLevelChecked[index] = true;
+    menus.vsManChecked = false;
+    if (const int lines = titleLineDigit(menus.title); lines != 0)
+        menus.title = titleFor(lines, index);
+    return true;
+}
+
+bool applyWinLine(OptionMenus& menus, int index) {
+    if (index < 1 || index > 5) return false;
+    menus.winLineChecked.fill(false);
+    menus.winLineChecked[index] = true;
+    menus.title = linePrefix(index) + titleLevelTail(menus.title);
+    return true;
+}
+
+} // namespace gorv

@@ -1,0 +1,43 @@
+// The level and winning-line options as the menus and the window title hold them.
+//
+// The title is itself the record of both options for display, and the option
+// operations read it back: the line digit at character position 15 (from 1),
+// the level part from the first "(". Neither rebuilds the other half.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace gorv {
+
+inline constexpr std::int16_t kDefaultLevel = 2;
+inline constexpr std::int16_t kDefaultWinLine = 5;
+
+// "GORV × GORV → 1LINE", "… 2LINES" … "… 5LINES"; empty outside 1..5.
+QString linePrefix(int lines);
+// The caption of mCompLevel(level): "EASY", "NORMAL", "HARD"; empty outside 1..3.
+QString levelCaption(int level);
+// The title for both options, as the menus build it: prefix, "(", caption, ")".
+QString titleFor(int lines, int level);
+
+// The character at position 15 as a line count 1..5, or 0 when it is no such digit.
+int titleLineDigit(const QString& title);
+// The title from its first "(" to the end; empty when it has none.
+QString titleLevelTail(const QString& title);
+
+// Title and check marks of the option menus (indices as the menu arrays: 1-based).
+struct OptionMenus {
+    QString title = QStringLiteral("GORV × GORV → 5LINES(NORMAL)");
+    std::array<bool, 4> compLevelChecked{false, false, true, false};
+    bool vsManChecked = false;
+    std::array<bool, 6> winLineChecked{false, false, false, false, false, true};
+    bool winLoseChecked = false;
+};
+
+// What mCompLevel_Click and mWinLine_Click do to the menus and the title.
+// Indices outside 1..3 and 1..5 change nothing and return false.
+bool applyLevel(OptionMenus& menus, int index);
+bool applyWinLine(OptionMenus& menus, int index);
+
+} // namespace gorv

@@ -1,0 +1,34 @@
+// gorvsim: plays the computer against a simulated player and prints the results.
+#include "Simulator.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    using namespace gorv::sim;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = parseArguments(args);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return 2;
+    }
+    const Config& config = std::get<Config>(parsed);
+
+    std::FILE* trace = nullptr;
+    if (!config.tracePath.empty()) {
+        trace = std::fopen(config.tracePath.c_str(), "w");
+        if (!trace) {
+            std::fprintf(stderr, "gorvsim: --trace: cannot write '%s'\n", config.tracePath.c_str());
+            return 2;
+        }
+    }
+    const Result result = run(config, trace);
+    if (trace && std::fclose(trace) != 0) {
+        std::fprintf(stderr, "gorvsim: --trace: writing '%s' failed\n", config.tracePath.c_str());
+        return 1;
+    }
+    const std::string text = config.json ? formatJson(result) : formatTable(result);
+    std::fputs(text.c_str(), stdout);
+    return 0;
+}

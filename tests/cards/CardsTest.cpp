@@ -1,0 +1,172 @@
+#include "cards/Cards.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
+
+using namespace gorv;
+
+namespace {
+
+std::vector<int> cardNumbers(const Board& b, int base) {
+    std::vector<int> v;
+    for (int i = 0; i < 25; ++i)
+        v.push_back(b.number(base + i));
+    return v;
+}
+
+bool holdsOneToTwentyFive(const Board& b, int base) {
+    auto v = cardNumbers(b, base);
+    std::sort(v.begin(), v.end());
+    for (int i = 0; i < 25; ++i)
+        if (v[i] != i + 1) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(SetPanel, LaysOutEachNumberOnceAndKeepsStates) {
+    Board b;
+    Random r = Random::seeded(7);
+    b.setState(3, CellState::Marked);
+    b.setState(30, CellState::Highlighted);
+    Set_Panel(b, r, 0);
+    Set_Panel(b, r, 1);
+    EXPECT_TRUE(holdsOneToTwentyFive(b, 0));
+    EXPECT_TRUE(holdsOneToTwentyFive(b, 25));
+    EXPECT_EQ(b.state(3), CellState::Marked);
+    EXPECT_EQ(b.state(30), CellState::Highlighted);
+    EXPECT_NE(cardNumbers(b, 0), cardNumbers(b, 25));
+    // Lookups by number follow the shuffle.
+    for (int base : {0, 25})
+        for (int cell = base; cell < base + 25; ++cell)
+            EXPECT_EQ(b.cellOf(base, b.number(cell)), cell);
+}
+
+TEST(SetPanel, MakesExactly200ExchangesOfTwoDrawsEach) {
+    // First exchange: cells floor(25 x 0) and floor(25 x 0.99), then 199 no-ops.
+    std::vector<double> draws(400, 0.0);
+    draws[1] = 0.99;
+    Random r = Random::scripted(draws);
+    Board b;
+    Set_Panel(b, r, 1);
+    std::vector<int> expected;
+    for (int i = 1; i <= 25; ++i)
+        expected.push_back(i);
+    std::swap(expected[0], expected[24]);
+    EXPECT_EQ(cardNumbers(b, 25), expected);
+    EXPECT_EQ(r.reseeds(), 1u);
+    EXPECT_THROW(r.draw(), std::logic_error); // all 400 used, none more
+
+    Random tooFew = Random::scripted(std::vector<double>(399, 0.5));
+    EXPECT_THROW(Set_Panel(b, tooFew, 0), std::logic_error);
+}
+
+TEST(SetPanel, TwoShufflesInTheSameClockTickDiffer) {
+    Random r = Random::withClock(42, [] { return std::uint64_t{1000}; });
+    Board b;
+    Set_Panel(b, r, 0);
+    const auto first = cardNumbers(b, 0);
+    Set_Panel(b, r, 0);
+    EXPECT_NE(cardNumbers(b, 0), first);
+}
+
+TEST(SetMark, SideSelectsTheCardAndOnlyTheHoldingCellChanges) {
+    struct Case {
+        std::int16_t side;
+        std::int16_t number;
+        int markedCell; // -1: nothing changes
+    };
+    // Both cards laid out 1..25 in order.
+    const Case cases[] = {{0, 7, 31}, {1, 7, 6}, {5, 25, 24}, {-1, 1, 0}, {0, 0, -1}, {1, 26, -1}};
+    for (const Case& c : cases) {
+        Board b;
+        for (int i = 0; i < 50; ++i)
+            b.setNumber(i, static_cast<std::int16_t>(i % 25 + 1));
+        Set_Mark(b, c.side, c.number);
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(b.isMarked(i), i == c.markedCell)
+                << "side " << c.side << " number " << c.number;
+    }
+}
+
+TEST(SetMark, HighlightedBecomesMarkedAndMarkedStays) {
+    Board b;
+    for (int i = 0; i < 50; ++i)
+        b.setNumber(i, static_cast<std::int16_t>(i % 25 + 1));
+    b.setState(4, CellState::Highlighted);
+    Set_Mark(b, 1, 5);
+    EXPECT_TRUE(b.isMarked(4));
+    Set_Mark(b, 1, 5);
+    EXPECT_TRUE(b.isMarked(4));
+}
+
+TEST(CntLine, EachLineShowsItsOwnStarOnEitherCard) {
+    // line cells (player indices) -> player's star
+    struct Case {
+        std::vector<int> cells;
+        int star;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3, 4}, 0},      {{5, 6, 7, 8, 9}, 1},      {{10, 11, 12, 13, 14}, 2},
+        {{15, 16, 17, 18, 19}, 3}, {{20, 21, 22, 23, 24}, 4}, {{4, 8, 12, 16, 20}, 5},
+        {{0, 5, 10, 15, 20}, 6},   {{1, 6, 11, 16, 21}, 7},   {{2, 7, 12, 17, 22}, 8},
+        {{3, 8, 13, 18, 23}, 9},   {{4, 9, 14, 19, 24}, 10},  {{0, 6, 12, 18, 24}, 11},
+    };
+    for (const Case& c : cases) {
+        for (const std::int16_t side : {std::int16_t{1}, std::int16_t{0}}) {
+            Board b;
+            const int base = side == 1 ? 0 : 25;
+            for (int cell : c.cells)
+                b.setState(base + cell, CellState::Marked);
+            EXPECT_EQ(Cnt_Line(b, side), 1);
+            for (int s = 0; s < 24; ++s)
+                EXPECT_EQ(b.star(s), s == c.star + (side == 1 ? 0 : 12))
+                    << "star " << s << " side " << side;
+        }
+    }
+}
+
+TEST(CntLine, CountsSeveralLinesAndNeverHidesAStar) {
+    Board b;
+    for (int cell : {10, 11, 12, 13, 14, 2, 7, 17, 22, 0, 6, 18, 24, 4, 8, 16, 20})
+        b.setState(cell, CellState::Marked);
+    b.setStar(3, true);           // shown earlier; not complete now
+    EXPECT_EQ(Cnt_Line(b, 1), 4); // row 2, column 2, both diagonals: all through the centre
+    EXPECT_TRUE(b.star(3));
+    EXPECT_EQ(Cnt_Line(b, 0), 0);
+}
+
+TEST(DecideResult, ComparesWithAtLeast) {
+    struct Case {
+        int p, c, w;
+        std::int16_t status;
+    };
+    const Case cases[] = {{5, 5, 5, kDraw},        {6, 5, 5, kDraw},       {2, 0, 1, kPlayerWon},
+                          {4, 3, 5, kUndecided},   {0, 1, 1, kPlayerLost}, {12, 4, 5, kPlayerWon},
+                          {1, 12, 5, kPlayerLost}, {0, 0, 1, kUndecided}};
+    for (const Case& c : cases)
+        EXPECT_EQ(decideResult(c.p, c.c, c.w), c.status) << c.p << " " << c.c << " " << c.w;
+}
+
+TEST(Random, DrawsIntegersAndPositionsByFloor) {
+    Random r = Random::scripted({0.0, 0.999999, 0.5, 0.0, 0.999999});
+    EXPECT_EQ(r.drawInt(25), 1);
+    EXPECT_EQ(r.drawInt(25), 25);
+    EXPECT_EQ(r.drawInt(100), 51);
+    EXPECT_EQ(r.drawPos(9), 0);
+    EXPECT_EQ(r.drawPos(9), 8);
+
+    Random seeded = Random::seeded(1);
+    double low = 1, high = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const double u = seeded.draw();
+        ASSERT_GE(u, 0.0);
+        ASSERT_LT(u, 1.0);
+        low = std::min(low, u);
+        high = std::max(high, u);
+    }
+    EXPECT_LT(low, 0.001);
+    EXPECT_GT(high, 0.999);
+}

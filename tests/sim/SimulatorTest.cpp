@@ -1,0 +1,183 @@
+#include "sim/Simulator.h"
+
+#include "cards/Cards.h"
+#include "computer/Rebuild.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+using namespace gorv;
+using namespace gorv::sim;
+
+TEST(SimArguments, GoodAndBad) {
+    const auto parsed = parseArguments({"--games", "5", "--level", "hard", "--lines", "3", "--seed",
+                                        "17", "--player", "greedy", "--json", "--trace", "t"});
+    ASSERT_TRUE(std::holds_alternative<Config>(parsed));
+    const Config& c = std::get<Config>(parsed);
+    EXPECT_EQ(c.games, 5);
+    EXPECT_EQ(c.levels, std::vector<std::int16_t>{3});
+    EXPECT_EQ(c.lines, std::vector<std::int16_t>{3});
+    EXPECT_EQ(c.seed, std::optional<std::uint64_t>{17});
+    EXPECT_EQ(c.player, PlayerKind::Greedy);
+    EXPECT_TRUE(c.json);
+    EXPECT_EQ(c.tracePath, "t");
+
+    const auto defaults = std::get<Config>(parseArguments({}));
+    EXPECT_EQ(defaults.games, 10000);
+    EXPECT_EQ(defaults.levels.size(), 3u);
+    EXPECT_EQ(defaults.lines.size(), 5u);
+    EXPECT_FALSE(defaults.seed.has_value());
+
+    const std::vector<std::vector<std::string>> bad = {{"--games", "0"}, {"--games", "1e3"},
+                                                       {"--games"},      {"--level", "HARD"},
+                                                       {"--lines", "6"}, {"--lines", "all5"},
+                                                       {"--seed", "-1"}, {"--player"},
+                                                       {"--trace", ""},  {"-x"},
+                                                       {"games"}};
+    for (const auto& args : bad) {
+        const auto r = parseArguments(args);
+        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << args[0];
+        EXPECT_NE(std::get<std::string>(r).find(args[0]), std::string::npos)
+            << "the message names the argument: " << std::get<std::string>(r);
+    }
+}
+
+TEST(SimRun, SameSeedSameResultsAndCountsAddUp) {
+    Config c;
+    c.games = 300;
+    c.seed = 4;
+    const Result a = run(c, nullptr);
+    const Result b = run(c, nullptr);
+    ASSERT_EQ(a.rows.size(), 15u);
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        EXPECT_EQ(a.rows[i].wins, b.rows[i].wins);
+        EXPECT_EQ(a.rows[i].losses, b.rows[i].losses);
+        EXPECT_EQ(a.rows[i].calls, b.rows[i].calls);
+        EXPECT_EQ(a.rows[i].wins + a.rows[i].losses + a.rows[i].draws, 300);
+    }
+    EXPECT_EQ(a.games, 4500);
+    const std::string json = formatJson(a);
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+    EXPECT_EQ(o["rows"].toArray().size(), 15);
+    EXPECT_EQ(o["games"].toInt(), 4500);
+    EXPECT_EQ(o["seed"].toInt(), 4);
+    EXPECT_EQ(o["rows"].toArray()[14].toObject()["level"].toString(), "hard");
+}
+
+TEST(SimPlayer, GreedyTakesTheCentreThenItsFullestLine) {
+    Board b;
+    for (int i = 0; i < 25; ++i)
+        b.setNumber(i, static_cast<std::int16_t>(i + 1));
+    Random r = Random::seeded(1);
+    EXPECT_EQ(playerChoice(b, r, PlayerKind::Greedy), 12);
+    for (int c : {12, 15, 16})
+        b.setState(c, CellState::Marked);
+    // The anti-diagonal (12, 16) ties row 4 (15, 16) at 2 marks and comes first in scan order.
+    EXPECT_EQ(playerChoice(b, r, PlayerKind::Greedy), 4);
+    for (int i = 0; i < 200; ++i) {
+        const int cell = playerChoice(b, r, PlayerKind::Random);
+        ASSERT_GE(cell, 0);
+        ASSERT_FALSE(b.isMarked(cell));
+    }
+}
+
+// Replays a trace from its events alone and checks every game against the rules.
+TEST(SimTrace, HardTracesReplay) {
+    char path[] = "/tmp/gorvsim-trace-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::FILE* trace = fdopen(fd, "w");
+    Config c;
+    c.games = 40;
+    c.seed = 12;
+    c.levels = {3};
+    run(c, trace);
+    std::fclose(trace);
+
+    std::FILE* in = std::fopen(path, "r");
+    ASSERT_NE(in, nullptr);
+    struct Replay {
+        std::array<int, 25> player{}, computer{};
+        std::set<int> called;
+        int lines = 0, count = 0, rebuilds = 0, hardTurn = 0;
+        bool decided = false;
+    };
+    std::map<int, Replay> games;
+    auto lineCount = [](const std::array<int, 25>& card, const std::set<int>& called) {
+        Board b;
+        for (int i = 0; i < 25; ++i)
+            if (called.count(card[i])) b.setState(i, CellState::Marked);
+        return static_cast<int>(Cnt_Line(b, 1));
+    };
+    auto toCard = [](const QJsonArray& a) {
+        std::array<int, 25> card{};
+        for (int i = 0; i < 25; ++i)
+            card[i] = a[i].toInt();
+        return card;
+    };
+    char buffer[4096];
+    int events = 0;
+    while (std::fgets(buffer, sizeof buffer, in)) {
+        ++events;
+        const QJsonObject e = QJsonDocument::fromJson(QByteArray(buffer)).object();
+        ASSERT_FALSE(e.isEmpty()) << buffer;
+        Replay& g = games[e["game"].toInt()];
+        const QString kind = e["event"].toString();
+        if (kind == "start") {
+            g.player = toCard(e["player"].toArray());
+            g.computer = toCard(e["computer"].toArray());
+            g.lines = e["lines"].toInt();
+            g.hardTurn = e["hardTurn"].toInt();
+            ASSERT_EQ(e["level"].toInt(), 3);
+            ASSERT_GE(g.hardTurn, triggerCount(static_cast<std::int16_t>(g.lines)) + 1);
+        } else if (kind == "call") {
+            ASSERT_FALSE(g.decided);
+            // The game goes on only while no side has reached the winning lines.
+            ASSERT_LT(lineCount(g.player, g.called), g.lines);
+            ASSERT_LT(lineCount(g.computer, g.called), g.lines);
+            ASSERT_EQ(e["count"].toInt(), ++g.count);
+            ASSERT_EQ(e["by"].toString(), g.count % 2 ? "player" : "computer");
+            const int n = e["number"].toInt();
+            ASSERT_TRUE(n >= 1 && n <= 25 && !g.called.count(n)) << n;
+            g.called.insert(n);
+        } else if (kind == "rebuild") {
+            ++g.rebuilds;
+            ASSERT_EQ(e["count"].toInt(), triggerCount(static_cast<std::int16_t>(g.lines)));
+            ASSERT_EQ(e["count"].toInt(), g.count);
+            const auto card = toCard(e["computer"].toArray());
+            const QJsonArray marked = e["marked"].toArray();
+            std::set<int> numbers, markedNumbers;
+            for (int i = 0; i < 25; ++i) {
+                numbers.insert(card[i]);
+                if (marked[i].toBool()) markedNumbers.insert(card[i]);
+            }
+            ASSERT_EQ(numbers.size(), 25u);
+            ASSERT_EQ(*numbers.begin(), 1);
+            ASSERT_EQ(markedNumbers, g.called);
+            g.computer = card;
+        } else if (kind == "verdict") {
+            const int p = lineCount(g.player, g.called);
+            const int q = lineCount(g.computer, g.called);
+            ASSERT_EQ(e["playerLines"].toInt(), p);
+            ASSERT_EQ(e["computerLines"].toInt(), q);
+            ASSERT_EQ(e["status"].toInt(), decideResult(p, q, g.lines));
+            ASSERT_EQ(toCard(e["computer"].toArray()), g.computer);
+            ASSERT_NE(e["status"].toInt(), kUndecided);
+            g.decided = true;
+        }
+    }
+    std::fclose(in);
+    std::remove(path);
+    EXPECT_EQ(games.size(), 200u);
+    for (const auto& [number, g] : games) {
+        EXPECT_TRUE(g.decided) << "game " << number;
+        EXPECT_EQ(g.rebuilds, 1) << "game " << number;
+    }
+    EXPECT_GT(events, 200 * 10);
+}
