@@ -3,6 +3,8 @@
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
 
+#include <bit>
+
 namespace gorv {
 
 using Kind = Information::Kind;
@@ -33,12 +35,7 @@ void GorvGame::Clr_Panel() {
     screen_.information = {Kind::Empty};
     screen_.infoFontPoints = 10.0;
     screen_.infoItalic = false;
-    for (int cell = 0; cell < kCellCount; ++cell) {
-        board_.setNumber(cell, 0);
-        board_.setState(cell, CellState::Open);
-    }
-    for (int star = 0; star < kStarCount; ++star)
-        board_.setStar(star, false);
+    board_.clearAll();
     screen_.playerCardEnabled = false;
 }
 

@@ -15,6 +15,26 @@ void Board::setNumber(int cell, std::int16_t n) {
     if (n >= 1 && n <= 25) where[n] = static_cast<std::int8_t>(cell);
 }
 
+void Board::clearAll() {
+    number_.fill(0);
+    state_.fill(CellState::Open);
+    star_.fill(false);
+    marked_.fill(0);
+    notOpen_.fill(0);
+    for (auto& card : where_)
+        card.fill(-1);
+}
+
+void Board::setCard(int base, const std::array<std::int16_t, 25>& numbers) {
+    auto& where = where_[base == 0 ? 0 : 1];
+    where.fill(-1);
+    for (int i = 0; i < 25; ++i) {
+        const std::int16_t n = numbers[i];
+        number_[base + i] = n;
+        if (n >= 1 && n <= 25) where[n] = static_cast<std::int8_t>(base + i);
+    }
+}
+
 void Board::swapNumbers(int a, int b) {
     if (a == b) return;
     const std::int16_t na = number_[a];

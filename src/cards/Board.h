@@ -28,8 +28,21 @@ class Board {
     bool isOpen(int cell) const { return state_[cell] == CellState::Open; }
 
     void setNumber(int cell, std::int16_t n);
-    void setState(int cell, CellState s) { state_[cell] = s; }
+    void setState(int cell, CellState s) {
+        state_[cell] = s;
+        const int card = cell < kComputerBase ? 0 : 1;
+        const std::uint32_t bit = 1u << (cell - 25 * card);
+        marked_[card] = s == CellState::Marked ? marked_[card] | bit : marked_[card] & ~bit;
+        notOpen_[card] = s != CellState::Open ? notOpen_[card] | bit : notOpen_[card] & ~bit;
+    }
+    // The cells of a card (base 0 or 25) as bits 0..24: marked, and not open.
+    std::uint32_t markedBits(int base) const { return marked_[base == 0 ? 0 : 1]; }
+    std::uint32_t notOpenBits(int base) const { return notOpen_[base == 0 ? 0 : 1]; }
     void swapNumbers(int a, int b);
+    // Every cell of both cards without text and open, every star hidden.
+    void clearAll();
+    // Writes a whole card at once (base 0 or 25): cheaper than 25 setNumber calls.
+    void setCard(int base, const std::array<std::int16_t, 25>& numbers);
 
     // The cell of the card starting at `base` (0 or 25) that shows n, or -1.
     int cellOf(int base, std::int16_t n) const {
@@ -43,6 +56,9 @@ class Board {
     std::array<std::int16_t, kCellCount> number_{};
     std::array<CellState, kCellCount> state_{};
     std::array<bool, kStarCount> star_{};
+    // The states again as bit sets per card, so that lines are tested at once.
+    std::array<std::uint32_t, 2> marked_{};
+    std::array<std::uint32_t, 2> notOpen_{};
     // Per card, the cell showing each number 1..25; kept in step with number_
     // so that lookups by number do not scan.
     std::array<std::array<std::int8_t, 26>, 2> where_{};

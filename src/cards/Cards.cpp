@@ -1,5 +1,7 @@
 #include "Cards.h"
 
+#include <utility>
+
 namespace gorv {
 
 const std::array<CardLine, 12> kCountedLines = {{
@@ -19,14 +21,15 @@ const std::array<CardLine, 12> kCountedLines = {{
 
 void Set_Panel(Board& board, Random& random, std::int16_t card) {
     random.reseed();
-    const int base = card == 0 ? 0 : kComputerBase;
+    std::array<std::int16_t, 25> numbers;
     for (int i = 0; i < 25; ++i)
-        board.setNumber(base + i, static_cast<std::int16_t>(i + 1));
+        numbers[i] = static_cast<std::int16_t>(i + 1);
     for (int step = 0; step < 200; ++step) {
         const double u1 = random.draw();
         const double u2 = random.draw();
-        board.swapNumbers(base + static_cast<int>(25 * u1), base + static_cast<int>(25 * u2));
+        std::swap(numbers[static_cast<int>(25 * u1)], numbers[static_cast<int>(25 * u2)]);
     }
+    board.setCard(card == 0 ? 0 : kComputerBase, numbers);
 }
 
 void Set_Mark(Board& board, std::int16_t side, std::int16_t number) {
@@ -37,16 +40,18 @@ void Set_Mark(Board& board, std::int16_t side, std::int16_t number) {
 std::int16_t Cnt_Line(Board& board, std::int16_t side) {
     const int base = side == 0 ? kComputerBase : 0;
     const int starBase = side == 0 ? 12 : 0;
+    // A line is complete when none of its cells is open.
+    static const auto kLineBits = [] {
+        std::array<std::uint32_t, 12> bits{};
+        for (int i = 0; i < 12; ++i)
+            bits[i] = kCountedLines[i].bits();
+        return bits;
+    }();
+    const std::uint32_t notOpen = board.notOpenBits(base);
     std::int16_t count = 0;
-    for (const CardLine& line : kCountedLines) {
-        bool complete = true;
-        for (const std::int8_t cell : line.cells) {
-            if (board.isOpen(base + cell)) {
-                complete = false;
-                break;
-            }
-        }
-        if (complete) {
+    for (int i = 0; i < 12; ++i) {
+        const CardLine& line = kCountedLines[i];
+        if ((notOpen & kLineBits[i]) == kLineBits[i]) {
             board.setStar(starBase + line.star, true);
             ++count;
         }

@@ -15,6 +15,12 @@ namespace gorv {
 struct CardLine {
     std::array<std::int8_t, 5> cells;
     std::int8_t star;
+    std::uint32_t bits() const {
+        std::uint32_t b = 0;
+        for (const auto c : cells)
+            b |= 1u << c;
+        return b;
+    }
 };
 extern const std::array<CardLine, 12> kCountedLines;
 

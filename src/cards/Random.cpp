@@ -57,26 +57,10 @@ Random Random::scripted(std::vector<double> draws) {
     return r;
 }
 
-std::uint64_t Random::next() {
-    const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
-    const std::uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = rotl(s_[3], 45);
-    return result;
-}
-
-double Random::draw() {
-    if (scripted_) {
-        if (scriptPos_ >= script_.size())
-            throw std::logic_error("scripted random source ran out of draws");
-        return script_[scriptPos_++];
-    }
-    // The top 53 bits give every double in [0, 1) on a 2^-53 grid; 1.0 is impossible.
-    return static_cast<double>(next() >> 11) * 0x1.0p-53;
+double Random::scriptedDraw() {
+    if (scriptPos_ >= script_.size())
+        throw std::logic_error("scripted random source ran out of draws");
+    return script_[scriptPos_++];
 }
 
 void Random::reseed() {

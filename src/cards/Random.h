@@ -25,7 +25,12 @@ class Random {
     // Returns exactly these draws, in order; running out is a test failure (throws).
     static Random scripted(std::vector<double> draws);
 
-    double draw();
+    double draw() {
+        if (scripted_) [[unlikely]]
+            return scriptedDraw();
+        // The top 53 bits give every double in [0, 1) on a 2^-53 grid; 1.0 is impossible.
+        return static_cast<double>(next() >> 11) * 0x1.0p-53;
+    }
     void reseed();
 
     // floor(u x n) + 1: an integer 1..n.
@@ -37,7 +42,19 @@ class Random {
 
   private:
     explicit Random(std::uint64_t seed);
-    std::uint64_t next();
+    std::uint64_t next() {
+        const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
+        const std::uint64_t t = s_[1] << 17;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = rotl(s_[3], 45);
+        return result;
+    }
+    static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    double scriptedDraw();
     void setSeed(std::uint64_t seed);
 
     std::uint64_t s_[4]{};

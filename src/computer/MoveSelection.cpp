@@ -3,6 +3,7 @@
 #include "cards/Cards.h"
 
 #include <array>
+#include <bit>
 
 namespace gorv {
 namespace {
@@ -57,12 +58,18 @@ std::int16_t Sel_Normal(Board& board, Random& random, std::int16_t level) {
 }
 
 int lineChoiceCell(const Board& board, int base) {
+    static const auto kLineBits = [] {
+        std::array<std::uint32_t, 12> bits{};
+        for (int i = 0; i < 12; ++i)
+            for (const auto c : kScanLines[i])
+                bits[i] |= 1u << c;
+        return bits;
+    }();
+    const std::uint32_t marked = board.markedBits(base);
     int chosen = -1;
     int best = 0;
     for (int line = 0; line < 12; ++line) {
-        int marks = 0;
-        for (const std::int8_t cell : kScanLines[line])
-            marks += board.isMarked(base + cell) ? 1 : 0;
+        const int marks = std::popcount(marked & kLineBits[line]);
         if (marks >= 5) continue;
         // The main diagonal is taken even at 0 marks; later lines need strictly more.
         if (line == 0 || marks > best) {

@@ -50,7 +50,10 @@ bool applyWinLine(OptionMenus& menus, int index) {
     if (index < 1 || index > 5) return false;
     menus.winLineChecked.fill(false);
     menus.winLineChecked[index] = true;
-    menus.title = linePrefix(index) + titleLevelTail(menus.title);
+    const QString prefix = linePrefix(index);
+    // Re-selecting the current line count gives back the same title; skip the rebuild.
+    if (!(menus.title.startsWith(prefix) && menus.title.indexOf(u'(') == prefix.size()))
+        menus.title = prefix + titleLevelTail(menus.title);
     return true;
 }
 

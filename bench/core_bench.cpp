@@ -1,0 +1,74 @@
+// Prints what a whole simulated game costs next to its floor, the two shuffles
+// of its cards, measured in one run on one core. Not a test: the figures are
+// for reading, nothing passes or fails on them.
+#include "cards/Cards.h"
+#include "sim/Simulator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long peakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double timed(auto&& body) {
+    const auto t0 = Clock::now();
+    body();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace gorv;
+    const long long games = argc > 1 ? std::max(1LL, std::atoll(argv[1])) : 20000;
+    const int rounds = 15;
+
+    Board board;
+    Random shuffleRandom = Random::seeded(1);
+    Random gameRandom = Random::seeded(1);
+    Random playerRandom = Random::seeded(2);
+    sim::Simulation simulation(gameRandom, playerRandom, sim::PlayerKind::Random, nullptr);
+    simulation.setOptions(3, 5);
+    long long checksum = 0;
+    long memoryAfterFirstRound = 0;
+
+    // Rounds alternate between the two, so that both see the same machine;
+    // the best round of each is the figure.
+    double shuffleSeconds = 1e300;
+    double gameSeconds = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        shuffleSeconds = std::min(shuffleSeconds, timed([&] {
+                                      for (long long i = 0; i < games; ++i) {
+                                          Set_Panel(board, shuffleRandom, 0);
+                                          Set_Panel(board, shuffleRandom, 1);
+                                      }
+                                  }));
+        gameSeconds = std::min(gameSeconds, timed([&] {
+                                   for (long long i = 0; i < games; ++i)
+                                       checksum += simulation.playOne();
+                               }));
+        if (round == 0) memoryAfterFirstRound = peakKiB();
+    }
+
+    const double shuffleMicros = 1e6 * shuffleSeconds / games;
+    const double gameMicros = 1e6 * gameSeconds / games;
+    std::printf("best of %d rounds of %lld on one core\n", rounds, games);
+    std::printf("two shuffles (400 exchanges, 800 draws): %8.3f us  %10.0f per second\n",
+                shuffleMicros, 1 / (shuffleMicros * 1e-6));
+    std::printf("HARD game with 5 lines, no trace:        %8.3f us  %10.0f games per second\n",
+                gameMicros, 1 / (gameMicros * 1e-6));
+    std::printf("game / shuffles: %.2f\n", gameMicros / shuffleMicros);
+    std::printf("peak memory: %ld KiB after %lld games, %ld KiB after %lld games (checksum %lld)\n",
+                memoryAfterFirstRound, games, peakKiB(), games * rounds, checksum);
+    return 0;
+}
