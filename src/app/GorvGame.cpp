@@ -2,6 +2,8 @@
 
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
+#include "records/Recording.h"
+#include "settings/SettingsIO.h"
 
 #include <bit>
 
@@ -9,7 +11,8 @@ namespace gorv {
 
 using Kind = Information::Kind;
 
-GorvGame::GorvGame(TurnView& view, Random& random) : view_(view), random_(random) {}
+GorvGame::GorvGame(TurnView& view, Random& random, Store* store)
+    : view_(view), random_(random), store_(store) {}
 
 void GorvGame::Form_Load() {
     state_.g_Level = kDefaultLevel;
@@ -163,7 +166,8 @@ std::int16_t GorvGame::Chk_Winner() {
     if (status == kUndecided) return 0;
     Show_Result(status);
     view_.verdictReached(status, p, c);
-    view_.recordResult(status);
+    if (store_) Upd_WinLose(*store_, state_.g_Level, state_.g_WinLine, status);
+    view_.resultRecorded(status);
     return 1;
 }
 
@@ -198,6 +202,7 @@ void GorvGame::mSReset_Click() {
     mCompLevel_Click(2);
     menus_.winLoseChecked = false;
     view_.unloadRecordsWindow();
+    if (store_) resetListPlace(*store_);
     view_.refresh();
 }
 

@@ -11,6 +11,7 @@
 #include "cards/Random.h"
 #include "computer/Rebuild.h"
 #include "settings/Options.h"
+#include "settings/Store.h"
 
 #include <cstdint>
 
@@ -18,7 +19,9 @@ namespace gorv {
 
 class GorvGame {
   public:
-    GorvGame(TurnView& view, Random& random);
+    // With a store, every decided game is recorded in it and the settings reset
+    // writes its two keys; without one (tools, tests) nothing is written.
+    GorvGame(TurnView& view, Random& random, Store* store = nullptr);
 
     // The main window's start-up, from the state variables to Clr_Count
     // (the records window and the stored settings come after it).
@@ -64,6 +67,7 @@ class GorvGame {
 
     TurnView& view_;
     Random& random_;
+    Store* store_;
     GameState state_;
     Board board_;
     Screen screen_;

@@ -22,8 +22,9 @@ class TurnView {
     virtual bool askYesNo(const QString& title, const QString& text) = 0;
     // The settings reset closes (unloads) the records window.
     virtual void unloadRecordsWindow() {}
-    // A decided game, right after its verdict is shown: where it is recorded.
-    virtual void recordResult(std::int16_t status) { (void)status; }
+    // A decided game, right after its verdict is shown and it is recorded in
+    // the store (when the game has one): the records window refreshes here.
+    virtual void resultRecorded(std::int16_t status) { (void)status; }
 
     // Followers of a game (the simulator's trace); they change nothing.
     virtual void gameStarted() {}

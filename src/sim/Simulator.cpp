@@ -3,6 +3,7 @@
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
 
+#include <QFileInfo>
 #include <chrono>
 #include <cinttypes>
 #include <cstdlib>
@@ -161,6 +162,9 @@ std::variant<Config, std::string> parseArguments(const std::vector<std::string>&
                 config.player = PlayerKind::Greedy;
             else
                 return "gorvsim: --player needs random or greedy, not '" + v + "'";
+        } else if (name == "--store") {
+            if (!value(v) || v.empty()) return "gorvsim: --store needs a file name";
+            config.storePath = v;
         } else if (name == "--trace") {
             if (!value(v) || v.empty()) return "gorvsim: --trace needs a file name";
             config.tracePath = v;
@@ -187,9 +191,10 @@ int playerChoice(const Board& board, Random& random, PlayerKind kind) {
     return count == 0 ? -1 : open[random.drawPos(count)];
 }
 
-Simulation::Simulation(Random& gameRandom, Random& playerRandom, PlayerKind kind, std::FILE* trace)
+Simulation::Simulation(Random& gameRandom, Random& playerRandom, PlayerKind kind, std::FILE* trace,
+                       Store* store)
     : view_(std::make_unique<SimView>()), playerRandom_(playerRandom), kind_(kind) {
-    game_ = std::make_unique<GorvGame>(*view_, gameRandom);
+    game_ = std::make_unique<GorvGame>(*view_, gameRandom, store);
     view_->trace = trace;
     view_->game = game_.get();
     game_->Form_Load();
@@ -222,14 +227,21 @@ std::int16_t Simulation::playOne() {
     return status;
 }
 
-Result run(const Config& config, std::FILE* trace) {
+bool storeWritable(const std::string& path) {
+    const QFileInfo file(QString::fromStdString(path));
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir() || !folder.isWritable() || file.isDir()) return false;
+    return !file.exists() || file.isWritable();
+}
+
+Result run(const Config& config, std::FILE* trace, Store* store) {
     Result result;
     result.seed = config.seed ? *config.seed : steadyNanos();
     // With a seed the run is reproducible, so the clock is left out of the draws.
     Random gameRandom =
         config.seed ? Random::seeded(result.seed) : Random::withClock(result.seed, steadyNanos);
     Random playerRandom = Random::seeded(result.seed ^ 0x5DEECE66DULL);
-    Simulation simulation(gameRandom, playerRandom, config.player, trace);
+    Simulation simulation(gameRandom, playerRandom, config.player, trace, store);
 
     const auto started = std::chrono::steady_clock::now();
     for (const std::int16_t level : config.levels) {

@@ -26,6 +26,7 @@ struct Config {
     PlayerKind player = PlayerKind::Random;
     bool json = false;
     std::string tracePath;
+    std::string storePath; // records every game in this store file
 };
 
 // Either a configuration or the one line that names the bad argument.
@@ -54,7 +55,8 @@ class SimView;
 // them: Start, calls until the verdict, Reset.
 class Simulation {
   public:
-    Simulation(Random& gameRandom, Random& playerRandom, PlayerKind kind, std::FILE* trace);
+    Simulation(Random& gameRandom, Random& playerRandom, PlayerKind kind, std::FILE* trace,
+               Store* store = nullptr);
     ~Simulation();
 
     // Sets the options through the menus (the game must be ready).
@@ -73,7 +75,10 @@ class Simulation {
     long long played_ = 0;
 };
 
-Result run(const Config& config, std::FILE* trace);
+Result run(const Config& config, std::FILE* trace, Store* store = nullptr);
+
+// Whether a store file could be written at `path` (its folder exists and takes files).
+bool storeWritable(const std::string& path);
 
 std::string formatTable(const Result& result);
 std::string formatJson(const Result& result);

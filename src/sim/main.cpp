@@ -2,6 +2,7 @@
 #include "Simulator.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     }
     const Config& config = std::get<Config>(parsed);
 
+    if (!config.storePath.empty() && !storeWritable(config.storePath)) {
+        std::fprintf(stderr, "gorvsim: --store: cannot write '%s'\n", config.storePath.c_str());
+        return 2;
+    }
     std::FILE* trace = nullptr;
     if (!config.tracePath.empty()) {
         trace = std::fopen(config.tracePath.c_str(), "w");
@@ -23,7 +28,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const Result result = run(config, trace);
+    std::unique_ptr<gorv::IniStore> store;
+    if (!config.storePath.empty())
+        store = std::make_unique<gorv::IniStore>(QString::fromStdString(config.storePath));
+    const Result result = run(config, trace, store.get());
     if (trace && std::fclose(trace) != 0) {
         std::fprintf(stderr, "gorvsim: --trace: writing '%s' failed\n", config.tracePath.c_str());
         return 1;

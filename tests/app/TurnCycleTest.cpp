@@ -36,7 +36,7 @@ struct Recorder : TurnView {
         return answer;
     }
     void unloadRecordsWindow() override { ++unloads; }
-    void recordResult(std::int16_t status) override { recorded.push_back(status); }
+    void resultRecorded(std::int16_t status) override { recorded.push_back(status); }
     void numberCalled(bool byComputer, std::int16_t, std::int16_t count) override {
         calls.emplace_back(byComputer, count);
     }
@@ -525,4 +525,37 @@ TEST(WholeGames, HardRebuildComesAtItsCallSiteAndStarsFollow) {
         EXPECT_EQ(v.rebuiltAfterComputersCall, byComputer[lines - 1]) << "lines " << lines;
         EXPECT_EQ(v.starsAfterRebuild, computerStarsAfter[lines - 1]) << "lines " << lines;
     }
+}
+
+#include "TestStore.h"
+
+TEST(TurnCycleStore, EveryDecidedGameIsRecordedAndTheResetWritesItsKeys) {
+    gorv::testing::LogStore store;
+    Recorder view;
+    Random random = Random::seeded(3);
+    GorvGame game(view, random, &store);
+    view.game = &game;
+    game.Form_Load();
+    game.mCompLevel_Click(1);
+    game.mWinLine_Click(1);
+    for (int g = 0; g < 5; ++g) {
+        game.cmdStart_Click();
+        for (int cell = 0; cell < 25 && view.recorded.size() == static_cast<std::size_t>(g); ++cell)
+            if (!game.board().isMarked(cell)) {
+                game.lblPanel_Click(static_cast<std::int16_t>(cell));
+                game.lblPanel_DblClick(static_cast<std::int16_t>(cell));
+            }
+        game.cmdReset_Click();
+    }
+    ASSERT_EQ(view.recorded.size(), 5u);
+    int total = 0;
+    for (const char* key : {"WinLose/11Win", "WinLose/11Lose", "WinLose/11Draw"})
+        total += store.values.value(key, "0").toInt();
+    EXPECT_EQ(total, 5);
+    EXPECT_EQ(store.syncs, 5);
+
+    store.writes.clear();
+    view.answer = true;
+    game.mSReset_Click();
+    EXPECT_EQ(store.writes, QStringList({"WinPos/ListLeft=0", "WinPos/ListTop=0"}));
 }

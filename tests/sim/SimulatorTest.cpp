@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
@@ -180,4 +182,59 @@ TEST(SimTrace, HardTracesReplay) {
         EXPECT_EQ(g.rebuilds, 1) << "game " << number;
     }
     EXPECT_GT(events, 200 * 10);
+}
+
+// With a store every simulated game is recorded as the game records it: the
+// counters add up and the streak keys follow the results in their order.
+TEST(SimStore, RecordsEveryGameAndItsStreaks) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.ini");
+    char tracePath[] = "/tmp/gorvsim-store-XXXXXX";
+    const int fd = mkstemp(tracePath);
+    ASSERT_GE(fd, 0);
+    std::FILE* trace = fdopen(fd, "w");
+    Config c;
+    c.games = 20;
+    c.seed = 2;
+    {
+        IniStore store(path);
+        run(c, trace, &store);
+    }
+    std::fclose(trace);
+
+    // The results in order, from the trace.
+    std::vector<int> results;
+    std::FILE* in = std::fopen(tracePath, "r");
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, in)) {
+        const QJsonObject e = QJsonDocument::fromJson(QByteArray(buffer)).object();
+        if (e["event"].toString() == "verdict") results.push_back(e["status"].toInt());
+    }
+    std::fclose(in);
+    std::remove(tracePath);
+    ASSERT_EQ(results.size(), 300u);
+
+    // Streaks counted plainly: draws neither end nor extend one.
+    int run = 0, runResult = -1, longestWin = 0, longestLoss = 0;
+    for (int r : results) {
+        if (r == 2) continue;
+        run = r == runResult ? run + 1 : 1;
+        runResult = r;
+        (r == 1 ? longestWin : longestLoss) = std::max(r == 1 ? longestWin : longestLoss, run);
+    }
+    QSettings s(path, QSettings::IniFormat);
+    long long total = 0;
+    for (const QString& key : s.allKeys())
+        if (key.startsWith("WinLose/") && !key.endsWith("Con"))
+            total += s.value(key).toString().toLongLong();
+    EXPECT_EQ(total, 300);
+    EXPECT_EQ(s.value("WinLose/1Con").toString(), QString::number(longestWin));
+    EXPECT_EQ(s.value("WinLose/0Con").toString(), QString::number(longestLoss));
+    EXPECT_EQ(s.value("WinLose/2Con").toString(),
+              QString::number(run) +
+                  (runResult == 1 ? QString::fromUtf8("連勝") : QString::fromUtf8("連敗")));
+    EXPECT_EQ(s.value("WinLose/11Win", "0").toString().toInt() +
+                  s.value("WinLose/11Lose", "0").toString().toInt() +
+                  s.value("WinLose/11Draw", "0").toString().toInt(),
+              20);
 }

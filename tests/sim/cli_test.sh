@@ -30,6 +30,10 @@ bad --player smart
 bad --trace
 bad --games 10 --trace "$dir/no/such/folder/t.jsonl"
 bad --trace "$dir/t.jsonl" --lines 9
+bad --store "$dir/no/such/folder/x.ini"
+bad --store
+bad --store "$dir/x.ini" --games 0
+[ -e "$dir/x.ini" ] && { echo "FAIL: a store was written for bad arguments"; fail=1; }
 [ -e "$dir/t.jsonl" ] && { echo "FAIL: a trace was written for bad arguments"; fail=1; }
 
 # The same seed gives the same output, but for the timing line.

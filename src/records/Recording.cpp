@@ -1,0 +1,70 @@
+#include "Recording.h"
+
+#include "settings/StoreLayout.h"
+
+#include <limits>
+
+namespace gorv {
+namespace {
+
+const QString kWinStreak = QStringLiteral("連勝");
+const QString kLoseStreak = QStringLiteral("連敗");
+constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+
+// The digits from the first character up to the first non-digit, plus one;
+// no digits count as 0. A streak at the 32-bit maximum stays there.
+std::int32_t leadingPlusOne(const QString& text) {
+    std::int64_t value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9') break;
+        value = std::min<std::int64_t>(value * 10 + (c.unicode() - u'0'), kMaxCount);
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(value + 1, kMaxCount));
+}
+
+bool allDigits(const QString& text) {
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+} // namespace
+
+QString nextStreakText(const QString& before, int result, std::int32_t& length) {
+    length = 1;
+    if (result == 2) return before;
+    if (before == QStringLiteral("0連勝"))
+        return result == 1 ? QStringLiteral("1連勝") : QStringLiteral("1連敗");
+    if (before.endsWith(kWinStreak)) {
+        if (result == 0) return QStringLiteral("1連敗");
+        length = leadingPlusOne(before);
+        return QString::number(length) + kWinStreak;
+    }
+    if (result == 1) return QStringLiteral("1連勝");
+    if (before.size() == 1) return QStringLiteral("1連敗");
+    if (allDigits(before)) // never written by the game: left as it is
+        return before;
+    length = leadingPlusOne(before);
+    return QString::number(length) + kLoseStreak;
+}
+
+bool Upd_WinLose(Store& store, std::int16_t level, std::int16_t winLine, std::int32_t result) {
+    using namespace store;
+    const QString counter = counterKey(level, winLine, result);
+    const std::int32_t count = parseCount(store.read(kWinLose, counter, QStringLiteral("0")));
+    const QString streak = store.read(kWinLose, conKey(2), QStringLiteral("0"));
+    const QString longestKey = conKey(result);
+    const std::int32_t longest = parseCount(store.read(kWinLose, longestKey, QStringLiteral("0")));
+
+    std::int32_t length = 1;
+    const QString newStreak = nextStreakText(streak, result, length);
+
+    store.write(kWinLose, counter, QString::number(count == kMaxCount ? count : count + 1));
+    if (result != 2) {
+        if (length >= longest) store.write(kWinLose, longestKey, QString::number(length));
+        store.write(kWinLose, conKey(2), newStreak);
+    }
+    return store.sync();
+}
+
+} // namespace gorv

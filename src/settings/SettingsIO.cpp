@@ -1,0 +1,66 @@
+#include "SettingsIO.h"
+
+#include "settings/StoreLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace gorv {
+namespace {
+
+std::int16_t wholeIn(const QString& text, int low, int high, std::int16_t fallback) {
+    const auto v = store::parseWhole(text);
+    return v && *v >= low && *v <= high ? static_cast<std::int16_t>(*v) : fallback;
+}
+
+std::int32_t int32Of(const QString& text) {
+    const double v = store::parseNumber(text, 0);
+    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(std::round(v), -kMax, kMax));
+}
+
+} // namespace
+
+StoredSettings Load_Setting(Store& s) {
+    using namespace store;
+    const QString zero = QStringLiteral("0");
+    StoredSettings r;
+    r.left = parseNumber(s.read(kWinPos, QStringLiteral("Left"), zero), 0);
+    r.top = parseNumber(s.read(kWinPos, QStringLiteral("Top"), zero), 0);
+    r.level = wholeIn(s.read(kWinLv, QStringLiteral("Level"), QStringLiteral("2")), 1, 3, 2);
+    r.winLine = wholeIn(s.read(kWinLv, QStringLiteral("Winner"), QStringLiteral("5")), 1, 5, 5);
+    r.listShown =
+        s.read(kWinOpt, QStringLiteral("List"), QStringLiteral("False")) == QStringLiteral("True");
+    if (r.listShown) {
+        r.listLeft = int32Of(s.read(kWinPos, QStringLiteral("ListLeft"), zero));
+        r.listTop = int32Of(s.read(kWinPos, QStringLiteral("ListTop"), zero));
+    }
+    r.line = s.read(kWinOpt, QStringLiteral("Line"), QStringLiteral("TOTAL"));
+    return r;
+}
+
+bool Save_Setting(Store& s, const SettingsToSave& v) {
+    using namespace store;
+    QString line = v.lineCaption;
+    while (line.endsWith(u' '))
+        line.chop(1);
+    s.write(kWinPos, QStringLiteral("Left"), positionText(v.left));
+    s.write(kWinPos, QStringLiteral("Top"), positionText(v.top));
+    s.write(kWinPos, QStringLiteral("ListLeft"), positionText(v.listLeft));
+    s.write(kWinPos, QStringLiteral("ListTop"), positionText(v.listTop));
+    s.write(kWinLv, QStringLiteral("Level"), QString::number(v.level));
+    s.write(kWinLv, QStringLiteral("Winner"), QString::number(v.winLine));
+    s.write(kWinOpt, QStringLiteral("List"),
+            v.listChecked ? QStringLiteral("True") : QStringLiteral("False"));
+    s.write(kWinOpt, QStringLiteral("Line"), line);
+    return s.sync();
+}
+
+bool resetListPlace(Store& s) {
+    s.write(store::kWinPos, QStringLiteral("ListLeft"), QStringLiteral("0"));
+    s.write(store::kWinPos, QStringLiteral("ListTop"), QStringLiteral("0"));
+    return s.sync();
+}
+
+} // namespace gorv

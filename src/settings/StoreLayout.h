@@ -1,0 +1,31 @@
+// Every section, key and default of the store, and the reading of values the
+// game writes as decimal text. Values it never writes read as safely as they can:
+// a counter that is not a decimal number counts as 0.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace gorv::store {
+
+inline const QString kWinPos = QStringLiteral("WinPos");
+inline const QString kWinLv = QStringLiteral("WinLv");
+inline const QString kWinOpt = QStringLiteral("WinOpt");
+inline const QString kWinLose = QStringLiteral("WinLose");
+
+// "11Win" … "35Draw": level digit, lines digit, and the word of result 0, 1 or 2.
+QString counterKey(int level, int lines, int result);
+// "0Con" (losses), "1Con" (wins), "2Con" (the current streak text).
+QString conKey(int result);
+
+// A whole decimal number with an optional sign; nothing else.
+std::optional<std::int64_t> parseWhole(const QString& text);
+// A counter as stored: decimal, else 0; clamped to 0..INT32_MAX.
+std::int32_t parseCount(const QString& text);
+// A decimal number (positions are single-precision numbers), else the fallback.
+double parseNumber(const QString& text, double fallback);
+// A position as the decimal text of a single-precision number ("1200", "1200.5").
+QString positionText(double twips);
+
+} // namespace gorv::store

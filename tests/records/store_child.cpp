@@ -1,0 +1,47 @@
+// A helper process for the store tests: records games, or tries an unwritable
+// store, and says what it did on stdout after each step.
+#include "records/Recording.h"
+#include "settings/Store.h"
+
+#include <QFile>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace gorv;
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "default-path") {
+        std::printf("%s\n", qPrintable(IniStore().path()));
+        return 0;
+    }
+    if (mode == "record" && argc >= 3) {
+        IniStore store(QString::fromLocal8Bit(argv[2]));
+        const long limit = argc > 3 ? std::atol(argv[3]) : -1;
+        for (long i = 0; limit < 0 || i < limit; ++i) {
+            const auto level = static_cast<std::int16_t>(i % 3 + 1);
+            const auto lines = static_cast<std::int16_t>(i % 5 + 1);
+            if (!Upd_WinLose(store, level, lines, static_cast<std::int32_t>(i * 7 % 3))) return 3;
+            std::printf("recorded\n");
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    if (mode == "unwritable" && argc >= 4) {
+        // argv[2]: the store file, in the folder argv[3], both read-only but ours.
+        const QString file = QString::fromLocal8Bit(argv[2]);
+        IniStore store(file);
+        const bool first = Upd_WinLose(store, 2, 5, 1);
+        std::printf("first %s\n", first ? "written" : "not written");
+        QFile::setPermissions(QString::fromLocal8Bit(argv[3]),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        const bool second = Upd_WinLose(store, 2, 5, 1);
+        std::printf("second %s\n", second ? "written" : "not written");
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "usage: store_child default-path | record FILE [N] | unwritable FILE DIR\n");
+    return 2;
+}
