@@ -47,22 +47,22 @@ RateColour rateColour(const QString& rate) {
     return RateColour::WindowText;
 }
 
-std::optional<QString> nextView(const QString& view) {
+// The views in ≫ order; ≪ walks it backwards.
+std::optional<QString> stepView(const QString& view, int step) {
+    static const QString kViews[4] = {QStringLiteral("TOTAL"), QStringLiteral("HARD"),
+                                      QStringLiteral("NORMAL"), QStringLiteral("EASY")};
     const QString v = trimmedRight(view);
-    if (v == QStringLiteral("TOTAL")) return QStringLiteral("HARD");
-    if (v == QStringLiteral("HARD")) return QStringLiteral("NORMAL");
-    if (v == QStringLiteral("NORMAL")) return QStringLiteral("EASY");
-    if (v == QStringLiteral("EASY")) return QStringLiteral("TOTAL");
+    for (int i = 0; i < 4; ++i)
+        if (v == kViews[i]) return kViews[(i + step + 4) % 4];
     return std::nullopt;
 }
 
+std::optional<QString> nextView(const QString& view) {
+    return stepView(view, 1);
+}
+
 std::optional<QString> previousView(const QString& view) {
-    const QString v = trimmedRight(view);
-    if (v == QStringLiteral("TOTAL")) return QStringLiteral("EASY");
-    if (v == QStringLiteral("EASY")) return QStringLiteral("NORMAL");
-    if (v == QStringLiteral("NORMAL")) return QStringLiteral("HARD");
-    if (v == QStringLiteral("HARD")) return QStringLiteral("TOTAL");
-    return std::nullopt;
+    return stepView(view, -1);
 }
 
 void RecordsTable::Load_WinLose(Store& s) {

@@ -33,6 +33,7 @@ RateColour rateColour(const QString& rate);
 // ≫ and ≪ on the view caption (trailing spaces ignored); nullopt for an unknown view.
 std::optional<QString> nextView(const QString& view);
 std::optional<QString> previousView(const QString& view);
+std::optional<QString> stepView(const QString& view, int step);
 
 class RecordsTable {
   public:

@@ -4,6 +4,7 @@
 #include "computer/Rebuild.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,21 +90,37 @@ TEST(SimPlayer, GreedyTakesTheCentreThenItsFullestLine) {
     }
 }
 
+namespace {
+
+// Runs the simulator with a trace file and returns the trace's events in order.
+std::vector<QJsonObject> tracedRun(const Config& config, Store* store = nullptr) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("trace.jsonl"));
+    std::FILE* trace = std::fopen(path.constData(), "w");
+    EXPECT_NE(trace, nullptr);
+    if (!trace) return {};
+    run(config, trace, store);
+    std::fclose(trace);
+    std::vector<QJsonObject> events;
+    QFile in(QString::fromLocal8Bit(path));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    while (!in.atEnd()) {
+        const QByteArray line = in.readLine();
+        events.push_back(QJsonDocument::fromJson(line).object());
+        EXPECT_FALSE(events.back().isEmpty()) << line.toStdString();
+    }
+    return events;
+}
+
+} // namespace
+
 // Replays a trace from its events alone and checks every game against the rules.
 TEST(SimTrace, HardTracesReplay) {
-    char path[] = "/tmp/gorvsim-trace-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    std::FILE* trace = fdopen(fd, "w");
     Config c;
     c.games = 40;
     c.seed = 12;
     c.levels = {3};
-    run(c, trace);
-    std::fclose(trace);
-
-    std::FILE* in = std::fopen(path, "r");
-    ASSERT_NE(in, nullptr);
+    const std::vector<QJsonObject> trace = tracedRun(c);
     struct Replay {
         std::array<int, 25> player{}, computer{};
         std::set<int> called;
@@ -123,12 +140,7 @@ TEST(SimTrace, HardTracesReplay) {
             card[i] = a[i].toInt();
         return card;
     };
-    char buffer[4096];
-    int events = 0;
-    while (std::fgets(buffer, sizeof buffer, in)) {
-        ++events;
-        const QJsonObject e = QJsonDocument::fromJson(QByteArray(buffer)).object();
-        ASSERT_FALSE(e.isEmpty()) << buffer;
+    for (const QJsonObject& e : trace) {
         Replay& g = games[e["game"].toInt()];
         const QString kind = e["event"].toString();
         if (kind == "start") {
@@ -174,14 +186,12 @@ TEST(SimTrace, HardTracesReplay) {
             g.decided = true;
         }
     }
-    std::fclose(in);
-    std::remove(path);
     EXPECT_EQ(games.size(), 200u);
     for (const auto& [number, g] : games) {
         EXPECT_TRUE(g.decided) << "game " << number;
         EXPECT_EQ(g.rebuilds, 1) << "game " << number;
     }
-    EXPECT_GT(events, 200 * 10);
+    EXPECT_GT(trace.size(), 200u * 10);
 }
 
 // With a store every simulated game is recorded as the game records it: the
@@ -189,29 +199,15 @@ TEST(SimTrace, HardTracesReplay) {
 TEST(SimStore, RecordsEveryGameAndItsStreaks) {
     QTemporaryDir dir;
     const QString path = dir.filePath("x.ini");
-    char tracePath[] = "/tmp/gorvsim-store-XXXXXX";
-    const int fd = mkstemp(tracePath);
-    ASSERT_GE(fd, 0);
-    std::FILE* trace = fdopen(fd, "w");
     Config c;
     c.games = 20;
     c.seed = 2;
+    std::vector<int> results; // in order, from the trace
     {
         IniStore store(path);
-        run(c, trace, &store);
+        for (const QJsonObject& e : tracedRun(c, &store))
+            if (e["event"].toString() == "verdict") results.push_back(e["status"].toInt());
     }
-    std::fclose(trace);
-
-    // The results in order, from the trace.
-    std::vector<int> results;
-    std::FILE* in = std::fopen(tracePath, "r");
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, in)) {
-        const QJsonObject e = QJsonDocument::fromJson(QByteArray(buffer)).object();
-        if (e["event"].toString() == "verdict") results.push_back(e["status"].toInt());
-    }
-    std::fclose(in);
-    std::remove(tracePath);
     ASSERT_EQ(results.size(), 300u);
 
     // Streaks counted plainly: draws neither end nor extend one.
