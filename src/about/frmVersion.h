@@ -1,0 +1,31 @@
+// The version dialog: the program's name and version, the credits, and a thanks
+// line that a double click on the icon reveals.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace gorv::ui {
+
+inline constexpr int kVersionMajor = 2;
+inline constexpr int kVersionMinor = 0;
+
+class frmVersion final : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmVersion(QWidget* owner);
+
+    // Enter, Escape and OK all close it the same way.
+    void reject() override { accept(); }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QLabel* picIcon_ = nullptr;
+    QLabel* lblThanks_ = nullptr;
+};
+
+} // namespace gorv::ui

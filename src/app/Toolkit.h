@@ -1,0 +1,78 @@
+// What every window of the game stands on: twips, the Japanese fonts, texts
+// with a lone carriage return, labels with click and double-click, the wait
+// that keeps windows alive, and message boxes.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+namespace gorv::ui {
+
+// 15 twips are one logical pixel; Qt scales logical pixels on high-DPI screens.
+constexpr int tw(int twips) {
+    return (twips + (twips >= 0 ? 7 : -7)) / 15;
+}
+constexpr int twipsOf(int pixels) {
+    return pixels * 15;
+}
+
+// The Windows font names the layouts use, mapped onto the IPA fonts so that
+// every glyph (Latin and digits included) comes from them whatever the locale.
+inline const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+inline const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+inline const QString kMincho = QStringLiteral("ＭＳ 明朝");
+void registerFontSubstitutes();
+// The icon and other built-in resources (a static library needs them registered).
+void initResources();
+QFont makeFont(const QString& family, double points, bool bold = false);
+
+// The game's texts break lines with a lone carriage return (13), which Qt
+// draws as a space: turn it into a line feed for showing only.
+QString shown(const QString& text);
+
+// Loads Qt's own Japanese translation, so the standard buttons read はい, いいえ.
+void installJapaneseTranslation();
+
+// Background and text colour of a label, with or without a single border.
+void paint(QLabel* label, const QColor& background, const QColor& text);
+void setBorder(QLabel* label, bool single);
+
+// A label that reports clicks the way the game's rules expect them: a click on
+// release, and for a double click the double click only (its first click has
+// already been reported), never a second click after it.
+class ClickLabel final : public QLabel {
+    Q_OBJECT
+  public:
+    using QLabel::QLabel;
+  signals:
+    void clicked();
+    void doubleClicked();
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    bool inDoubleClick_ = false;
+};
+
+// Returns after `seconds`, having kept every window painting and usable
+// meanwhile: a nested event loop ended by a timer (or by the program quitting).
+void waitSeconds(float seconds);
+
+// The message boxes of the game. Tests replace them with scripted answers.
+struct Dialogs {
+    // Yes and No with the question icon, Yes the default. true: Yes.
+    std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
+    // OK only; `icon` None or Information.
+    std::function<void(QWidget* parent, const QString& title, const QString& text,
+                       QMessageBox::Icon icon)>
+        inform;
+    static Dialogs standard();
+};
+
+} // namespace gorv::ui

@@ -1,0 +1,444 @@
+#include "frmGorvGame.h"
+
+#include "about/frmVersion.h"
+#include "records/frmWinList.h"
+#include "settings/SettingsIO.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace gorv::ui {
+namespace {
+
+const QColor kOpen(255, 255, 255);
+const QColor kHighlighted(0, 255, 0);
+const QColor kMarked(0, 255, 255);
+
+// Star places: player's in the window, computer's inside fra_Aite, by star index.
+constexpr int kStarPlaces[24][2] = {
+    {120, 900},  {120, 1320},  {120, 1740},  {120, 2160},  {120, 2580},  {120, 2940},
+    {540, 2940}, {1005, 2940}, {1515, 2940}, {1980, 2940}, {2520, 2940}, {2940, 2940},
+    {120, 240},  {120, 660},   {120, 1080},  {120, 1500},  {120, 1920},  {120, 2280},
+    {540, 2280}, {1005, 2280}, {1515, 2280}, {1980, 2280}, {2460, 2280}, {2880, 2280},
+};
+
+QWidget* borderlessFrame(QWidget* parent, const char* name, int left, int top, int width,
+                         int height) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setGeometry(tw(left), tw(top), tw(width), tw(height));
+    return w;
+}
+
+Random randomFor(std::uint64_t seed) {
+    return seed == 0 ? Random::fromClock() : Random::withClock(seed, steadyNanos);
+}
+
+} // namespace
+
+frmGorvGame::frmGorvGame(Store& store, Options options)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::MSWindowsFixedSizeDialogHint),
+      store_(store), options_(std::move(options)), random_(randomFor(options_.seed)),
+      game_(*this, random_, &store_) {
+    initResources();
+    setObjectName(QStringLiteral("frmGorvGame"));
+    setWindowTitle(QStringLiteral("GORV × GORV → 5LINES(NORMAL)"));
+    setWindowIcon(QIcon(QStringLiteral(":/gorvgorv/gorvgorv.png")));
+    buildWindow();
+    buildMenus();
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { quitting_ = true; });
+}
+
+frmGorvGame::~frmGorvGame() = default; // closes the help window and the records window
+
+void frmGorvGame::buildWindow() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(tw(6630), tw(3690));
+    setCentralWidget(client);
+
+    lblInformation_ = new QLabel(QStringLiteral("インフォメーション情報表示"), client);
+    lblInformation_->setObjectName(QStringLiteral("lblInformation"));
+    lblInformation_->setGeometry(tw(120), tw(60), tw(3165), tw(555));
+    lblInformation_->setAlignment(Qt::AlignCenter);
+    lblInformation_->setFont(makeFont(kMincho, 9.75));
+    lblInformation_->setToolTip(QStringLiteral("各種情報が表示されます。"));
+    setBorder(lblInformation_, true);
+    paint(lblInformation_, QColor(), QColor(0, 0, 255));
+
+    fraSelect0_ = borderlessFrame(client, "fra_Select_0", 420, 720, 2475, 2235);
+    fraAite_ = borderlessFrame(client, "fra_Aite", 3300, 660, 3195, 2535);
+    QWidget* fraSelect1 = borderlessFrame(fraAite_, "fra_Select_1", 420, 60, 2475, 2235);
+    fraSelect1->setEnabled(false); // the computer's card never takes clicks
+    fraAite_->hide();
+
+    for (int i = 0; i < 50; ++i) {
+        const int r = (i % 25) / 5;
+        const int k = i % 5;
+        auto* cell = new ClickLabel(i < 25 ? fraSelect0_ : fraSelect1);
+        cell->setObjectName(QStringLiteral("lblPanel_%1").arg(i));
+        cell->setGeometry(tw(480 * k), tw(60 + 420 * r), tw(495), tw(435));
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setFont(makeFont(kGothic, 18));
+        setBorder(cell, true);
+        paint(cell, kOpen, Qt::black);
+        lblPanel_[i] = cell;
+        const auto index = static_cast<std::int16_t>(i);
+        connect(cell, &ClickLabel::clicked, this, [this, index] { game_.lblPanel_Click(index); });
+        connect(cell, &ClickLabel::doubleClicked, this,
+                [this, index] { game_.lblPanel_DblClick(index); });
+    }
+    for (int i = 0; i < 24; ++i) {
+        auto* star = new QLabel(QStringLiteral("★"), i < 12 ? client : fraAite_);
+        star->setObjectName(QStringLiteral("lblGetLine_%1").arg(i));
+        star->setGeometry(tw(kStarPlaces[i][0]), tw(kStarPlaces[i][1]), tw(255), tw(135));
+        star->setAlignment(Qt::AlignCenter);
+        star->setFont(makeFont(kPGothic, 8.25));
+        paint(star, QColor(), i < 12 ? QColor(255, 0, 0) : QColor(255, 0, 255));
+        star->hide();
+        lblGetLine_[i] = star;
+    }
+
+    cmdRandom_ = button("cmdRandom", QStringLiteral("Random"),
+                        QStringLiteral("1～25の数字をランダムに配置します。"), 120);
+    cmdOK_ =
+        button("cmdOK", QStringLiteral("OK"), QStringLiteral("選択した数値を確定します。"), 120);
+    cmdStart_ =
+        button("cmdStart", QStringLiteral("Start"), QStringLiteral("ゲームを開始します。"), 1200);
+    cmdReset_ = button("cmdReset", QStringLiteral("Reset"),
+                       QStringLiteral("パネルをリセットします。"), 1200);
+    cmdEnd_ = button("cmdEnd", QStringLiteral("End"), QStringLiteral("ゲームを終了します。"), 2280);
+    connect(cmdRandom_, &QPushButton::clicked, this, [this] { game_.cmdRandom_Click(); });
+    connect(cmdOK_, &QPushButton::clicked, this, [this] { game_.cmdOK_Click(); });
+    connect(cmdStart_, &QPushButton::clicked, this, [this] { game_.cmdStart_Click(); });
+    connect(cmdReset_, &QPushButton::clicked, this, [this] { game_.cmdReset_Click(); });
+    connect(cmdEnd_, &QPushButton::clicked, this, &frmGorvGame::cmdEnd_Click);
+}
+
+QPushButton* frmGorvGame::button(const char* name, const QString& caption, const QString& tip,
+                                 int left) {
+    auto* b = new QPushButton(caption, centralWidget());
+    b->setObjectName(name);
+    b->setGeometry(tw(left), tw(3180), tw(855), tw(375));
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void frmGorvGame::buildMenus() {
+    auto action = [this](QMenu* menu, const char* name, const QString& caption,
+                         QKeySequence key = {}) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        return a;
+    };
+    auto divider = [](QMenu* menu, const char* name) {
+        QAction* a = menu->addAction(QStringLiteral("――――"));
+        a->setObjectName(name);
+        a->setEnabled(false);
+    };
+    QMenu* mMenu = menuBar()->addMenu(QStringLiteral("ﾒﾆｭｰ"));
+    mMenu->setObjectName("mMenu_0");
+    mStart_ = action(mMenu, "mStart", QStringLiteral("ｽﾀｰﾄ"), Qt::Key_F1);
+    mRandom_ = action(mMenu, "mRandom", QStringLiteral("ﾗﾝﾀﾞﾑ"), Qt::Key_F5);
+    mPause_ = action(mMenu, "mPause", QStringLiteral("中断"), Qt::Key_F3);
+    mPause_->setEnabled(false);
+    mReset_ = action(mMenu, "mReset", QStringLiteral("ﾘｾｯﾄ"), Qt::Key_F4);
+    divider(mMenu, "mLine_0");
+    mEnd_ = action(mMenu, "mEnd", QStringLiteral("終了"), Qt::Key_F12);
+
+    mMode_ = menuBar()->addMenu(QStringLiteral("ﾓｰﾄﾞ"));
+    mMode_->setObjectName("mMode");
+    QMenu* mVsCom = mMode_->addMenu(QStringLiteral("VS COM"));
+    mVsCom->setObjectName("mVsCom");
+    const QString levels[3] = {QStringLiteral("EASY"), QStringLiteral("NORMAL"),
+                               QStringLiteral("HARD")};
+    for (int i = 1; i <= 3; ++i) {
+        mCompLevel_[i] = action(mVsCom, "", levels[i - 1]);
+        mCompLevel_[i]->setObjectName(QStringLiteral("mCompLevel_%1").arg(i));
+        mCompLevel_[i]->setCheckable(true);
+        const auto index = static_cast<std::int16_t>(i);
+        connect(mCompLevel_[i], &QAction::triggered, this, [this, index] {
+            if (acting()) game_.mCompLevel_Click(index);
+        });
+    }
+    mVsMan_ = action(mMode_, "mVsMan", QStringLiteral("VS MAN"));
+    mVsMan_->setCheckable(true);
+    mVsMan_->setEnabled(false);
+    divider(mMode_, "mMLine");
+    QMenu* mWin = mMode_->addMenu(QStringLiteral("勝利条件"));
+    mWin->setObjectName("mWin");
+    for (int i = 1; i <= 5; ++i) {
+        mWinLine_[i] = action(mWin, "", QStringLiteral("%1ﾗｲﾝ").arg(i));
+        mWinLine_[i]->setObjectName(QStringLiteral("mWinLine_%1").arg(i));
+        mWinLine_[i]->setCheckable(true);
+        const auto index = static_cast<std::int16_t>(i);
+        connect(mWinLine_[i], &QAction::triggered, this, [this, index] {
+            if (acting()) game_.mWinLine_Click(index);
+        });
+    }
+
+    QMenu* mOption = menuBar()->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ"));
+    mOption->setObjectName("mOption");
+    mWinLose_ = action(mOption, "mWinLose", QStringLiteral("勝敗表表示"));
+    mWinLose_->setCheckable(true);
+    divider(mOption, "mOLine2");
+    mSReset_ = action(mOption, "mSReset", QStringLiteral("設定ﾘｾｯﾄ"));
+
+    QMenu* mOther = menuBar()->addMenu(QStringLiteral("その他"));
+    mOther->setObjectName("mOther");
+    mHelp_ = action(mOther, "mHelp", QStringLiteral("ﾍﾙﾌﾟ"), Qt::Key_F8);
+    mVersion_ = action(mOther, "mVersion", QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), Qt::Key_F9);
+
+    // Each command runs once per key press or click, and only while the window takes input.
+    auto run = [this](QAction* a, auto command) {
+        connect(a, &QAction::triggered, this, [this, command] {
+            if (acting()) command();
+        });
+    };
+    run(mStart_, [this] { game_.cmdStart_Click(); });
+    run(mRandom_, [this] { game_.cmdRandom_Click(); });
+    run(mReset_, [this] { game_.cmdReset_Click(); });
+    run(mEnd_, [this] { cmdEnd_Click(); });
+    run(mWinLose_, [this] { mWinLose_Click(); });
+    run(mSReset_, [this] { game_.mSReset_Click(); });
+    run(mHelp_, [this] { mHelp_Click(); });
+    run(mVersion_, [this] { mVersion_Click(); });
+}
+
+void frmGorvGame::Form_Load() {
+    const QString folder = options_.programFolder.isEmpty()
+                               ? QDir::toNativeSeparators(QCoreApplication::applicationDirPath())
+                               : options_.programFolder;
+    helpFile_ = helpFilePath(folder);
+    game_.Form_Load();
+    winList();
+    Load_Setting();
+    refresh();
+}
+
+frmWinList& frmGorvGame::winList() {
+    if (!winList_) {
+        winList_ =
+            std::make_unique<frmWinList>(store_, options_.dialogs, leftTwips(), topTwips() + 4320);
+        connect(winList_.get(), &frmWinList::closedByButton, this,
+                [this] { game_.setWinLoseChecked(false), refresh(); });
+    }
+    return *winList_;
+}
+
+void frmGorvGame::moveToTwips(double leftTwips, double topTwips) {
+    move(tw(static_cast<int>(leftTwips)), tw(static_cast<int>(topTwips)));
+    keepOnScreen(this);
+}
+
+int frmGorvGame::leftTwips() const {
+    return twipsOf(frameGeometry().x());
+}
+int frmGorvGame::topTwips() const {
+    return twipsOf(frameGeometry().y());
+}
+
+void frmGorvGame::Load_Setting() {
+    const StoredSettings s = gorv::Load_Setting(store_);
+    moveToTwips(s.left, s.top);
+    game_.mCompLevel_Click(s.level);
+    game_.mWinLine_Click(s.winLine);
+    if (s.listShown) {
+        game_.setWinLoseChecked(true);
+        if (s.listLeft != 0 || s.listTop != 0)
+            winList().moveToTwips(s.listLeft, s.listTop);
+        else
+            winList().moveToTwips(leftTwips(), topTwips() + 4320);
+        keepOnScreen(&winList());
+        winList().show();
+    }
+    winList().setTarget(s.line);
+    winList().Set_WinLoseB();
+    winList().Cal_WinRitu();
+}
+
+void frmGorvGame::Save_Setting() {
+    SettingsToSave v;
+    v.left = leftTwips();
+    v.top = topTwips();
+    v.listLeft = winList().leftTwips();
+    v.listTop = winList().topTwips();
+    v.level = game_.state().g_Level;
+    v.winLine = game_.state().g_WinLine;
+    v.listChecked = game_.menus().winLoseChecked;
+    v.lineCaption = winList().target();
+    gorv::Save_Setting(store_, v);
+}
+
+void frmGorvGame::cmdEnd_Click() {
+    if (!acting()) return;
+    Save_Setting();
+    winList_.reset();
+    quitting_ = true;
+    hide();
+    options_.exit();
+}
+
+void frmGorvGame::closeEvent(QCloseEvent* event) {
+    // During the computer's call the window is disabled and takes no close either.
+    if (!isEnabled() && !quitting_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (!quitting_) {
+        // An unload by the window manager: nothing saved (results are saved already).
+        quitting_ = true;
+        winList_.reset();
+        help_.reset();
+        options_.exit();
+    }
+}
+
+void frmGorvGame::mWinLose_Click() {
+    if (game_.menus().winLoseChecked) {
+        game_.setWinLoseChecked(false);
+        winList_.reset();
+    } else {
+        game_.setWinLoseChecked(true);
+        winList().show();
+        winList().raise();
+    }
+    refresh();
+}
+
+void frmGorvGame::mHelp_Click() {
+    const QString folder = options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                            : options_.programFolder;
+    const QString page = findHelpPage(folder);
+    if (page.isEmpty()) {
+        options_.dialogs.inform(this, QStringLiteral("GorvGorv"),
+                                QStringLiteral("ヘルプファイルが見つかりません。\r") + helpFile_,
+                                QMessageBox::Information);
+        return;
+    }
+    if (!help_) help_ = std::make_unique<HelpWindow>(page);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void frmGorvGame::mVersion_Click() {
+    // Modal: the main window takes no input until the dialog closes.
+    frmVersion dialog(this);
+    dialog.exec();
+}
+
+void frmGorvGame::refresh() {
+    const Screen& s = game_.screen();
+    const Board& b = game_.board();
+    const OptionMenus& m = game_.menus();
+    setWindowTitle(m.title);
+
+    lblInformation_->setText(shown(s.information.text()));
+    QFont info = makeFont(kMincho, s.infoFontPoints);
+    info.setItalic(s.infoItalic);
+    lblInformation_->setFont(info);
+    lblInformation_->resize(tw(s.infoWidthTwips), lblInformation_->height());
+
+    for (int i = 0; i < 50; ++i) {
+        const std::int16_t n = b.number(i);
+        lblPanel_[i]->setText(n == 0 ? QString() : QString::number(n));
+        const CellState state = b.state(i);
+        paint(lblPanel_[i],
+              state == CellState::Marked        ? kMarked
+              : state == CellState::Highlighted ? kHighlighted
+                                                : kOpen,
+              Qt::black);
+    }
+    for (int i = 0; i < 24; ++i)
+        lblGetLine_[i]->setVisible(b.star(i));
+
+    fraSelect0_->setEnabled(s.playerCardEnabled);
+    fraAite_->setVisible(s.computerCardShown);
+    const bool ready = s.ready();
+    cmdRandom_->setVisible(ready);
+    cmdRandom_->setEnabled(ready);
+    cmdStart_->setVisible(ready);
+    cmdStart_->setEnabled(ready);
+    cmdOK_->setVisible(!ready);
+    cmdOK_->setEnabled(!ready && s.cmdOKEnabled);
+    cmdReset_->setVisible(!ready);
+    cmdEnd_->setEnabled(true);
+
+    mRandom_->setEnabled(s.randomEnabled());
+    mStart_->setEnabled(s.startEnabled());
+    mReset_->setEnabled(s.resetEnabled());
+    mMode_->setEnabled(s.modeMenuEnabled);
+    mMode_->menuAction()->setEnabled(s.modeMenuEnabled);
+    mSReset_->setEnabled(s.settingsResetEnabled);
+    for (int i = 1; i <= 3; ++i)
+        mCompLevel_[i]->setChecked(m.compLevelChecked[i]);
+    mVsMan_->setChecked(m.vsManChecked);
+    for (int i = 1; i <= 5; ++i)
+        mWinLine_[i]->setChecked(m.winLineChecked[i]);
+    mWinLose_->setChecked(m.winLoseChecked);
+    setEnabled(s.mainEnabled);
+}
+
+bool frmGorvGame::waitTime(float seconds) {
+    QPointer<frmGorvGame> self(this);
+    options_.wait(seconds);
+    return self && !self->quitting_;
+}
+
+bool frmGorvGame::askYesNo(const QString& title, const QString& text) {
+    return options_.dialogs.askYesNo(this, title, text);
+}
+
+void frmGorvGame::unloadRecordsWindow() {
+    winList_.reset();
+}
+
+void frmGorvGame::resultRecorded(std::int16_t) {
+    // Loads the records window hidden when it is not loaded.
+    frmWinList& list = winList();
+    list.Load_WinLose();
+    list.Set_WinLoseH();
+    list.Set_WinLoseB();
+    list.Cal_WinRitu();
+    list.Get_ConData();
+}
+
+void keepOnScreen(QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    // The top strip is what the player needs to reach: the title bar.
+    const QRect grip(frame.topLeft(), QSize(frame.width(), std::min(frame.height(), 24)));
+    const auto screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return;
+    QScreen* nearest = nullptr;
+    qint64 best = -1;
+    for (QScreen* screen : screens) {
+        const QRect area = screen->availableGeometry();
+        if (area.intersects(grip)) return;
+        const QPoint d = area.center() - frame.center();
+        const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+        if (best < 0 || distance < best) {
+            best = distance;
+            nearest = screen;
+        }
+    }
+    const QRect area = nearest->availableGeometry();
+    const int x =
+        std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() - frame.width() + 1));
+    const int y =
+        std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1));
+    window->move(x, y);
+}
+
+} // namespace gorv::ui

@@ -1,0 +1,109 @@
+// The main window: both cards, the stars, the information label, the command
+// buttons and the menus. It shows the GorvGame it owns and drives it with the
+// player's clicks, keys and menu choices; the rules stay in the core.
+#pragma once
+
+#include "app/GorvGame.h"
+#include "app/HelpWindow.h"
+#include "app/Toolkit.h"
+#include "settings/Store.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace gorv::ui {
+
+class ClickLabel;
+class frmWinList;
+
+class frmGorvGame final : public QMainWindow, private TurnView {
+    Q_OBJECT
+  public:
+    struct Options {
+        Dialogs dialogs = Dialogs::standard();
+        std::function<void(float)> wait = waitSeconds; // tests: instant
+        QString programFolder;                         // where the help page is looked for
+        std::uint64_t seed = 0;                        // 0: from the clock
+        // Ends the program. exit, not quit: it ends even if a window refused to close.
+        std::function<void()> exit = [] { QCoreApplication::exit(0); };
+    };
+
+    frmGorvGame(Store& store, Options options);
+    ~frmGorvGame() override;
+
+    // Form_Load: the start-up steps after the single-instance check, ending in Load_Setting.
+    void Form_Load();
+
+    const GorvGame& game() const { return game_; }
+    frmWinList* loadedWinList() const { return winList_.get(); }
+    // Any access to the records window loads it (hidden) first.
+    frmWinList& winList();
+    QString helpFile() const { return helpFile_; }
+    QWidget* helpWindow() const { return help_.get(); }
+
+    void moveToTwips(double leftTwips, double topTwips);
+    int leftTwips() const;
+    int topTwips() const;
+
+    // Commands, as the buttons, menus and keys run them.
+    void cmdEnd_Click();
+    void mWinLose_Click();
+    void mHelp_Click();
+    void mVersion_Click();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // TurnView
+    void refresh() override;
+    bool waitTime(float seconds) override;
+    bool askYesNo(const QString& title, const QString& text) override;
+    void unloadRecordsWindow() override;
+    void resultRecorded(std::int16_t status) override;
+
+    void buildWindow();
+    void buildMenus();
+    QPushButton* button(const char* name, const QString& caption, const QString& tip, int left);
+    void Load_Setting();
+    void Save_Setting();
+    bool acting() const { return isEnabled() && !quitting_; }
+
+    Store& store_;
+    Options options_;
+    Random random_;
+    GorvGame game_;
+    QString helpFile_;
+    bool quitting_ = false;
+
+    QLabel* lblInformation_ = nullptr;
+    QWidget* fraSelect0_ = nullptr;
+    QWidget* fraAite_ = nullptr;
+    std::array<ClickLabel*, 50> lblPanel_{};
+    std::array<QLabel*, 24> lblGetLine_{};
+    QPushButton *cmdRandom_ = nullptr, *cmdOK_ = nullptr, *cmdStart_ = nullptr,
+                *cmdReset_ = nullptr, *cmdEnd_ = nullptr;
+    QMenu* mMode_ = nullptr;
+    QAction *mStart_ = nullptr, *mRandom_ = nullptr, *mPause_ = nullptr, *mReset_ = nullptr,
+            *mEnd_ = nullptr, *mVsMan_ = nullptr, *mWinLose_ = nullptr, *mSReset_ = nullptr,
+            *mHelp_ = nullptr, *mVersion_ = nullptr;
+    std::array<QAction*, 4> mCompLevel_{};
+    std::array<QAction*, 6> mWinLine_{};
+
+    std::unique_ptr<frmWinList> winList_;
+    std::unique_ptr<HelpWindow> help_;
+};
+
+// Moves a window whose place lies off every screen onto the nearest one.
+void keepOnScreen(QWidget* window);
+
+} // namespace gorv::ui

@@ -1,0 +1,34 @@
+// GorvGorv: start-up in its order, then the main window's event loop.
+#include "app/SingleInstance.h"
+#include "app/Toolkit.h"
+#include "app/frmGorvGame.h"
+#include "settings/Store.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("GorvGorv"));
+    QApplication::setApplicationDisplayName(QStringLiteral("GorvGorv"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/gorvgorv/gorvgorv.png")));
+    gorv::ui::registerFontSubstitutes();
+    gorv::ui::installJapaneseTranslation();
+
+    const gorv::ui::SingleInstance instance;
+    if (!instance.acquired()) {
+        gorv::ui::Dialogs::standard().inform(nullptr, QStringLiteral("GorvGorv"),
+                                             QStringLiteral("すでに起動されています。"),
+                                             QMessageBox::NoIcon);
+        return 0;
+    }
+    gorv::IniStore store;
+    // Only one game runs now, so an empty lock beside the store is a crash's leftover.
+    gorv::removeStaleEmptyLock(store.path() + QStringLiteral(".lock"));
+
+    gorv::ui::frmGorvGame window(store, {});
+    window.Form_Load();
+    window.show();
+    return app.exec();
+}

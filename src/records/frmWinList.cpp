@@ -1,0 +1,256 @@
+#include "frmWinList.h"
+
+#include <QGroupBox>
+
+namespace gorv::ui {
+namespace {
+
+const QColor kHeader(192, 255, 192);
+
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                 int width, int height) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    box->setGeometry(tw(left), tw(top), tw(width), tw(height));
+    return box;
+}
+
+// A borderless, disabled frame: its cells take neither focus nor input.
+QWidget* inner(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setGeometry(tw(left), tw(top), tw(width), tw(height));
+    w->setEnabled(false);
+    return w;
+}
+
+QColor rateColour(RateColour c, const QPalette& palette) {
+    switch (c) {
+    case RateColour::Blue:
+        return QColor(0, 0, 255);
+    case RateColour::Red:
+        return QColor(255, 0, 0);
+    case RateColour::WindowText:
+        break;
+    }
+    return palette.color(QPalette::Active, QPalette::WindowText);
+}
+
+void setTextColour(QLineEdit* edit, const QColor& colour) {
+    QPalette p = edit->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Text, colour);
+    edit->setPalette(p);
+}
+
+} // namespace
+
+frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int topTwips)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      store_(store), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("frmWinList"));
+    setWindowTitle(QStringLiteral("勝敗表"));
+    // Never keeps the program alive on its own.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(tw(6630), tw(3015));
+    setFont(makeFont(kPGothic, 9));
+
+    auto* fraContinue =
+        frame(this, "fra_Continue", QStringLiteral("連勝/連敗記録"), 120, 60, 3315, 615);
+    auto* streaks = inner(fraContinue, "fra_TotalB_1", 120, 180, 3075, 375);
+    cell(streaks, "hdr_ConW", 0, 60, 435, true, QStringLiteral("連勝"));
+    txt_ConW = cell(streaks, "txt_ConW", 420, 60, 495, false, QStringLiteral("999"));
+    cell(streaks, "hdr_ConL", 960, 60, 435, true, QStringLiteral("連敗"));
+    txt_ConL = cell(streaks, "txt_ConL", 1380, 60, 495, false, QStringLiteral("999"));
+    cell(streaks, "hdr_ConNow", 1920, 60, 435, true, QStringLiteral("現在"));
+    txt_ConNow = cell(streaks, "txt_ConNow", 2340, 60, 735, false, QStringLiteral("999連勝"));
+
+    const std::array<int, 4> blockLefts{900, 1440, 1980, 2520};
+    const std::array<int, 4> blockWidths{555, 555, 555, 555};
+    auto headers = [this](QWidget* parent, const QString& prefix, const std::array<int, 4>& lefts,
+                          const std::array<int, 4>& widths) {
+        const QString texts[4] = {QStringLiteral("勝"), QStringLiteral("負"), QStringLiteral("分"),
+                                  QStringLiteral("勝率")};
+        for (int i = 0; i < 4; ++i)
+            cell(parent, prefix + QString::number(i), lefts[i], 0, widths[i], true, texts[i]);
+    };
+    auto* fraTotal = frame(this, "fra_TotalA", QStringLiteral("総合成績"), 120, 780, 3315, 795);
+    auto* totals = inner(fraTotal, "fra_TotalB_0", 120, 180, 3075, 555);
+    headers(totals, "hdr_Total", blockLefts, blockWidths);
+    total_ = row(totals, "Total", QStringLiteral(" TOTAL"), 240, 915, blockLefts, blockWidths);
+
+    auto* fraLevel = frame(this, "fra_LevelA", QStringLiteral("レベル別"), 120, 1680, 3315, 1275);
+    auto* levels = inner(fraLevel, "fra_LevelB", 120, 180, 3075, 1035);
+    headers(levels, "hdr_Level", blockLefts, blockWidths);
+    const QString levelNames[3] = {QStringLiteral(" EASY"), QStringLiteral(" NORMAL"),
+                                   QStringLiteral(" HARD")};
+    for (int k = 0; k < 3; ++k)
+        levels_[k] = row(levels, "Level_" + QString::number(k), levelNames[k], 240 + 240 * k, 915,
+                         blockLefts, blockWidths);
+
+    auto* fraLine = frame(this, "fra_LineA", QStringLiteral("ライン別"), 3540, 60, 3015, 2295);
+    auto* linesFrame = inner(fraLine, "fra_LineB", 120, 240, 2835, 1515);
+    const std::array<int, 4> lineLefts{780, 1260, 1740, 2220};
+    const std::array<int, 4> lineWidths{495, 495, 495, 555};
+    headers(linesFrame, "hdr_Line", lineLefts, lineWidths);
+    const QString lineNames[5] = {QStringLiteral(" １Line"), QStringLiteral(" ２Lines"),
+                                  QStringLiteral(" ３Lines"), QStringLiteral(" ４Lines"),
+                                  QStringLiteral(" ５Lines")};
+    for (int i = 0; i < 5; ++i)
+        lines_[i] = row(linesFrame, "Line_" + QString::number(i), lineNames[i], 240 + 240 * i, 795,
+                        lineLefts, lineWidths);
+
+    auto* prev = new QPushButton(QStringLiteral("≪"), fraLine);
+    prev->setObjectName("cmd_Prev");
+    prev->setGeometry(tw(120), tw(1800), tw(435), tw(375));
+    prev->setFont(makeFont(kPGothic, 9, true));
+    lbl_Target = new QLabel(QStringLiteral("TOTAL"), fraLine);
+    lbl_Target->setObjectName("lbl_Target");
+    lbl_Target->setGeometry(tw(660), tw(1800), tw(1695), tw(375));
+    lbl_Target->setAlignment(Qt::AlignCenter);
+    lbl_Target->setFont(makeFont(kPGothic, 15.75, true));
+    setBorder(lbl_Target, true);
+    auto* next = new QPushButton(QStringLiteral("≫"), fraLine);
+    next->setObjectName("cmd_Next");
+    next->setGeometry(tw(2460), tw(1800), tw(435), tw(375));
+    next->setFont(makeFont(kPGothic, 9, true));
+
+    auto* clear = new QPushButton(QStringLiteral("クリア"), this);
+    clear->setObjectName("cmd_Clear");
+    clear->setGeometry(tw(3720), tw(2460), tw(915), tw(375));
+    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    close->setObjectName("cmd_Close");
+    close->setGeometry(tw(5580), tw(2460), tw(915), tw(375));
+
+    connect(next, &QPushButton::clicked, this, &frmWinList::cmd_Next_Click);
+    connect(prev, &QPushButton::clicked, this, &frmWinList::cmd_Prev_Click);
+    connect(clear, &QPushButton::clicked, this, &frmWinList::cmd_Clear_Click);
+    connect(close, &QPushButton::clicked, this, &frmWinList::cmd_Close_Click);
+
+    moveToTwips(leftTwips, topTwips);
+    refresh();
+}
+
+QLineEdit* frmWinList::cell(QWidget* parent, const QString& name, int left, int top, int width,
+                            bool header, const QString& text) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setGeometry(tw(left), tw(top), tw(width), tw(270));
+    edit->setAlignment(header && text.startsWith(u' ') ? Qt::AlignLeft | Qt::AlignVCenter
+                                                       : Qt::AlignCenter);
+    edit->setTextMargins(0, 0, 0, 0);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
+    QPalette p = edit->palette();
+    const QColor base = header ? kHeader : QColor(Qt::white);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Base, base);
+        p.setColor(group, QPalette::Text, p.color(QPalette::Active, QPalette::WindowText));
+    }
+    edit->setPalette(p);
+    return edit;
+}
+
+frmWinList::RowCells frmWinList::row(QWidget* parent, const QString& suffix, const QString& label,
+                                     int top, int labelWidth, const std::array<int, 4>& lefts,
+                                     const std::array<int, 4>& widths) {
+    cell(parent, "lbl_" + suffix, 0, top, labelWidth, true, label);
+    const QString zero = QStringLiteral("999");
+    return {cell(parent, "txt_" + suffix + "W", lefts[0], top, widths[0], false, zero),
+            cell(parent, "txt_" + suffix + "L", lefts[1], top, widths[1], false, zero),
+            cell(parent, "txt_" + suffix + "D", lefts[2], top, widths[2], false, zero),
+            cell(parent, "txt_" + suffix + "Rate", lefts[3], top, widths[3], false,
+                 QStringLiteral("1.000"))};
+}
+
+void frmWinList::showRow(const RecordsRow& values, const RowCells& cells) {
+    cells.wins->setText(values.wins);
+    cells.losses->setText(values.losses);
+    cells.draws->setText(values.draws);
+    cells.rate->setText(values.rate);
+    setTextColour(cells.rate, rateColour(values.colour, palette()));
+}
+
+void frmWinList::render() {
+    txt_ConW->setText(table_.conW);
+    txt_ConL->setText(table_.conL);
+    txt_ConNow->setText(table_.conNow);
+    showRow(table_.total, total_);
+    for (int k = 0; k < 3; ++k)
+        showRow(table_.levels[k], levels_[k]);
+    for (int i = 0; i < 5; ++i)
+        showRow(table_.lines[i], lines_[i]);
+    lbl_Target->setText(table_.lbl_Target);
+}
+
+void frmWinList::Get_ConData() {
+    table_.Get_ConData(store_);
+    render();
+}
+void frmWinList::Cal_WinRitu() {
+    table_.Cal_WinRitu();
+    render();
+}
+void frmWinList::Set_WinLoseB() {
+    table_.Set_WinLoseB();
+    render();
+}
+void frmWinList::Set_WinLoseH() {
+    table_.Set_WinLoseH();
+    render();
+}
+void frmWinList::Load_WinLose() {
+    table_.Load_WinLose(store_);
+}
+
+void frmWinList::refresh() {
+    table_.refresh(store_);
+    render();
+}
+
+void frmWinList::setTarget(const QString& caption) {
+    table_.lbl_Target = caption;
+    render();
+}
+
+void frmWinList::moveToTwips(int leftTwips, int topTwips) {
+    move(tw(leftTwips), tw(topTwips));
+}
+int frmWinList::leftTwips() const {
+    return twipsOf(frameGeometry().x());
+}
+int frmWinList::topTwips() const {
+    return twipsOf(frameGeometry().y());
+}
+
+void frmWinList::cmd_Next_Click() {
+    stepView(true);
+}
+void frmWinList::cmd_Prev_Click() {
+    stepView(false);
+}
+
+void frmWinList::stepView(bool forward) {
+    const bool known = forward ? table_.cmd_Next_Click() : table_.cmd_Prev_Click();
+    render();
+    if (!known)
+        dialogs_.inform(this, QStringLiteral("GorvGorv"),
+                        QStringLiteral("すいません、バグのようです。連絡ください。"),
+                        QMessageBox::NoIcon);
+}
+
+void frmWinList::cmd_Clear_Click() {
+    if (!dialogs_.askYesNo(this, QStringLiteral("勝敗表初期化"),
+                           QStringLiteral("勝敗表の全てをクリアします。\rよろしいですか？")))
+        return;
+    table_.clear(store_);
+    render();
+}
+
+void frmWinList::cmd_Close_Click() {
+    hide();
+    emit closedByButton();
+}
+
+} // namespace gorv::ui

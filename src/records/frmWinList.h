@@ -1,0 +1,67 @@
+// The records window: shows a RecordsTable, cycles its view, clears the records.
+#pragma once
+
+#include "app/Toolkit.h"
+#include "records/RecordsTable.h"
+#include "settings/Store.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+
+namespace gorv::ui {
+
+class frmWinList final : public QWidget {
+    Q_OBJECT
+  public:
+    // The load step: placed at (left, top) in twips, view "TOTAL", full refresh.
+    frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int topTwips);
+
+    void Get_ConData();
+    void Cal_WinRitu();
+    void Set_WinLoseB();
+    void Set_WinLoseH();
+    void Load_WinLose();
+    void refresh(); // the full refresh
+
+    QString target() const { return table_.lbl_Target; }
+    void setTarget(const QString& caption);
+    const RecordsTable& table() const { return table_; }
+
+    void moveToTwips(int leftTwips, int topTwips);
+    int leftTwips() const;
+    int topTwips() const;
+
+  signals:
+    // The window's own Close: hidden, still loaded.
+    void closedByButton();
+
+  private:
+    struct RowCells {
+        QLineEdit *wins, *losses, *draws, *rate;
+    };
+    QLineEdit* cell(QWidget* parent, const QString& name, int left, int top, int width, bool header,
+                    const QString& text);
+    RowCells row(QWidget* parent, const QString& suffix, const QString& label, int top,
+                 int labelWidth, const std::array<int, 4>& lefts, const std::array<int, 4>& widths);
+    void showRow(const RecordsRow& values, const RowCells& cells);
+    void render();
+    void cmd_Next_Click();
+    void cmd_Prev_Click();
+    void stepView(bool forward);
+    void cmd_Clear_Click();
+    void cmd_Close_Click();
+
+    Store& store_;
+    Dialogs dialogs_;
+    RecordsTable table_;
+    QLineEdit *txt_ConW = nullptr, *txt_ConL = nullptr, *txt_ConNow = nullptr;
+    RowCells total_{};
+    std::array<RowCells, 3> levels_{};
+    std::array<RowCells, 5> lines_{};
+    QLabel* lbl_Target = nullptr;
+};
+
+} // namespace gorv::ui

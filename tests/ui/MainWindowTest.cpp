@@ -1,0 +1,422 @@
+#include "UiFixture.h"
+#include "app/HelpWindow.h"
+#include "app/SingleInstance.h"
+#include "settings/StoreLayout.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+
+using namespace gorv;
+using namespace gorv::ui;
+using gorv::testing::UiFixture;
+
+namespace {
+QRect twips(int left, int top, int width, int height) {
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+} // namespace
+
+using MainWindow = UiFixture;
+
+TEST_F(MainWindow, LayoutInTwips) {
+    EXPECT_EQ(window->centralWidget()->size(), QSize(tw(6630), tw(3690)));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("GORV × GORV → 5LINES(NORMAL)"));
+    struct Place {
+        const char* name;
+        QRect rect;
+    };
+    const Place places[] = {
+        {"lblInformation", twips(120, 60, 3165, 555)},
+        {"fra_Select_0", twips(420, 720, 2475, 2235)},
+        {"fra_Aite", twips(3300, 660, 3195, 2535)},
+        {"fra_Select_1", twips(420, 60, 2475, 2235)},
+        {"cmdRandom", twips(120, 3180, 855, 375)},
+        {"cmdOK", twips(120, 3180, 855, 375)},
+        {"cmdStart", twips(1200, 3180, 855, 375)},
+        {"cmdReset", twips(1200, 3180, 855, 375)},
+        {"cmdEnd", twips(2280, 3180, 855, 375)},
+    };
+    for (const Place& p : places)
+        EXPECT_EQ(find<QWidget>(p.name)->geometry(), p.rect) << p.name;
+    for (int i = 0; i < 50; ++i) {
+        const int r = (i % 25) / 5, k = i % 5;
+        EXPECT_EQ(cell(i)->geometry(), twips(480 * k, 60 + 420 * r, 495, 435)) << i;
+        EXPECT_EQ(cell(i)->parentWidget()->objectName(), i < 25 ? "fra_Select_0" : "fra_Select_1");
+    }
+    const int stars[24][2] = {{120, 900},   {120, 1320},  {120, 1740},  {120, 2160},  {120, 2580},
+                              {120, 2940},  {540, 2940},  {1005, 2940}, {1515, 2940}, {1980, 2940},
+                              {2520, 2940}, {2940, 2940}, {120, 240},   {120, 660},   {120, 1080},
+                              {120, 1500},  {120, 1920},  {120, 2280},  {540, 2280},  {1005, 2280},
+                              {1515, 2280}, {1980, 2280}, {2460, 2280}, {2880, 2280}};
+    for (int i = 0; i < 24; ++i) {
+        auto* star = find<QLabel>(QStringLiteral("lblGetLine_%1").arg(i));
+        EXPECT_EQ(star->geometry(), twips(stars[i][0], stars[i][1], 255, 135)) << i;
+        EXPECT_EQ(star->text(), QString::fromUtf8("★"));
+        EXPECT_EQ(star->palette().color(QPalette::WindowText),
+                  i < 12 ? QColor(255, 0, 0) : QColor(255, 0, 255));
+        EXPECT_FALSE(star->isVisible());
+        EXPECT_EQ(star->parentWidget()->objectName(), i < 12 ? "client" : "fra_Aite");
+    }
+    auto* information = find<QLabel>("lblInformation");
+    EXPECT_EQ(information->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(information->toolTip(), QString::fromUtf8("各種情報が表示されます。"));
+    EXPECT_EQ(information->font().family(), kMincho);
+    EXPECT_EQ(information->font().pointSizeF(), 10.0);
+    EXPECT_EQ(cell(0)->font().family(), kGothic);
+    EXPECT_EQ(cell(0)->font().pointSizeF(), 18.0);
+    // Every glyph comes from the IPA fonts.
+    EXPECT_TRUE(QFontInfo(cell(0)->font()).family().startsWith("IPA"))
+        << QFontInfo(cell(0)->font()).family().toStdString();
+    EXPECT_TRUE(QFontInfo(information->font()).family().startsWith("IPA"));
+    const std::pair<const char*, const char*> tips[] = {
+        {"cmdRandom", "1～25の数字をランダムに配置します。"},
+        {"cmdOK", "選択した数値を確定します。"},
+        {"cmdStart", "ゲームを開始します。"},
+        {"cmdReset", "パネルをリセットします。"},
+        {"cmdEnd", "ゲームを終了します。"}};
+    for (const auto& [name, tip] : tips)
+        EXPECT_EQ(find<QWidget>(name)->toolTip(), QString::fromUtf8(tip)) << name;
+    // The two start-up lines, broken where the text has its carriage return.
+    EXPECT_EQ(info(),
+              QString::fromUtf8("ゲーム開始 →「Start」 ボタン\n配置変更   →「Ramdom」ボタン"));
+    EXPECT_EQ(window->game().screen().information.text().count(u'\r'), 1);
+}
+
+TEST_F(MainWindow, MenusAsTheyStand) {
+    QStringList titles;
+    for (QAction* a : window->menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, QStringList({"ﾒﾆｭｰ", "ﾓｰﾄﾞ", "ｵﾌﾟｼｮﾝ", "その他"}));
+    struct Entry {
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+        bool enabled;
+    };
+    const Entry entries[] = {
+        {"mStart", "ｽﾀｰﾄ", Qt::Key_F1, true},
+        {"mRandom", "ﾗﾝﾀﾞﾑ", Qt::Key_F5, true},
+        {"mPause", "中断", Qt::Key_F3, false},
+        {"mReset", "ﾘｾｯﾄ", Qt::Key_F4, false},
+        {"mLine_0", "――――", {}, false},
+        {"mEnd", "終了", Qt::Key_F12, true},
+        {"mVsMan", "VS MAN", {}, false},
+        {"mMLine", "――――", {}, false},
+        {"mWinLose", "勝敗表表示", {}, true},
+        {"mOLine2", "――――", {}, false},
+        {"mSReset", "設定ﾘｾｯﾄ", {}, true},
+        {"mHelp", "ﾍﾙﾌﾟ", Qt::Key_F8, true},
+        {"mVersion", "ﾊﾞｰｼﾞｮﾝ", Qt::Key_F9, true},
+        {"mCompLevel_1", "EASY", {}, true},
+        {"mCompLevel_2", "NORMAL", {}, true},
+        {"mCompLevel_3", "HARD", {}, true},
+        {"mWinLine_1", "1ﾗｲﾝ", {}, true},
+        {"mWinLine_5", "5ﾗｲﾝ", {}, true},
+    };
+    for (const Entry& e : entries) {
+        QAction* a = action(e.name);
+        EXPECT_EQ(a->text(), QString::fromUtf8(e.caption)) << e.name;
+        EXPECT_EQ(a->shortcut(), e.key) << e.name;
+        EXPECT_EQ(a->isEnabled(), e.enabled) << e.name;
+    }
+    EXPECT_TRUE(action("mCompLevel_2")->isChecked());
+    EXPECT_TRUE(action("mWinLine_5")->isChecked());
+    EXPECT_FALSE(action("mWinLose")->isChecked());
+}
+
+TEST_F(MainWindow, CommandStatesAndTheKeyTable) {
+    auto shown = [this](const char* name) { return find<QWidget>(name)->isVisible(); };
+    EXPECT_TRUE(shown("cmdRandom") && shown("cmdStart") && !shown("cmdOK") && !shown("cmdReset"));
+    QTest::keyClick(window.get(), Qt::Key_F4); // Reset is not there while ready
+    QTest::keyClick(window.get(), Qt::Key_F3); // nothing, ever
+    EXPECT_TRUE(window->game().screen().ready());
+
+    const int before = cell(0)->text().toInt() * 100 + cell(1)->text().toInt();
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_NE(cell(0)->text().toInt() * 100 + cell(1)->text().toInt(),
+              before); // (a tie is 1 in 600)
+
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_FALSE(window->game().screen().ready());
+    EXPECT_TRUE(!shown("cmdRandom") && !shown("cmdStart") && shown("cmdOK") && shown("cmdReset"));
+    EXPECT_FALSE(find<QWidget>("cmdOK")->isEnabled());
+    EXPECT_FALSE(find<QMenu>("mMode")->menuAction()->isEnabled());
+    EXPECT_FALSE(action("mSReset")->isEnabled());
+    EXPECT_FALSE(action("mStart")->isEnabled());
+    const QString first = cell(0)->text();
+    QTest::keyClick(window.get(), Qt::Key_F5); // no Random while playing
+    QTest::keyClick(window.get(), Qt::Key_F1); // no second Start
+    EXPECT_EQ(cell(0)->text(), first);
+    QTest::keyClick(window.get(), Qt::Key_F4);
+    EXPECT_TRUE(window->game().screen().ready());
+    EXPECT_TRUE(action("mSReset")->isEnabled());
+}
+
+TEST_F(MainWindow, ATurnThroughRealClicks) {
+    QTest::mouseClick(find<QPushButton>("cmdStart"), Qt::LeftButton);
+    click(cell(3));
+    EXPECT_EQ(background(cell(3)), QColor(0, 255, 0));
+    EXPECT_TRUE(find<QWidget>("cmdOK")->isEnabled());
+    click(cell(4));
+    EXPECT_EQ(background(cell(3)), QColor(255, 255, 255));
+    const QString called = cell(7)->text();
+    doubleClick(cell(7)); // its own click moves the highlight first
+    EXPECT_EQ(waits, (std::vector<float>{1.5f, 0.5f}));
+    EXPECT_EQ(background(cell(7)), QColor(0, 255, 255));
+    EXPECT_EQ(window->game().state().g_Count, 2);
+    EXPECT_TRUE(info().endsWith(QString::fromUtf8("番を選択しました。\nあなたの番です。")));
+    EXPECT_TRUE(window->isEnabled());
+    // The same numbers are marked on both cards.
+    int marked = 0;
+    for (int i = 0; i < 25; ++i)
+        marked += background(cell(i)) == QColor(0, 255, 255);
+    EXPECT_EQ(marked, 2);
+    EXPECT_FALSE(window->game().screen().computerCardShown);
+    (void)called;
+
+    // OK confirms the highlighted cell.
+    int open = 0;
+    while (window->game().board().isMarked(open))
+        ++open;
+    click(cell(open));
+    QTest::mouseClick(find<QPushButton>("cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(window->game().state().g_Count, 4);
+}
+
+TEST_F(MainWindow, AGameToItsVerdictRefreshesTheRecordsWindow) {
+    action("mWinLine_1")->trigger();
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("GORV × GORV → 1LINE(NORMAL)"));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    for (int i = 0; i < 25 && !window->game().screen().computerCardShown; ++i)
+        if (!window->game().board().isMarked(i)) doubleClick(cell(i));
+    ASSERT_TRUE(window->game().screen().computerCardShown);
+    EXPECT_TRUE(find<QWidget>("fra_Aite")->isVisible());
+    const QString verdict = info();
+    EXPECT_TRUE(verdict == "YOU WIN!!!" || verdict == "YOU LOSE!!" || verdict == "DRAW")
+        << verdict.toStdString();
+    EXPECT_EQ(find<QLabel>("lblInformation")->font().pointSizeF(), 22.0);
+    EXPECT_TRUE(find<QLabel>("lblInformation")->font().italic());
+    EXPECT_FALSE(find<QWidget>("fra_Select_0")->isEnabled());
+    // Stars of complete lines show on the uncovered computer's card or the player's.
+    int stars = 0;
+    for (int i = 0; i < 24; ++i)
+        stars += find<QLabel>(QStringLiteral("lblGetLine_%1").arg(i))->isVisible();
+    EXPECT_GE(stars, 1);
+    // Recorded at once, and the hidden records window shows it.
+    const QString word = verdict == "YOU WIN!!!" ? "Win" : verdict == "DRAW" ? "Draw" : "Lose";
+    EXPECT_EQ(ini.onDisk("WinLose", "21" + word), "1");
+    ASSERT_NE(window->loadedWinList(), nullptr);
+    EXPECT_EQ(window->loadedWinList()->findChild<QLineEdit*>("txt_Line_0" + word.left(1))->text(),
+              "1");
+    // After the verdict cells do nothing until Reset.
+    const int count = window->game().state().g_Count;
+    for (int i = 0; i < 25; ++i)
+        doubleClick(cell(i));
+    EXPECT_EQ(window->game().state().g_Count, count);
+    QTest::mouseClick(find<QPushButton>("cmdReset"), Qt::LeftButton);
+    EXPECT_FALSE(find<QWidget>("fra_Aite")->isVisible());
+    EXPECT_EQ(find<QLabel>("lblInformation")->font().pointSizeF(), 10.0);
+}
+
+TEST_F(MainWindow, SettingsResetAsksThenRestores) {
+    action("mCompLevel_3")->trigger();
+    action("mWinLine_2")->trigger();
+    action("mWinLose")->trigger();
+    ASSERT_TRUE(window->loadedWinList()->isVisible());
+    answer = false;
+    action("mSReset")->trigger();
+    EXPECT_EQ(questions.back(),
+              QString::fromUtf8("設定初期化|全ての設定を初期化します。\rよろしいですか？"));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("GORV × GORV → 2LINES(HARD)"));
+    answer = true;
+    action("mSReset")->trigger();
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("GORV × GORV → 5LINES(NORMAL)"));
+    EXPECT_TRUE(action("mCompLevel_2")->isChecked());
+    EXPECT_FALSE(action("mCompLevel_3")->isChecked());
+    EXPECT_TRUE(action("mWinLine_5")->isChecked());
+    EXPECT_FALSE(action("mWinLose")->isChecked());
+    EXPECT_EQ(window->loadedWinList(), nullptr);
+    EXPECT_EQ(ini.onDisk("WinPos", "ListLeft"), "0");
+    EXPECT_EQ(ini.onDisk("WinPos", "ListTop"), "0");
+}
+
+TEST_F(MainWindow, RecordsWindowCloseKeepsItAndTheMenuUnloadsIt) {
+    action("mWinLose")->trigger();
+    frmWinList* list = window->loadedWinList();
+    ASSERT_TRUE(list && list->isVisible());
+    EXPECT_EQ(list->parent(),
+              nullptr); // a window of its own: usable while the main one is disabled
+    EXPECT_FALSE(list->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_EQ(list->topTwips(), window->topTwips() + 4320);
+    QTest::mouseClick(list->findChild<QPushButton*>("cmd_Next"), Qt::LeftButton);
+    EXPECT_EQ(list->target(), "HARD");
+    list->move(list->pos() + QPoint(30, 40));
+    const QPoint place = list->pos();
+    QTest::mouseClick(list->findChild<QPushButton*>("cmd_Close"), Qt::LeftButton);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(action("mWinLose")->isChecked());
+    EXPECT_EQ(window->loadedWinList(), list);
+    action("mWinLose")->trigger();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->pos(), place);
+    EXPECT_EQ(list->target(), "HARD");
+    action("mWinLose")->trigger(); // unloads
+    EXPECT_EQ(window->loadedWinList(), nullptr);
+    action("mWinLose")->trigger();
+    ASSERT_NE(window->loadedWinList(), nullptr);
+    EXPECT_EQ(window->loadedWinList()->target(), "TOTAL");
+    EXPECT_EQ(window->loadedWinList()->leftTwips(), window->leftTwips());
+}
+
+TEST_F(MainWindow, EndSavesTheEightSettingsAndNoResult) {
+    action("mCompLevel_1")->trigger();
+    action("mWinLine_3")->trigger();
+    action("mWinLose")->trigger();
+    QTest::mouseClick(window->loadedWinList()->findChild<QPushButton*>("cmd_Prev"), Qt::LeftButton);
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    doubleClick(cell(0)); // a game in progress is not recorded
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(window->loadedWinList(), nullptr);
+    EXPECT_EQ(ini.onDisk("WinLv", "Level"), "1");
+    EXPECT_EQ(ini.onDisk("WinLv", "Winner"), "3");
+    EXPECT_EQ(ini.onDisk("WinOpt", "List"), "True");
+    EXPECT_EQ(ini.onDisk("WinOpt", "Line"), "EASY");
+    EXPECT_EQ(ini.onDisk("WinPos", "Left"), QString::number(window->leftTwips()));
+    EXPECT_NE(ini.onDisk("WinPos", "ListTop"), "<absent>");
+    QSettings s(ini.path(), QSettings::IniFormat);
+    EXPECT_TRUE(s.childGroups().contains("WinPos"));
+    EXPECT_FALSE(s.childGroups().contains("WinLose"));
+}
+
+TEST_F(MainWindow, StoredSettingsComeBackAtStartUp) {
+    window.reset();
+    {
+        QSettings s(ini.path(), QSettings::IniFormat);
+        s.setValue("WinPos/Left", "1500");
+        s.setValue("WinPos/Top", "750");
+        s.setValue("WinLv/Level", "3");
+        s.setValue("WinLv/Winner", "2");
+        s.setValue("WinOpt/List", "True");
+        s.setValue("WinPos/ListLeft", "0");
+        s.setValue("WinPos/ListTop", "500");
+        s.setValue("WinOpt/Line", "HARD");
+        s.setValue("WinLose/32Win", "3");
+        s.setValue("WinLose/32Lose", "1");
+    }
+    start();
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("GORV × GORV → 2LINES(HARD)"));
+    EXPECT_EQ(window->pos(), QPoint(100, 50));
+    frmWinList* list = window->loadedWinList();
+    ASSERT_TRUE(list && list->isVisible());
+    EXPECT_TRUE(action("mWinLose")->isChecked());
+    EXPECT_EQ(list->pos(), QPoint(0, tw(500)));
+    EXPECT_EQ(list->target(), "HARD");
+    EXPECT_EQ(list->findChild<QLineEdit*>("txt_Line_1W")->text(), "3");
+    EXPECT_EQ(list->findChild<QLineEdit*>("txt_Line_1Rate")->text(), "0.750");
+
+    // A place off every screen (a monitor removed since) comes back onto a screen.
+    window->moveToTwips(-60000, 90000);
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->availableGeometry().intersects(window->frameGeometry()));
+}
+
+TEST_F(MainWindow, ACloseRequestDuringTheComputersCallIsIgnored) {
+    window.reset();
+    store = std::make_unique<IniStore>(ini.path());
+    auto o = options();
+    bool closedDuringWait = true;
+    ui::frmGorvGame* w = nullptr;
+    o.wait = [&](float) {
+        if (w) closedDuringWait = w->close();
+    };
+    window = std::make_unique<ui::frmGorvGame>(*store, o);
+    w = window.get();
+    window->Form_Load();
+    window->show();
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window.get());
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    doubleClick(cell(0));
+    EXPECT_FALSE(closedDuringWait);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->game().state().g_Count, 2); // the turn went on to its end
+    // Between turns a close request unloads the window, saving nothing.
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ini.onDisk("WinLv", "Level"), "<absent>");
+}
+
+TEST(Help, PathRuleAndTheHelpWindow) {
+    EXPECT_EQ(helpFilePath("C:\\"), "C:\\Gorv.hlp");
+    EXPECT_EQ(helpFilePath("C:\\Games\\Gorv"), "C:\\Games\\Gorv\\Gorv.hlp");
+    EXPECT_EQ(helpFilePath("/opt/gorvgorv"), "/opt/gorvgorv\\Gorv.hlp");
+    EXPECT_TRUE(findHelpPage("/nonexistent").isEmpty());
+    EXPECT_FALSE(findHelpPage(QString::fromUtf8(GORV_PROGRAM_FOLDER)).isEmpty());
+}
+
+TEST_F(MainWindow, HelpOpensItsWindowAndAMissingPageIsSaid) {
+    EXPECT_EQ(window->helpFile(), QString::fromUtf8(GORV_PROGRAM_FOLDER) + "\\Gorv.hlp");
+    QTest::keyClick(window.get(), Qt::Key_F8);
+    ASSERT_NE(window->helpWindow(), nullptr);
+    EXPECT_TRUE(window->helpWindow()->isVisible());
+    EXPECT_TRUE(static_cast<QTextBrowser*>(window->helpWindow())
+                    ->toPlainText()
+                    .contains(QString::fromUtf8("勝敗表")));
+    QPointer<QWidget> help = window->helpWindow();
+    window.reset(); // unloading the main window closes help
+    EXPECT_TRUE(help.isNull());
+
+    store = std::make_unique<IniStore>(ini.path());
+    auto o = options();
+    o.programFolder = "/nonexistent";
+    window = std::make_unique<ui::frmGorvGame>(*store, o);
+    window->Form_Load();
+    window->mHelp_Click();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(
+        notes[0].startsWith(QString::fromUtf8("GorvGorv|ヘルプファイルが見つかりません。")));
+    EXPECT_EQ(window->helpWindow(), nullptr);
+}
+
+TEST(SingleInstanceLock, SecondRefusedAndLeftoversDoNotBlock) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("GorvGorv.lock");
+    {
+        SingleInstance first(path);
+        ASSERT_TRUE(first.acquired());
+        SingleInstance second(path);
+        EXPECT_FALSE(second.acquired());
+    }
+    QFile empty(path); // a crash between creating and writing the lock
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    SingleInstance next(path);
+    EXPECT_TRUE(next.acquired());
+}
+
+TEST(MessageBoxes, StandardButtonsInJapaneseWithYesTheDefault) {
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = box->windowTitle() + "|" + box->text() + "|" +
+               box->button(QMessageBox::Yes)->text() + "|" + box->button(QMessageBox::No)->text() +
+               "|" + (box->defaultButton() == box->button(QMessageBox::Yes) ? "yes-default" : "") +
+               "|" + (box->icon() == QMessageBox::Question ? "question" : "");
+        box->button(QMessageBox::No)->click();
+    });
+    const bool yes = Dialogs::standard().askYesNo(nullptr, "設定初期化", "一行目\r二行目");
+    EXPECT_FALSE(yes);
+    EXPECT_TRUE(seen.startsWith(QString::fromUtf8("設定初期化|一行目\n二行目|はい")))
+        << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QString::fromUtf8("いいえ")));
+    EXPECT_TRUE(seen.endsWith("yes-default|question"));
+}

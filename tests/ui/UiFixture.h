@@ -1,0 +1,75 @@
+// A main window on a store in a temporary folder, with instant waits and
+// scripted message boxes.
+#pragma once
+
+#include "TestStore.h"
+#include "app/Toolkit.h"
+#include "app/frmGorvGame.h"
+#include "records/frmWinList.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace gorv::testing {
+
+struct UiFixture : ::testing::Test {
+    TempIni ini;
+    std::unique_ptr<IniStore> store;
+    std::unique_ptr<ui::frmGorvGame> window;
+    std::vector<float> waits;
+    QStringList questions, notes;
+    bool answer = true;
+    int exits = 0;
+
+    ui::frmGorvGame::Options options() {
+        ui::frmGorvGame::Options o;
+        o.wait = [this](float s) { waits.push_back(s); };
+        o.dialogs.askYesNo = [this](QWidget*, const QString& title, const QString& text) {
+            questions << title + "|" + text;
+            return answer;
+        };
+        o.dialogs.inform = [this](QWidget*, const QString& title, const QString& text,
+                                  QMessageBox::Icon) { notes << title + "|" + text; };
+        o.programFolder = QString::fromUtf8(GORV_PROGRAM_FOLDER);
+        o.seed = 77;
+        o.exit = [this] { ++exits; }; // a real exit would end every later event loop of the run
+        return o;
+    }
+    // Starts the program as start-up does, on whatever the store holds.
+    void start() {
+        store = std::make_unique<IniStore>(ini.path());
+        window = std::make_unique<ui::frmGorvGame>(*store, options());
+        window->Form_Load();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window.get());
+    }
+    void SetUp() override { start(); }
+
+    template <typename T> T* find(const QString& name) const {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    QLabel* cell(int i) const { return find<QLabel>(QStringLiteral("lblPanel_%1").arg(i)); }
+    QAction* action(const char* name) const { return find<QAction>(name); }
+    QString info() const { return find<QLabel>("lblInformation")->text(); }
+
+    // A real click (press and release), and a real double click as the
+    // platform delivers it: press, release, double click, release.
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    void doubleClick(QWidget* w) {
+        QTest::mousePress(w, Qt::LeftButton);
+        QTest::mouseRelease(w, Qt::LeftButton);
+        QTest::mouseDClick(w, Qt::LeftButton);
+        QTest::mouseRelease(w, Qt::LeftButton);
+    }
+    QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
+};
+
+} // namespace gorv::testing

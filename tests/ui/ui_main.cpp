@@ -1,0 +1,14 @@
+// The UI tests run the real windows on the offscreen platform unless told otherwise.
+#include "app/Toolkit.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    gorv::ui::registerFontSubstitutes();
+    gorv::ui::installJapaneseTranslation();
+    return RUN_ALL_TESTS();
+}
