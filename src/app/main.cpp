@@ -10,7 +10,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("GorvGorv"));
-    QApplication::setApplicationDisplayName(QStringLiteral("GorvGorv"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/gorvgorv/gorvgorv.png")));
     gorv::ui::registerFontSubstitutes();
