@@ -2,7 +2,7 @@
 # and the tests need when any is missing.
 GORV_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev \
 fonts-ipafont-gothic fonts-ipafont-mincho xvfb x11-apps xdotool imagemagick \
-desktop-file-utils appstream util-linux file"
+desktop-file-utils appstream util-linux file bc"
 
 gorv_missing_packages() {
     local missing="" p

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Prints, measured side by side in one run under Xvfb: the time from start to
+# the main window shown and the peak memory of gorvgorv, each against an empty
+# Qt Widgets window; and the CPU time gorvgorv uses during one computer call.
+# Usage: bench/ui_bench.sh [build folder] [runs]
+set -u
+build="${1:-build}"
+runs="${2:-10}"
+game="$build/src/gorvgorv"
+empty="$build/bench/empty_window_bench"
+for f in "$game" "$empty"; do [ -x "$f" ] || { echo "missing $f (build first)"; exit 1; }; done
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# One start: milliseconds until its window is mapped, and its peak memory in KiB.
+start_once() { # program title-regex
+    local t0 t1 pid id
+    t0=$(date +%s%N)
+    "$1" >/dev/null 2>&1 &
+    pid=$!
+    until id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1) && [ -n "$id" ]; do :; done
+    t1=$(date +%s%N)
+    sleep 0.5
+    hwm=$(awk '/VmHWM/ {print $2}' /proc/$pid/status)
+    echo "$(( (t1 - t0) / 1000000 )) $hwm"
+    kill $pid; wait $pid 2>/dev/null
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+: >"$work/game" ; : >"$work/empty"
+for _ in $(seq "$runs"); do # interleaved, so both see the same machine
+    start_once "$empty" '^empty window$' >>"$work/empty"
+    start_once "$game" '^GORV' >>"$work/game"
+    rm -rf "$XDG_CONFIG_HOME"
+done
+gt=$(cut -d' ' -f1 "$work/game" | median); gm=$(cut -d' ' -f2 "$work/game" | median)
+et=$(cut -d' ' -f1 "$work/empty" | median); em=$(cut -d' ' -f2 "$work/empty" | median)
+printf 'start to window shown (median of %d): gorvgorv %d ms, empty window %d ms, ratio %.2f\n' \
+    "$runs" "$gt" "$et" "$(echo "$gt / $et" | bc -l)"
+printf 'peak memory (median):                gorvgorv %d KiB, empty window %d KiB, ratio %.2f\n' \
+    "$gm" "$em" "$(echo "$gm / $em" | bc -l)"
+
+# CPU during one computer call: from the player's double click to its end (2 s of waiting).
+"$game" >/dev/null 2>&1 &
+pid=$!
+until id=$(xdotool search --onlyvisible --name '^GORV' 2>/dev/null | head -n 1) && [ -n "$id" ]; do :; done
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$id")"
+menu=$((HEIGHT - 246))
+xdotool mousemove 108 $((menu + 224)) click 1
+sleep 0.5
+# Nanoseconds on the CPU, all threads, from the scheduler's own accounting.
+cpu() { cat /proc/$pid/task/*/schedstat | awk '{s += $1} END {printf "%d", s}'; }
+before=$(cpu)
+xdotool mousemove 44 $((menu + 66)) click --repeat 2 --delay 60 1
+sleep 2.5
+after=$(cpu)
+kill $pid; wait $pid 2>/dev/null
+printf 'CPU during one computer call (2 s):   %.1f ms\n' "$(echo "($after - $before) / 1000000" | bc -l)"
