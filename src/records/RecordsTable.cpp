@@ -143,20 +143,16 @@ void RecordsTable::refresh(Store& s) {
     Get_ConData(s);
 }
 
-bool RecordsTable::cmd_Next_Click() {
-    const auto next = nextView(lbl_Target);
-    if (next) lbl_Target = *next;
-    Set_WinLoseB();
-    Cal_WinRitu();
-    return next.has_value();
-}
+bool RecordsTable::cmd_Next_Click() { return turnView(1); }
 
-bool RecordsTable::cmd_Prev_Click() {
-    const auto previous = previousView(lbl_Target);
-    if (previous) lbl_Target = *previous;
+bool RecordsTable::cmd_Prev_Click() { return turnView(-1); }
+
+bool RecordsTable::turnView(int step) {
+    const auto view = stepView(lbl_Target, step);
+    if (view) lbl_Target = *view;
     Set_WinLoseB();
     Cal_WinRitu();
-    return previous.has_value();
+    return view.has_value();
 }
 
 void RecordsTable::clear(Store& s) {

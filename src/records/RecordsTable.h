@@ -59,6 +59,8 @@ class RecordsTable {
     bool cmd_Next_Click();
     bool cmd_Prev_Click();
 
+    bool turnView(int step);
+
     // What a confirmed Clear writes, in its order, then the full refresh.
     void clear(Store& store);
 };

@@ -232,7 +232,7 @@ void frmWinList::cmd_Prev_Click() {
 }
 
 void frmWinList::stepView(bool forward) {
-    const bool known = forward ? table_.cmd_Next_Click() : table_.cmd_Prev_Click();
+    const bool known = table_.turnView(forward ? 1 : -1);
     render();
     if (!known)
         dialogs_.inform(this, QStringLiteral("GorvGorv"),
