@@ -91,9 +91,10 @@ void GorvGame::cmdStart_Click() {
 
 void GorvGame::lblPanel_Click(std::int16_t index) {
     if (index < 0 || index >= kComputerBase || !cardTakesClicks()) return;
-    for (int cell = 0; cell < kComputerBase; ++cell) {
-        if (!board_.isMarked(cell)) board_.setState(cell, CellState::Open);
-    }
+    // Unmarked cells go back to open: only a highlighted one can differ.
+    for (std::uint32_t lit = board_.notOpenBits(0) & ~board_.markedBits(0); lit != 0;
+         lit &= lit - 1)
+        board_.setState(std::countr_zero(lit), CellState::Open);
     if (!board_.isMarked(index)) {
         board_.setState(index, CellState::Highlighted);
         state_.g_SelNo = board_.number(index);

@@ -32,8 +32,11 @@ class Board {
         state_[cell] = s;
         const int card = cell < kComputerBase ? 0 : 1;
         const std::uint32_t bit = 1u << (cell - 25 * card);
-        marked_[card] = s == CellState::Marked ? marked_[card] | bit : marked_[card] & ~bit;
-        notOpen_[card] = s != CellState::Open ? notOpen_[card] | bit : notOpen_[card] & ~bit;
+        // Without branches: cell states are as unpredictable as the draws behind them.
+        const std::uint32_t marked = 0u - static_cast<std::uint32_t>(s == CellState::Marked);
+        const std::uint32_t notOpen = 0u - static_cast<std::uint32_t>(s != CellState::Open);
+        marked_[card] = (marked_[card] & ~bit) | (bit & marked);
+        notOpen_[card] = (notOpen_[card] & ~bit) | (bit & notOpen);
     }
     // The cells of a card (base 0 or 25) as bits 0..24: marked, and not open.
     std::uint32_t markedBits(int base) const { return marked_[base == 0 ? 0 : 1]; }
@@ -51,6 +54,7 @@ class Board {
 
     bool star(int i) const { return star_[i]; }
     void setStar(int i, bool shown) { star_[i] = shown; }
+    void addStar(int i, bool shown) { star_[i] = star_[i] | shown; }
 
   private:
     std::array<std::int16_t, kCellCount> number_{};

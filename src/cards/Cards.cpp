@@ -50,11 +50,9 @@ std::int16_t Cnt_Line(Board& board, std::int16_t side) {
     const std::uint32_t notOpen = board.notOpenBits(base);
     std::int16_t count = 0;
     for (int i = 0; i < 12; ++i) {
-        const CardLine& line = kCountedLines[i];
-        if ((notOpen & kLineBits[i]) == kLineBits[i]) {
-            board.setStar(starBase + line.star, true);
-            ++count;
-        }
+        const bool complete = (notOpen & kLineBits[i]) == kLineBits[i];
+        board.addStar(starBase + kCountedLines[i].star, complete); // shown, never hidden
+        count = static_cast<std::int16_t>(count + complete);
     }
     return count;
 }

@@ -141,7 +141,6 @@ QLineEdit* frmWinList::cell(QWidget* parent, const QString& name, int left, int 
     edit->setAlignment(header && text.startsWith(u' ') ? Qt::AlignLeft | Qt::AlignVCenter
                                                        : Qt::AlignCenter);
     edit->setTextMargins(0, 0, 0, 0);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
     QPalette p = edit->palette();
     const QColor base = header ? kHeader : QColor(Qt::white);
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

@@ -4,6 +4,7 @@
 #include "computer/MoveSelection.h"
 
 #include <QFileInfo>
+#include <bit>
 #include <chrono>
 #include <cinttypes>
 #include <cstdlib>
@@ -183,12 +184,13 @@ int playerChoice(const Board& board, Random& random, PlayerKind kind) {
         if (!board.isMarked(12)) return 12;
         if (const int cell = lineChoiceCell(board, 0); cell >= 0) return cell;
     }
-    int open[25];
-    int count = 0;
-    for (int cell = 0; cell < kComputerBase; ++cell) {
-        if (!board.isMarked(cell)) open[count++] = cell;
-    }
-    return count == 0 ? -1 : open[random.drawPos(count)];
+    // The n-th open cell, found on the bit set of the card rather than by a scan.
+    std::uint32_t open = ~board.markedBits(0) & ((1u << 25) - 1);
+    const int count = std::popcount(open);
+    if (count == 0) return -1;
+    for (int n = random.drawPos(count); n > 0; --n)
+        open &= open - 1;
+    return std::countr_zero(open);
 }
 
 Simulation::Simulation(Random& gameRandom, Random& playerRandom, PlayerKind kind, std::FILE* trace,
