@@ -36,10 +36,10 @@ QColor rateColour(RateColour c, const QPalette& palette) {
     return palette.color(QPalette::Active, QPalette::WindowText);
 }
 
-void setTextColour(QLineEdit* edit, const QColor& colour) {
+void setTextColour(QLabel* edit, const QColor& colour) {
     QPalette p = edit->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Text, colour);
+        p.setColor(group, QPalette::WindowText, colour);
     edit->setPalette(p);
 }
 
@@ -132,22 +132,24 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
     refresh();
 }
 
-QLineEdit* frmWinList::cell(QWidget* parent, const QString& name, int left, int top, int width,
-                            bool header, const QString& text) {
-    auto* edit = new QLineEdit(text, parent);
+QLabel* frmWinList::cell(QWidget* parent, const QString& name, int left, int top, int width,
+                         bool header, const QString& text) {
+    auto* edit = new QLabel(text, parent);
     edit->setObjectName(name);
-    edit->setReadOnly(true);
     edit->setGeometry(tw(left), tw(top), tw(width), tw(270));
     edit->setAlignment(header && text.startsWith(u' ') ? Qt::AlignLeft | Qt::AlignVCenter
                                                        : Qt::AlignCenter);
-    edit->setTextMargins(0, 0, 0, 0);
+    edit->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    edit->setLineWidth(1);
     QPalette p = edit->palette();
     const QColor base = header ? kHeader : QColor(Qt::white);
+    const QColor ink = p.color(QPalette::Active, QPalette::WindowText);
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Base, base);
-        p.setColor(group, QPalette::Text, p.color(QPalette::Active, QPalette::WindowText));
+        p.setColor(group, QPalette::Window, base);
+        p.setColor(group, QPalette::WindowText, ink);
     }
     edit->setPalette(p);
+    edit->setAutoFillBackground(true);
     return edit;
 }
 

@@ -6,7 +6,6 @@
 #include "settings/Store.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <array>
@@ -39,11 +38,13 @@ class frmWinList final : public QWidget {
     void closedByButton();
 
   private:
+    // Display cells: labels drawn as read-only text boxes (lighter than line edits,
+    // and the window is loaded at every start).
     struct RowCells {
-        QLineEdit *wins, *losses, *draws, *rate;
+        QLabel *wins, *losses, *draws, *rate;
     };
-    QLineEdit* cell(QWidget* parent, const QString& name, int left, int top, int width, bool header,
-                    const QString& text);
+    QLabel* cell(QWidget* parent, const QString& name, int left, int top, int width, bool header,
+                 const QString& text);
     RowCells row(QWidget* parent, const QString& suffix, const QString& label, int top,
                  int labelWidth, const std::array<int, 4>& lefts, const std::array<int, 4>& widths);
     void showRow(const RecordsRow& values, const RowCells& cells);
@@ -57,7 +58,7 @@ class frmWinList final : public QWidget {
     Store& store_;
     Dialogs dialogs_;
     RecordsTable table_;
-    QLineEdit *txt_ConW = nullptr, *txt_ConL = nullptr, *txt_ConNow = nullptr;
+    QLabel *txt_ConW = nullptr, *txt_ConL = nullptr, *txt_ConNow = nullptr;
     RowCells total_{};
     std::array<RowCells, 3> levels_{};
     std::array<RowCells, 5> lines_{};

@@ -32,8 +32,8 @@ struct RecordsWindow : ::testing::Test {
         Upd_WinLose(store, 1, 2, 0);
         list = std::make_unique<frmWinList>(store, dialogs, 1500, 4500);
     }
-    QLineEdit* edit(const QString& name) const {
-        auto* e = list->findChild<QLineEdit*>(name);
+    QLabel* edit(const QString& name) const {
+        auto* e = list->findChild<QLabel*>(name);
         EXPECT_NE(e, nullptr) << name.toStdString();
         return e;
     }
@@ -61,16 +61,16 @@ TEST_F(RecordsWindow, LayoutCaptionsAndFirstFill) {
     EXPECT_EQ(edit("lbl_Line_0")->text(), QString::fromUtf8(" １Line"));
     EXPECT_EQ(edit("lbl_Level_1")->text(), " NORMAL");
     EXPECT_FALSE(list->findChild<QWidget*>("fra_LineB")->isEnabled()); // no cell takes the focus
-    EXPECT_EQ(edit("lbl_Total")->palette().color(QPalette::Base), QColor(192, 255, 192));
+    EXPECT_EQ(edit("lbl_Total")->palette().color(QPalette::Window), QColor(192, 255, 192));
 
     EXPECT_EQ(edit("txt_ConW")->text(), "3");
     EXPECT_EQ(edit("txt_ConL")->text(), "1");
     EXPECT_EQ(edit("txt_ConNow")->text(), QString::fromUtf8("1連敗"));
     EXPECT_EQ(edit("txt_TotalW")->text(), "3");
     EXPECT_EQ(edit("txt_TotalRate")->text(), "0.750");
-    EXPECT_EQ(edit("txt_TotalRate")->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(edit("txt_TotalRate")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_EQ(edit("txt_Level_0Rate")->text(), "0.000");
-    EXPECT_EQ(edit("txt_Level_0Rate")->palette().color(QPalette::Disabled, QPalette::Text),
+    EXPECT_EQ(edit("txt_Level_0Rate")->palette().color(QPalette::Disabled, QPalette::WindowText),
               QColor(255, 0, 0));
     EXPECT_EQ(edit("txt_Level_1Rate")->text(), "0.000");
     EXPECT_EQ(edit("txt_Line_1W")->text(), "3");

@@ -211,7 +211,7 @@ TEST_F(MainWindow, AGameToItsVerdictRefreshesTheRecordsWindow) {
     const QString word = verdict == "YOU WIN!!!" ? "Win" : verdict == "DRAW" ? "Draw" : "Lose";
     EXPECT_EQ(ini.onDisk("WinLose", "21" + word), "1");
     ASSERT_NE(window->loadedWinList(), nullptr);
-    EXPECT_EQ(window->loadedWinList()->findChild<QLineEdit*>("txt_Line_0" + word.left(1))->text(),
+    EXPECT_EQ(window->loadedWinList()->findChild<QLabel*>("txt_Line_0" + word.left(1))->text(),
               "1");
     // After the verdict cells do nothing until Reset.
     const int count = window->game().state().g_Count;
@@ -317,8 +317,8 @@ TEST_F(MainWindow, StoredSettingsComeBackAtStartUp) {
     EXPECT_TRUE(action("mWinLose")->isChecked());
     EXPECT_EQ(list->pos(), QPoint(0, tw(500)));
     EXPECT_EQ(list->target(), "HARD");
-    EXPECT_EQ(list->findChild<QLineEdit*>("txt_Line_1W")->text(), "3");
-    EXPECT_EQ(list->findChild<QLineEdit*>("txt_Line_1Rate")->text(), "0.750");
+    EXPECT_EQ(list->findChild<QLabel*>("txt_Line_1W")->text(), "3");
+    EXPECT_EQ(list->findChild<QLabel*>("txt_Line_1Rate")->text(), "0.750");
 
     // A place off every screen (a monitor removed since) comes back onto a screen.
     window->moveToTwips(-60000, 90000);
