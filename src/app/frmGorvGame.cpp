@@ -141,6 +141,12 @@ void frmGorvGame::buildMenus() {
         a->setShortcutContext(Qt::WindowShortcut);
         return a;
     };
+    // Each command runs once per key press or click, and only while the window takes input.
+    auto run = [this](QAction* a, auto command) {
+        connect(a, &QAction::triggered, this, [this, command] {
+            if (acting()) command();
+        });
+    };
     auto divider = [](QMenu* menu, const char* name) {
         QAction* a = menu->addAction(QStringLiteral("――――"));
         a->setObjectName(name);
@@ -167,9 +173,7 @@ void frmGorvGame::buildMenus() {
         mCompLevel_[i]->setObjectName(QStringLiteral("mCompLevel_%1").arg(i));
         mCompLevel_[i]->setCheckable(true);
         const auto index = static_cast<std::int16_t>(i);
-        connect(mCompLevel_[i], &QAction::triggered, this, [this, index] {
-            if (acting()) game_.mCompLevel_Click(index);
-        });
+        run(mCompLevel_[i], [this, index] { game_.mCompLevel_Click(index); });
     }
     mVsMan_ = action(mMode_, "mVsMan", QStringLiteral("VS MAN"));
     mVsMan_->setCheckable(true);
@@ -182,9 +186,7 @@ void frmGorvGame::buildMenus() {
         mWinLine_[i]->setObjectName(QStringLiteral("mWinLine_%1").arg(i));
         mWinLine_[i]->setCheckable(true);
         const auto index = static_cast<std::int16_t>(i);
-        connect(mWinLine_[i], &QAction::triggered, this, [this, index] {
-            if (acting()) game_.mWinLine_Click(index);
-        });
+        run(mWinLine_[i], [this, index] { game_.mWinLine_Click(index); });
     }
 
     QMenu* mOption = menuBar()->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ"));
@@ -199,12 +201,6 @@ void frmGorvGame::buildMenus() {
     mHelp_ = action(mOther, "mHelp", QStringLiteral("ﾍﾙﾌﾟ"), Qt::Key_F8);
     mVersion_ = action(mOther, "mVersion", QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), Qt::Key_F9);
 
-    // Each command runs once per key press or click, and only while the window takes input.
-    auto run = [this](QAction* a, auto command) {
-        connect(a, &QAction::triggered, this, [this, command] {
-            if (acting()) command();
-        });
-    };
     run(mStart_, [this] { game_.cmdStart_Click(); });
     run(mRandom_, [this] { game_.cmdRandom_Click(); });
     run(mReset_, [this] { game_.cmdReset_Click(); });

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace gorv {
 namespace {
@@ -14,10 +13,16 @@ std::int16_t wholeIn(const QString& text, int low, int high, std::int16_t fallba
     return v && *v >= low && *v <= high ? static_cast<std::int16_t>(*v) : fallback;
 }
 
+// Window places far beyond any screen are held within ±10^7 twips (about 11 km
+// of screen), so every later conversion stays in range.
+constexpr double kFarthest = 1e7;
+
+double positionOf(const QString& text) {
+    return std::clamp(store::parseNumber(text, 0), -kFarthest, kFarthest);
+}
+
 std::int32_t int32Of(const QString& text) {
-    const double v = store::parseNumber(text, 0);
-    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(std::round(v), -kMax, kMax));
+    return static_cast<std::int32_t>(std::round(positionOf(text)));
 }
 
 } // namespace
@@ -26,8 +31,8 @@ StoredSettings Load_Setting(Store& s) {
     using namespace store;
     const QString zero = QStringLiteral("0");
     StoredSettings r;
-    r.left = parseNumber(s.read(kWinPos, QStringLiteral("Left"), zero), 0);
-    r.top = parseNumber(s.read(kWinPos, QStringLiteral("Top"), zero), 0);
+    r.left = positionOf(s.read(kWinPos, QStringLiteral("Left"), zero));
+    r.top = positionOf(s.read(kWinPos, QStringLiteral("Top"), zero));
     r.level = wholeIn(s.read(kWinLv, QStringLiteral("Level"), QStringLiteral("2")), 1, 3, 2);
     r.winLine = wholeIn(s.read(kWinLv, QStringLiteral("Winner"), QStringLiteral("5")), 1, 5, 5);
     r.listShown =

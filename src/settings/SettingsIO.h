@@ -20,7 +20,7 @@ struct StoredSettings {
 
 // Reads the settings with their defaults. Values the game never writes fall
 // back to their defaults: a level outside 1..3 (2), a line count outside 1..5
-// (5), a position that is not a number (0).
+// (5), a position that is not a number (0), a position beyond ±10^7 twips (held there).
 StoredSettings Load_Setting(Store& store);
 
 struct SettingsToSave {

@@ -151,8 +151,17 @@ TEST(SettingsIO, LoadDecidesEveryValue) {
          2,
          1,
          true,
-         2147483647,
+         10000000,
          13,
+         "TOTAL"},
+        {{{"WinPos/Left", "1e300"}, {"WinPos/Top", "-1e12"}},
+         1e7,
+         -1e7,
+         2,
+         5,
+         false,
+         0,
+         0,
          "TOTAL"},
     };
     for (const Case& c : cases) {
