@@ -54,7 +54,6 @@ class Board {
 
     bool star(int i) const { return star_[i]; }
     void setStar(int i, bool shown) { star_[i] = shown; }
-    void addStar(int i, bool shown) { star_[i] = star_[i] | shown; }
 
   private:
     std::array<std::int16_t, kCellCount> number_{};

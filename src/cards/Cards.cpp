@@ -1,5 +1,6 @@
 #include "Cards.h"
 
+#include <bit>
 #include <utility>
 
 namespace gorv {
@@ -48,12 +49,13 @@ std::int16_t Cnt_Line(Board& board, std::int16_t side) {
         return bits;
     }();
     const std::uint32_t notOpen = board.notOpenBits(base);
-    std::int16_t count = 0;
-    for (int i = 0; i < 12; ++i) {
-        const bool complete = (notOpen & kLineBits[i]) == kLineBits[i];
-        board.addStar(starBase + kCountedLines[i].star, complete); // shown, never hidden
-        count = static_cast<std::int16_t>(count + complete);
-    }
+    std::uint32_t complete = 0;
+    for (int i = 0; i < 12; ++i)
+        complete |= static_cast<std::uint32_t>((notOpen & kLineBits[i]) == kLineBits[i]) << i;
+    // Stars are shown, never hidden, by counting.
+    for (std::uint32_t m = complete; m != 0; m &= m - 1)
+        board.setStar(starBase + kCountedLines[std::countr_zero(m)].star, true);
+    const auto count = static_cast<std::int16_t>(std::popcount(complete));
     return count;
 }
 

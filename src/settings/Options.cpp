@@ -3,9 +3,15 @@
 namespace gorv {
 
 QString linePrefix(int lines) {
-    if (lines < 1 || lines > 5) return {};
-    return QStringLiteral("GORV × GORV → ") + QString::number(lines) +
-           (lines == 1 ? QStringLiteral("LINE") : QStringLiteral("LINES"));
+    static const QString kPrefixes[6] = {
+        QString(),
+        QStringLiteral("GORV × GORV → 1LINE"),
+        QStringLiteral("GORV × GORV → 2LINES"),
+        QStringLiteral("GORV × GORV → 3LINES"),
+        QStringLiteral("GORV × GORV → 4LINES"),
+        QStringLiteral("GORV × GORV → 5LINES"),
+    };
+    return (lines >= 1 && lines <= 5) ? kPrefixes[lines] : QString();
 }
 
 QString levelCaption(int level) {
