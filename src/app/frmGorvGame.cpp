@@ -49,6 +49,8 @@ frmGorvGame::frmGorvGame(Store& store, Options options)
       game_(*this, random_, &store_) {
     initResources();
     setObjectName(QStringLiteral("frmGorvGame"));
+    programFolder_ = options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                      : options_.programFolder;
     setWindowTitle(QStringLiteral("GORV × GORV → 5LINES(NORMAL)"));
     setWindowIcon(QIcon(QStringLiteral(":/gorvgorv/gorvgorv.png")));
     buildWindow();
@@ -212,10 +214,7 @@ void frmGorvGame::buildMenus() {
 }
 
 void frmGorvGame::Form_Load() {
-    const QString folder = options_.programFolder.isEmpty()
-                               ? QDir::toNativeSeparators(QCoreApplication::applicationDirPath())
-                               : options_.programFolder;
-    helpFile_ = helpFilePath(folder);
+    helpFile_ = helpFilePath(QDir::toNativeSeparators(programFolder_));
     game_.Form_Load();
     winList();
     Load_Setting();
@@ -314,9 +313,7 @@ void frmGorvGame::mWinLose_Click() {
 }
 
 void frmGorvGame::mHelp_Click() {
-    const QString folder = options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                            : options_.programFolder;
-    const QString page = findHelpPage(folder);
+    const QString page = findHelpPage(programFolder_);
     if (page.isEmpty()) {
         options_.dialogs.inform(this, QStringLiteral("GorvGorv"),
                                 QStringLiteral("ヘルプファイルが見つかりません。\r") + helpFile_,

@@ -82,6 +82,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     Options options_;
     Random random_;
     GorvGame game_;
+    QString programFolder_; // where the program and its help page stand
     QString helpFile_;
     bool quitting_ = false;
 

@@ -35,12 +35,4 @@ void Board::setCard(int base, const std::array<std::int16_t, 25>& numbers) {
     }
 }
 
-void Board::swapNumbers(int a, int b) {
-    if (a == b) return;
-    const std::int16_t na = number_[a];
-    const std::int16_t nb = number_[b];
-    setNumber(a, nb);
-    setNumber(b, na);
-}
-
 } // namespace gorv

@@ -41,7 +41,6 @@ class Board {
     // The cells of a card (base 0 or 25) as bits 0..24: marked, and not open.
     std::uint32_t markedBits(int base) const { return marked_[base == 0 ? 0 : 1]; }
     std::uint32_t notOpenBits(int base) const { return notOpen_[base == 0 ? 0 : 1]; }
-    void swapNumbers(int a, int b);
     // Every cell of both cards without text and open, every star hidden.
     void clearAll();
     // Writes a whole card at once (base 0 or 25): cheaper than 25 setNumber calls.

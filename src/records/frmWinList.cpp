@@ -123,8 +123,8 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
     close->setObjectName("cmd_Close");
     close->setGeometry(tw(5580), tw(2460), tw(915), tw(375));
 
-    connect(next, &QPushButton::clicked, this, &frmWinList::cmd_Next_Click);
-    connect(prev, &QPushButton::clicked, this, &frmWinList::cmd_Prev_Click);
+    connect(next, &QPushButton::clicked, this, [this] { turnView(1); });
+    connect(prev, &QPushButton::clicked, this, [this] { turnView(-1); });
     connect(clear, &QPushButton::clicked, this, &frmWinList::cmd_Clear_Click);
     connect(close, &QPushButton::clicked, this, &frmWinList::cmd_Close_Click);
 
@@ -225,15 +225,8 @@ int frmWinList::topTwips() const {
     return twipsOf(frameGeometry().y());
 }
 
-void frmWinList::cmd_Next_Click() {
-    stepView(true);
-}
-void frmWinList::cmd_Prev_Click() {
-    stepView(false);
-}
-
-void frmWinList::stepView(bool forward) {
-    const bool known = table_.turnView(forward ? 1 : -1);
+void frmWinList::turnView(int step) {
+    const bool known = table_.turnView(step);
     render();
     if (!known)
         dialogs_.inform(this, QStringLiteral("GorvGorv"),

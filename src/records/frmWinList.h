@@ -49,9 +49,8 @@ class frmWinList final : public QWidget {
                  int labelWidth, const std::array<int, 4>& lefts, const std::array<int, 4>& widths);
     void showRow(const RecordsRow& values, const RowCells& cells);
     void render();
-    void cmd_Next_Click();
-    void cmd_Prev_Click();
-    void stepView(bool forward);
+    // ≫ (+1) and ≪ (-1).
+    void turnView(int step);
     void cmd_Clear_Click();
     void cmd_Close_Click();
 
