@@ -5,6 +5,7 @@
 #include "settings/Store.h"
 
 #include <QMap>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #include "SingleInstance.h"
 
+#include "settings/LockFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace gorv::ui {
@@ -15,12 +15,8 @@ QString SingleInstance::defaultPath() {
 }
 
 SingleInstance::SingleInstance(QString path) : lock_(std::make_unique<QLockFile>(path)) {
-    lock_->setStaleLockTime(0);
-    acquired_ = lock_->tryLock(0);
-    if (!acquired_ && lock_->error() == QLockFile::LockFailedError) {
-        const QFileInfo info(path);
-        if (info.exists() && info.size() == 0 && QFile::remove(path)) acquired_ = lock_->tryLock(0);
-    }
+    // Refused only by a running copy of this program; any other lock is a leftover.
+    acquired_ = takeLock(*lock_, path, {.waitMs = 0}, runsThisProgram) == LockResult::Taken;
 }
 
 } // namespace gorv::ui

@@ -10,8 +10,8 @@ namespace gorv::ui {
 class SingleInstance {
   public:
     // Takes the lock at `path` (by default GorvGorv.lock in the runtime folder).
-    // A lock left by a crashed instance never blocks: stale time 0, and an
-    // empty lock file (a crash between creating and writing it) counts as stale.
+    // A lock that names no running copy of this program (a crash's leftover:
+    // empty, unreadable, a dead or reused pid) never blocks.
     explicit SingleInstance(QString path = defaultPath());
     bool acquired() const { return acquired_; }
     static QString defaultPath();

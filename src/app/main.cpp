@@ -23,8 +23,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     gorv::IniStore store;
-    // Only one game runs now, so an empty lock beside the store is a crash's leftover.
-    gorv::removeStaleEmptyLock(store.path() + QStringLiteral(".lock"));
 
     gorv::ui::frmGorvGame window(store, {});
     window.Form_Load();

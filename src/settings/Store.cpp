@@ -1,67 +1,118 @@
 #include "Store.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace gorv {
 
-IniStore::IniStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QStringLiteral("GorvGorv"),
-                                            QStringLiteral("GorvGorv"))) {}
+QString IniStore::userPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/GorvGorv/GorvGorv.ini");
+}
 
-IniStore::IniStore(const QString& path)
-    : settings_(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
+IniStore::IniStore() : IniStore(userPath()) {}
+
+IniStore::IniStore(const QString& path, LockTiming timing) : path_(path), timing_(timing) {}
+
+IniStore::Stamp IniStore::stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {static_cast<qint64>(st.st_size),
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<qint64>(st.st_ino)};
+}
+
+void IniStore::loadOnce() {
+    if (loaded_) return;
+    loaded_ = true;
+    const QFileInfo info(path_);
+    // Only a regular file is read: a fifo would block, a device is not a store.
+    if (!info.isFile()) return;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const Stamp before = stampOf(path_);
+    ini::Parsed parsed = ini::parse(file.readAll());
+    document_ = std::move(parsed.document);
+    damagedOnDisk_ = parsed.damaged;
+    stamp_ = before;
+}
 
 QString IniStore::read(const QString& section, const QString& key, const QString& fallback) {
-    const QVariant v = settings_->value(section + u'/' + key);
-    return v.isValid() ? v.toString() : fallback;
+    loadOnce();
+    const auto pending = unsaved_.constFind({section, key});
+    if (pending != unsaved_.cend()) return *pending;
+    return document_.value(section, key).value_or(fallback);
 }
 
 void IniStore::write(const QString& section, const QString& key, const QString& value) {
-    prepareForWriting();
-    const QString name = section + u'/' + key;
-    unsaved_[name] = value;
-    settings_->setValue(name, value);
+    loadOnce();
+    unsaved_.insert({section, key}, value);
 }
 
 bool IniStore::sync() {
-    prepareForWriting();
-    if (failed_) {
-        // QSettings keeps its first error for good, so a later success could not
-        // be told apart: start afresh from the file with what is still unsaved.
-        const QString file = settings_->fileName();
-        settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
-        for (auto it = unsaved_.cbegin(); it != unsaved_.cend(); ++it)
-            settings_->setValue(it.key(), it.value());
-    }
-    settings_->sync();
-    // A format error is what the read found; only an access error means the write failed.
-    failed_ = settings_->status() == QSettings::AccessError;
-    if (!failed_) unsaved_.clear();
-    return !failed_;
+    loadOnce();
+    if (unsaved_.isEmpty()) return true;
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    const QString lockPath = path_ + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (takeLock(lock, lockPath, timing_) != LockResult::Taken) return false;
+    return writeLocked();
 }
 
-void IniStore::prepareForWriting() {
-    if (prepared_) return;
-    prepared_ = true;
-    const QString file = settings_->fileName();
-    removeStaleEmptyLock(file + QStringLiteral(".lock"));
-    if (settings_->status() == QSettings::FormatError && QFileInfo::exists(file)) {
-        const QString aside =
-            file + QStringLiteral(".corrupt-") +
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        if (QFile::copy(file, aside)) corruptCopy_ = aside;
+bool IniStore::writeLocked() {
+    const QFileInfo info(path_);
+    QString target = path_;
+    if (info.isSymLink()) {
+        if (!info.exists()) return false; // a dangling link: nothing to write into
+        target = info.canonicalFilePath();
     }
+    if (info.exists() && !info.isFile()) return false; // never replace a device, fifo or folder
+
+    // Another writer may have changed the file since it was read: write on top of what it holds.
+    const Stamp now = stampOf(target);
+    if (!(now == stamp_) || damagedOnDisk_) {
+        ini::Parsed parsed;
+        if (now.size >= 0) {
+            QFile file(target);
+            if (!file.open(QIODevice::ReadOnly)) return false;
+            const QByteArray bytes = file.readAll();
+            parsed = ini::parse(bytes);
+            if (parsed.damaged && !keepAside(bytes)) return false;
+        }
+        document_ = std::move(parsed.document);
+        damagedOnDisk_ = false;
+        stamp_ = now;
+    }
+
+    // The document may run ahead of the file: what it holds beyond the file is
+    // still in unsaved_, and goes out with the next sync.
+    for (auto it = unsaved_.cbegin(); it != unsaved_.cend(); ++it)
+        document_.set(it.key().first, it.key().second, it.value());
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = ini::serialize(document_);
+    if (out.write(bytes) != bytes.size() || !out.commit()) return false;
+    stamp_ = stampOf(target);
+    unsaved_.clear();
+    return true;
 }
 
-bool removeStaleEmptyLock(const QString& lockPath, int minimumAgeSeconds) {
-    const QFileInfo info(lockPath);
-    if (!info.exists() || !info.isFile() || info.size() != 0) return false;
-    const QDateTime modified = info.lastModified();
-    if (modified.secsTo(QDateTime::currentDateTime()) < minimumAgeSeconds) return false;
-    return QFile::remove(lockPath);
+bool IniStore::keepAside(const QByteArray& bytes) {
+    const QString base = path_ + QStringLiteral(".corrupt-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = base + u'-' + QString::number(n);
+    QSaveFile copy(aside);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
+        return false;
+    corruptCopy_ = aside;
+    return true;
 }
 
 } // namespace gorv

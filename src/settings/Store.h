@@ -2,8 +2,10 @@
 // caller's default. The rest of the core sees only this interface.
 #pragma once
 
+#include "settings/IniFile.h"
+#include "settings/LockFile.h"
+
 #include <QMap>
-#include <QSettings>
 #include <QString>
 #include <memory>
 
@@ -19,39 +21,51 @@ class Store {
     virtual bool sync() = 0;
 };
 
-// The production store: one INI file through QSettings.
+// The production store: one INI file in QSettings' format, on a reader and
+// writer of our own so that faults of the file and its lock stay harmless.
 //
-// Before its first write in a run it makes sure nothing stored is lost by that
-// write: a file QSettings could not parse is copied aside first (QSettings
-// would silently drop what it could not read), and an empty lock file left by a
-// crash in the middle of a write (which would stall every sync for about 30 s)
-// is removed once it is a few seconds old.
+// - Nothing stored is lost by a write: before a write replaces a damaged file
+//   (ini::Parsed::damaged) the file is copied aside, byte for byte, to
+//   <file>.corrupt-<date-time>; what was whole in it is kept.
+// - A write never blocks for long: a live writer's lock is waited for about a
+//   second at most, leftovers are cleared at once; when the write cannot be
+//   made the values are kept for the next sync.
+// - Writes are atomic (a temporary file renamed over the store), under
+//   <file>.lock, on top of what the file holds at that moment.
 class IniStore final : public Store {
   public:
     // The user's file: $XDG_CONFIG_HOME (or ~/.config)/GorvGorv/GorvGorv.ini.
     IniStore();
-    explicit IniStore(const QString& path);
+    explicit IniStore(const QString& path, LockTiming timing = {});
 
     QString read(const QString& section, const QString& key, const QString& fallback) override;
     void write(const QString& section, const QString& key, const QString& value) override;
     bool sync() override;
 
-    QString path() const { return settings_->fileName(); }
+    QString path() const { return path_; }
     // Where a damaged file was copied aside this run, if it was.
     QString corruptCopy() const { return corruptCopy_; }
 
-  private:
-    void prepareForWriting();
+    static QString userPath();
 
-    std::unique_ptr<QSettings> settings_;
-    QMap<QString, QString> unsaved_; // written since the last successful sync
-    bool failed_ = false;
-    bool prepared_ = false;
+  private:
+    struct Stamp {
+        qint64 size = -1, modifiedNs = 0, inode = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(const QString& path);
+    void loadOnce();
+    bool writeLocked();
+    bool keepAside(const QByteArray& bytes);
+
+    QString path_;
+    LockTiming timing_;
+    ini::Document document_; // the file as last read or written
+    Stamp stamp_;            // of that file
+    bool loaded_ = false;
+    bool damagedOnDisk_ = false; // the file as last read must be kept before it is replaced
+    QMap<std::pair<QString, QString>, QString> unsaved_; // written since the last successful sync
     QString corruptCopy_;
 };
-
-// Removes `lockPath` when it is an empty file older than `minimumAgeSeconds`.
-// Returns whether it removed it.
-bool removeStaleEmptyLock(const QString& lockPath, int minimumAgeSeconds = 5);
 
 } // namespace gorv

@@ -4,6 +4,7 @@
 #include "computer/MoveSelection.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cinttypes>
@@ -37,7 +38,7 @@ bool parseWhole(const std::string& text, long long low, long long high, long lon
 // The view of a simulated game: no waits, no questions, and the trace.
 class SimView final : public TurnView {
   public:
-    std::FILE* trace = nullptr;
+    TraceWriter* trace = nullptr;
     const GorvGame* game = nullptr;
     long long gameNumber = 0;
     bool decided = false;
@@ -52,66 +53,72 @@ class SimView final : public TurnView {
         calls = 0;
         if (!trace) return;
         const GameState& s = game->state();
-        std::fprintf(trace,
-                     "{\"game\":%lld,\"event\":\"start\",\"level\":%d,\"lines\":%d,"
-                     "\"hardTurn\":%d,\"player\":",
-                     gameNumber, s.g_Level, s.g_WinLine, s.g_HardTurn);
+        put("{\"game\":%lld,\"event\":\"start\",\"level\":%d,\"lines\":%d,\"hardTurn\":%d,"
+            "\"player\":",
+            gameNumber, s.g_Level, s.g_WinLine, s.g_HardTurn);
         writeNumbers(0);
-        std::fputs(",\"computer\":", trace);
+        line_ += ",\"computer\":";
         writeNumbers(kComputerBase);
-        std::fputs("}\n", trace);
+        endLine();
     }
 
     void numberCalled(bool byComputer, std::int16_t number, std::int16_t count) override {
         ++calls;
-        if (trace)
-            std::fprintf(trace,
-                         "{\"game\":%lld,\"event\":\"call\",\"by\":\"%s\",\"number\":%d,"
-                         "\"count\":%d}\n",
-                         gameNumber, byComputer ? "computer" : "player", number, count);
+        if (!trace) return;
+        put("{\"game\":%lld,\"event\":\"call\",\"by\":\"%s\",\"number\":%d,\"count\":%d",
+            gameNumber, byComputer ? "computer" : "player", number, count);
+        endLine();
     }
 
     void cardRebuilt(const LinePlan& plan) override {
         if (!trace) return;
-        std::fprintf(trace,
-                     "{\"game\":%lld,\"event\":\"rebuild\",\"count\":%d,\"plan\":[%d,%d,%d],"
-                     "\"computer\":",
-                     gameNumber, game->state().g_Count, plan.P1, plan.P2, plan.P3);
+        put("{\"game\":%lld,\"event\":\"rebuild\",\"count\":%d,\"plan\":[%d,%d,%d],\"computer\":",
+            gameNumber, game->state().g_Count, plan.P1, plan.P2, plan.P3);
         writeNumbers(kComputerBase);
-        std::fputs(",\"marked\":", trace);
+        line_ += ",\"marked\":";
         writeMarks(kComputerBase);
-        std::fputs("}\n", trace);
+        endLine();
     }
 
     void verdictReached(std::int16_t s, std::int16_t p, std::int16_t c) override {
         decided = true;
         status = s;
         if (!trace) return;
-        std::fprintf(trace,
-                     "{\"game\":%lld,\"event\":\"verdict\",\"status\":%d,\"playerLines\":%d,"
-                     "\"computerLines\":%d,\"computer\":",
-                     gameNumber, s, p, c);
+        put("{\"game\":%lld,\"event\":\"verdict\",\"status\":%d,\"playerLines\":%d,"
+            "\"computerLines\":%d,\"computer\":",
+            gameNumber, s, p, c);
         writeNumbers(kComputerBase);
-        std::fputs(",\"computerMarked\":", trace);
+        line_ += ",\"computerMarked\":";
         writeMarks(kComputerBase);
-        std::fputs("}\n", trace);
+        endLine();
     }
 
   private:
+    template <typename... Args> void put(const char* format, Args... args) {
+        char text[256];
+        const int n = std::snprintf(text, sizeof text, format, args...);
+        line_.append(text, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof text) - 1)));
+    }
+    void endLine() {
+        line_ += "}\n";
+        trace->add(line_);
+        line_.clear();
+    }
     void writeNumbers(int base) {
-        std::fputc('[', trace);
+        line_ += '[';
         for (int i = 0; i < 25; ++i)
-            std::fprintf(trace, i ? ",%d" : "%d", game->board().number(base + i));
-        std::fputc(']', trace);
+            put(i ? ",%d" : "%d", game->board().number(base + i));
+        line_ += ']';
     }
     void writeMarks(int base) {
-        std::fputc('[', trace);
+        line_ += '[';
         for (int i = 0; i < 25; ++i) {
-            if (i) std::fputc(',', trace);
-            std::fputs(game->board().isMarked(base + i) ? "true" : "false", trace);
+            if (i) line_ += ',';
+            line_ += game->board().isMarked(base + i) ? "true" : "false";
         }
-        std::fputc(']', trace);
+        line_ += ']';
     }
+    std::string line_;
 };
 
 std::variant<Config, std::string> parseArguments(const std::vector<std::string>& args) {
@@ -193,8 +200,8 @@ int playerChoice(const Board& board, Random& random, PlayerKind kind) {
     return std::countr_zero(open);
 }
 
-Simulation::Simulation(Random& gameRandom, Random& playerRandom, PlayerKind kind, std::FILE* trace,
-                       Store* store)
+Simulation::Simulation(Random& gameRandom, Random& playerRandom, PlayerKind kind,
+                       TraceWriter* trace, Store* store)
     : view_(std::make_unique<SimView>()), playerRandom_(playerRandom), kind_(kind) {
     game_ = std::make_unique<GorvGame>(*view_, gameRandom, store);
     view_->trace = trace;
@@ -229,14 +236,37 @@ std::int16_t Simulation::playOne() {
     return status;
 }
 
-bool storeWritable(const std::string& path) {
-    const QFileInfo file(QString::fromStdString(path));
-    const QFileInfo folder(file.absolutePath());
-    if (!folder.isDir() || !folder.isWritable() || file.isDir()) return false;
-    return !file.exists() || file.isWritable();
+std::string checkFiles(const Config& config) {
+    if (!config.storePath.empty()) {
+        const QFileInfo file(QString::fromStdString(config.storePath));
+        const QFileInfo folder(file.absolutePath());
+        // A device, fifo or folder (or a link to one) is never a store: writing
+        // one would replace it by a regular file.
+        if (file.exists() && !file.isFile())
+            return "gorvsim: --store: '" + config.storePath + "' is not a regular file";
+        if (!folder.isDir() || !folder.isWritable() || (file.exists() && !file.isWritable()))
+            return "gorvsim: --store: cannot write '" + config.storePath + "'";
+    }
+    if (!config.storePath.empty() && !config.tracePath.empty()) {
+        auto where = [](const std::string& path) {
+            const QFileInfo f(QString::fromStdString(path));
+            return f.exists() ? f.canonicalFilePath() : f.absoluteFilePath();
+        };
+        if (where(config.storePath) == where(config.tracePath))
+            return "gorvsim: --trace and --store name the same file '" + config.tracePath + "'";
+    }
+    return {};
 }
 
-Result run(const Config& config, std::FILE* trace, Store* store) {
+std::string traceHeader(const Config& config) {
+    std::string line = "{\"event\":\"run\",\"games\":" + std::to_string(config.games) +
+                       ",\"seed\":" + (config.seed ? std::to_string(*config.seed) : "null") +
+                       ",\"player\":\"" +
+                       (config.player == PlayerKind::Greedy ? "greedy" : "random") + "\"}\n";
+    return line;
+}
+
+Result run(const Config& config, TraceWriter* trace, Store* store) {
     Result result;
     result.seed = config.seed ? *config.seed : steadyNanos();
     // With a seed the run is reproducible, so the clock is left out of the draws.
@@ -246,8 +276,10 @@ Result run(const Config& config, std::FILE* trace, Store* store) {
     Simulation simulation(gameRandom, playerRandom, config.player, trace, store);
 
     const auto started = std::chrono::steady_clock::now();
+    const auto traceFailed = [trace] { return trace && trace->failed(); };
     for (const std::int16_t level : config.levels) {
         for (const std::int16_t lines : config.lines) {
+            if (traceFailed()) break;
             simulation.setOptions(level, lines);
             Row row;
             row.level = level;
@@ -259,6 +291,7 @@ Result run(const Config& config, std::FILE* trace, Store* store) {
                 row.wins += status == kPlayerWon;
                 row.losses += status == kPlayerLost;
                 row.draws += status == kDraw;
+                if (traceFailed()) break; // stop at once: nothing more can be traced
             }
             result.games += row.games;
             result.rows.push_back(row);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/GorvGame.h"
+#include "sim/TraceWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -55,7 +56,7 @@ class SimView;
 // them: Start, calls until the verdict, Reset.
 class Simulation {
   public:
-    Simulation(Random& gameRandom, Random& playerRandom, PlayerKind kind, std::FILE* trace,
+    Simulation(Random& gameRandom, Random& playerRandom, PlayerKind kind, TraceWriter* trace,
                Store* store = nullptr);
     ~Simulation();
 
@@ -75,10 +76,12 @@ class Simulation {
     long long played_ = 0;
 };
 
-Result run(const Config& config, std::FILE* trace, Store* store = nullptr);
+Result run(const Config& config, TraceWriter* trace, Store* store = nullptr);
 
-// Whether a store file could be written at `path` (its folder exists and takes files).
-bool storeWritable(const std::string& path);
+// The one line that rejects the --store and --trace files, or empty when they can be used.
+std::string checkFiles(const Config& config);
+// The trace's first line: the run's options.
+std::string traceHeader(const Config& config);
 
 std::string formatTable(const Result& result);
 std::string formatJson(const Result& result);

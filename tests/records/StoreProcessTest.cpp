@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST(StoreProcess, NoAcknowledgedGameIsLostWhenTheWriterIsKilled) {
     EXPECT_GT(acknowledged, 0);
 }
 
-TEST(StoreProcess, AnUnwritableStoreLosesNothingAndTriesAgain) {
+TEST(StoreProcess, AnUnwritableStoreFailsAtOnceLosesNothingAndTriesAgain) {
     QTemporaryDir base;
     base.setAutoRemove(true);
     const QString dir = base.filePath("store");
@@ -74,6 +75,11 @@ TEST(StoreProcess, AnUnwritableStoreLosesNothingAndTriesAgain) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[WinLose]\n25Win=1\n");
+        // A crashed writer's lock, which cannot be removed while the folder is read-only:
+        // the write must fail at once, not spin.
+        QFile lock(file + ".lock");
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write("999999999\nGorvGorv\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     }
     QString program = kChild;
     QStringList args = {"unwritable", file, dir};
@@ -99,7 +105,7 @@ TEST(StoreProcess, AnUnwritableStoreLosesNothingAndTriesAgain) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(program, args);
-    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_TRUE(child.waitForFinished(30000)) << "the writer hung";
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0);
     EXPECT_EQ(QString(child.readAllStandardOutput()), "first not written\nsecond written\n");

@@ -96,18 +96,22 @@ namespace {
 std::vector<QJsonObject> tracedRun(const Config& config, Store* store = nullptr) {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.filePath("trace.jsonl"));
-    std::FILE* trace = std::fopen(path.constData(), "w");
-    EXPECT_NE(trace, nullptr);
-    if (!trace) return {};
-    run(config, trace, store);
-    std::fclose(trace);
+    {
+        std::string why;
+        auto trace = TraceWriter::open(path.toStdString(), traceHeader(config), why);
+        EXPECT_NE(trace, nullptr) << why;
+        if (!trace) return {};
+        run(config, trace.get(), store);
+        EXPECT_TRUE(trace->flush());
+    }
     std::vector<QJsonObject> events;
     QFile in(QString::fromLocal8Bit(path));
     EXPECT_TRUE(in.open(QIODevice::ReadOnly));
     while (!in.atEnd()) {
         const QByteArray line = in.readLine();
-        events.push_back(QJsonDocument::fromJson(line).object());
-        EXPECT_FALSE(events.back().isEmpty()) << line.toStdString();
+        const QJsonObject e = QJsonDocument::fromJson(line).object();
+        EXPECT_FALSE(e.isEmpty()) << line.toStdString();
+        if (e["event"].toString() != "run") events.push_back(e);
     }
     return events;
 }

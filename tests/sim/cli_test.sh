@@ -33,6 +33,19 @@ bad --trace "$dir/t.jsonl" --lines 9
 bad --store "$dir/no/such/folder/x.ini"
 bad --store
 bad --store "$dir/x.ini" --games 0
+# Only a regular file (or a new one) is a store; the same file cannot be both.
+mkfifo "$dir/fifo"
+ln -s /dev/null "$dir/null-link"
+bad --games 5 --store /dev/null
+bad --games 5 --store "$dir/null-link"
+bad --games 5 --store "$dir/fifo"
+bad --games 5 --store "$dir"
+[ -c /dev/null ] && [ -p "$dir/fifo" ] && [ -L "$dir/null-link" ] ||
+    { echo "FAIL: a --store that is no regular file was touched"; fail=1; }
+bad --games 5 --trace "$dir/x.ini" --store "$dir/x.ini"
+bad --games 5 --trace "$dir/t.jsonl" --store "$dir/./t.jsonl"
+# A trace that cannot take its first line: nothing run, nothing stored.
+[ -w /dev/full ] && bad --games 5 --trace /dev/full --store "$dir/x.ini"
 [ -e "$dir/x.ini" ] && { echo "FAIL: a store was written for bad arguments"; fail=1; }
 [ -e "$dir/t.jsonl" ] && { echo "FAIL: a trace was written for bad arguments"; fail=1; }
 
@@ -41,6 +54,35 @@ a=$("$sim" --games 200 --seed 9 --level all --lines all | head -n 16)
 b=$("$sim" --games 200 --seed 9 --level all --lines all | head -n 16)
 [ "$a" = "$b" ] || { echo "FAIL: the same seed gave different tables"; fail=1; }
 [ "$(printf '%s\n' "$a" | wc -l)" -eq 16 ] || { echo "FAIL: expected a header and 15 rows"; fail=1; }
+
+# A trace that fills up mid-run: the run stops at once, status 1, one line; the trace
+# ends on a whole line and the store holds the games played.
+(
+    trap '' XFSZ
+    ulimit -f 64 # kB: the trace of some hundred games
+    "$sim" --games 100000 --seed 3 --trace "$dir/full.jsonl" --store "$dir/full.ini" >"$dir/out" 2>"$dir/err"
+    echo $? >"$dir/status"
+)
+status=$(cat "$dir/status")
+played=$(grep -oE '^1[1-5](Win|Lose|Draw)=[0-9]+' "$dir/full.ini" | cut -d= -f2 | paste -sd+ | bc)
+if [ "$status" -ne 1 ] || [ "$(wc -l <"$dir/err")" -ne 1 ] || [ "$(tail -c 1 "$dir/full.jsonl" | od -An -c | tr -d ' ')" != '\n' ] ||
+    grep -qvE '^\{.*\}$' "$dir/full.jsonl" || [ "${played:-0}" -lt 1 ] || [ "$played" -ge 1500000 ]; then
+    echo "FAIL: a full trace: status $status, games stored ${played:-0}, stderr:"
+    cat "$dir/err"
+    fail=1
+fi
+verdicts=$(grep -c '"event":"verdict"' "$dir/full.jsonl")
+[ "$verdicts" -le "$played" ] || { echo "FAIL: the trace has $verdicts verdicts, the store $played games"; fail=1; }
+
+# A store that cannot be written is said, status 1, after the results.
+ln -s "$dir/no/such/place.ini" "$dir/dangling.ini"
+"$sim" --games 5 --level easy --lines 1 --seed 1 --store "$dir/dangling.ini" >"$dir/out" 2>"$dir/err"
+status=$?
+if [ "$status" -ne 1 ] || [ "$(wc -l <"$dir/err")" -ne 1 ] || ! grep -q '^easy ' "$dir/out"; then
+    echo "FAIL: an unwritable store: status $status, stderr:"
+    cat "$dir/err"
+    fail=1
+fi
 
 # The simulator must not load the GUI libraries.
 if ldd "$sim" | grep -E 'libQt6(Gui|Widgets)'; then

@@ -3,10 +3,12 @@
 #include "app/SingleInstance.h"
 #include "settings/StoreLayout.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -386,20 +388,35 @@ TEST_F(MainWindow, HelpOpensItsWindowAndAMissingPageIsSaid) {
     EXPECT_EQ(window->helpWindow(), nullptr);
 }
 
-TEST(SingleInstanceLock, SecondRefusedAndLeftoversDoNotBlock) {
+TEST(SingleInstanceLock, OnlyARunningCopyRefusesAndLeftoversDoNotBlock) {
     QTemporaryDir dir;
     const QString path = dir.filePath("GorvGorv.lock");
     {
-        SingleInstance first(path);
+        SingleInstance first(path); // this test program holds it: a running copy
         ASSERT_TRUE(first.acquired());
         SingleInstance second(path);
         EXPECT_FALSE(second.acquired());
     }
-    QFile empty(path); // a crash between creating and writing the lock
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.close();
-    SingleInstance next(path);
-    EXPECT_TRUE(next.acquired());
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const QByteArray leftovers[] = {
+        "", // a crash between creating and filling it
+        "garbage that names nothing\n",
+        QByteArray("\0\0\0\0\0\0", 6),
+        "999999999\nGorvGorv\n" + host + "\n", // a process that is gone
+        "1\ninit\n" + host + "\n",             // a live process that is not this program
+    };
+    for (const QByteArray& content : leftovers) {
+        QFile lock(path);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(content);
+        lock.close();
+        const QDateTime old = QDateTime::currentDateTime().addDays(-2);
+        lock.open(QIODevice::ReadWrite);
+        lock.setFileTime(old, QFileDevice::FileModificationTime);
+        lock.close();
+        SingleInstance next(path);
+        EXPECT_TRUE(next.acquired()) << content.toStdString();
+    }
 }
 
 TEST(MessageBoxes, StandardButtonsInJapaneseWithYesTheDefault) {

@@ -1,0 +1,277 @@
+#include "IniFile.h"
+
+#include <QStringDecoder>
+
+namespace gorv::ini {
+
+std::optional<QString> Document::value(const QString& section, const QString& key) const {
+    const auto s = index_.constFind(section);
+    if (s == index_.cend()) return std::nullopt;
+    const Section& sec = sections_[static_cast<std::size_t>(*s)];
+    const auto k = sec.index.constFind(key);
+    if (k == sec.index.cend()) return std::nullopt;
+    return sec.keys[static_cast<std::size_t>(*k)].second;
+}
+
+Document::Section& Document::section(const QString& name) {
+    const auto it = index_.constFind(name);
+    if (it != index_.cend()) return sections_[static_cast<std::size_t>(*it)];
+    index_.insert(name, static_cast<int>(sections_.size()));
+    sections_.emplace_back().name = name;
+    return sections_.back();
+}
+
+void Document::set(const QString& section, const QString& key, const QString& value) {
+    Section& s = this->section(section);
+    s.textValid = false;
+    const auto it = s.index.constFind(key);
+    if (it != s.index.cend()) {
+        s.keys[static_cast<std::size_t>(*it)].second = value;
+        return;
+    }
+    s.index.insert(key, static_cast<int>(s.keys.size()));
+    s.keys.emplace_back(key, value);
+}
+
+namespace {
+
+bool isControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+std::optional<QString> utf8(QByteArrayView bytes) {
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii &= static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return QString::fromLatin1(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+}
+
+bool isHex(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// A value as QSettings writes one string: surrounding spaces dropped unless
+// quoted, backslash escapes, "@@" for a leading "@". nullopt: a quote left open.
+std::optional<QString> unescape(const QString& raw) {
+    if (!raw.contains(u'"') && !raw.contains(u'\\') && !raw.startsWith(u'@')) return raw.trimmed();
+    QString out;
+    out.reserve(raw.size());
+    bool quoted = false;
+    qsizetype i = 0;
+    const qsizetype n = raw.size();
+    while (i < n && !quoted && raw[i].isSpace())
+        ++i;
+    qsizetype keepUpTo = 0; // output length up to the last char that is not an unquoted space
+    while (i < n) {
+        const QChar c = raw[i++];
+        if (c == u'"') {
+            quoted = !quoted;
+            keepUpTo = out.size();
+            continue;
+        }
+        if (c == u'\\' && i < n) {
+            const QChar e = raw[i++];
+            switch (e.unicode()) {
+            case 'a':
+                out += QChar(7);
+                break;
+            case 'b':
+                out += QChar(8);
+                break;
+            case 'f':
+                out += QChar(12);
+                break;
+            case 'n':
+                out += QChar(10);
+                break;
+            case 'r':
+                out += QChar(13);
+                break;
+            case 't':
+                out += QChar(9);
+                break;
+            case 'v':
+                out += QChar(11);
+                break;
+            case 'x': {
+                uint code = 0;
+                while (i < n && isHex(raw[i]))
+                    code = code * 16 + static_cast<uint>(QString(raw[i++]).toUInt(nullptr, 16));
+                out += QChar(static_cast<char16_t>(code));
+                break;
+            }
+            default:
+                if (e >= u'0' && e <= u'7') {
+                    uint code = e.unicode() - u'0';
+                    for (int d = 0; d < 2 && i < n && raw[i] >= u'0' && raw[i] <= u'7'; ++d)
+                        code = code * 8 + (raw[i++].unicode() - u'0');
+                    out += QChar(static_cast<char16_t>(code));
+                } else {
+                    out += e; // \" \' \\ \? and anything else stands for itself
+                }
+            }
+            keepUpTo = out.size();
+            continue;
+        }
+        out += c;
+        if (quoted || !c.isSpace()) keepUpTo = out.size();
+    }
+    if (quoted) return std::nullopt;
+    out.truncate(keepUpTo);
+    if (out.startsWith(QStringLiteral("@@"))) out.remove(0, 1);
+    return out;
+}
+
+QString escape(const QString& value) {
+    QString out;
+    if (value.startsWith(u'@')) out += u'@';
+    const bool quote =
+        !value.isEmpty() && (value.front().isSpace() || value.back().isSpace() ||
+                             value.contains(u';') || value.contains(u',') || value.contains(u'='));
+    if (quote) out += u'"';
+    for (const QChar c : value) {
+        if (c == u'"' || c == u'\\') {
+            out += u'\\';
+            out += c;
+        } else if (c == u'\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == u'\r') {
+            out += QStringLiteral("\\r");
+        } else if (c == u'\t') {
+            out += QStringLiteral("\\t");
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            out += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QChar(u'0'));
+        } else {
+            out += c;
+        }
+    }
+    if (quote) out += u'"';
+    return out;
+}
+
+// Counters only ever grow, so of two copies of one the larger is the later
+// truth and a smaller one can only be a leftover of an older file. Anything
+// else keeps its later copy, as QSettings would.
+QString merged(const QString& earlier, const QString& later) {
+    bool a = false, b = false;
+    const qlonglong x = earlier.toLongLong(&a);
+    const qlonglong y = later.toLongLong(&b);
+    return a && b && x > y ? earlier : later;
+}
+
+} // namespace
+
+struct Parser {
+    Parsed result;
+    Document::Section* current = nullptr;
+    bool inSection = false; // false before the first header and after a header that was lost
+
+    void damaged() { result.damaged = true; }
+
+    void header(const QString& name) {
+        if (result.document.index_.contains(name)) damaged(); // merged into the first
+        current = &result.document.section(name);
+        inSection = true;
+    }
+
+    void line(QByteArrayView bytes) {
+        if (bytes.endsWith('\r')) {
+            damaged();
+            bytes.chop(1);
+        }
+        qsizetype lastControl = -1;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (isControl(bytes[i])) lastControl = i;
+        if (lastControl >= 0) {
+            // What a crash leaves: a run of NULs (or other debris) that may end
+            // right before a whole section header.
+            damaged();
+            const QByteArrayView rest = bytes.sliced(lastControl + 1);
+            const auto text = utf8(rest);
+            if (text && text->size() > 2 && text->startsWith(u'[') && text->endsWith(u']'))
+                header(text->mid(1, text->size() - 2));
+            else
+                lost(rest);
+            return;
+        }
+        const auto text = utf8(bytes);
+        if (!text) {
+            damaged();
+            lost(bytes);
+            return;
+        }
+        const QString trimmed = text->trimmed();
+        if (trimmed.isEmpty()) return;
+        if (trimmed.startsWith(u'[')) {
+            if (trimmed.size() > 2 && trimmed.endsWith(u']')) {
+                header(trimmed.mid(1, trimmed.size() - 2));
+            } else {
+                damaged();
+                inSection = false;
+            }
+            return;
+        }
+        const qsizetype eq = text->indexOf(u'=');
+        const QString key = eq > 0 ? text->left(eq).trimmed() : QString();
+        const auto value = eq > 0 ? unescape(text->mid(eq + 1)) : std::nullopt;
+        if (key.isEmpty() || !value || !inSection) {
+            damaged();
+            return;
+        }
+        const auto at = current->index.constFind(key);
+        if (at != current->index.cend()) {
+            damaged();
+            auto& slot = current->keys[static_cast<std::size_t>(*at)].second;
+            slot = merged(slot, *value);
+            return;
+        }
+        current->index.insert(key, static_cast<int>(current->keys.size()));
+        current->keys.emplace_back(key, *value);
+    }
+
+    // A line that could not be read: if it looks like a header, the keys under
+    // it cannot be told where they belong, so they are not filed anywhere.
+    void lost(QByteArrayView bytes) {
+        if (bytes.trimmed().startsWith('[')) inSection = false;
+    }
+};
+
+Parsed parse(const QByteArray& bytes) {
+    Parser p;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) {
+            // A last line without its line feed may have been cut anywhere.
+            p.damaged();
+            break;
+        }
+        p.line(QByteArrayView(bytes).sliced(start, end - start));
+        start = end + 1;
+    }
+    return std::move(p.result);
+}
+
+QByteArray serialize(const Document& document) {
+    QByteArray out;
+    for (const auto& section : document.sections()) {
+        if (section.keys.empty()) continue;
+        if (!section.textValid) {
+            QString text = u'[' + section.name + QStringLiteral("]\n");
+            for (const auto& [key, value] : section.keys)
+                text += key + u'=' + escape(value) + u'\n';
+            section.text = text.toUtf8();
+            section.textValid = true;
+        }
+        if (!out.isEmpty()) out += '\n';
+        out += section.text;
+    }
+    return out;
+}
+
+} // namespace gorv::ini

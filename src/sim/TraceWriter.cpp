@@ -1,0 +1,68 @@
+#include "TraceWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace gorv::sim {
+
+namespace {
+constexpr std::size_t kBlock = 1 << 16;
+}
+
+std::unique_ptr<TraceWriter> TraceWriter::open(const std::string& path,
+                                               const std::string& firstLine, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    std::unique_ptr<TraceWriter> writer(new TraceWriter(fd));
+    writer->add(firstLine);
+    if (!writer->flush()) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    return writer;
+}
+
+TraceWriter::~TraceWriter() {
+    flush();
+    ::close(fd_);
+}
+
+void TraceWriter::add(const std::string& line) {
+    if (failed_) return;
+    pending_ += line;
+    if (pending_.size() >= kBlock) flush();
+}
+
+bool TraceWriter::flush() {
+    if (failed_) return false;
+    std::size_t done = 0;
+    while (done < pending_.size()) {
+        const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int saved = n < 0 ? errno : ENOSPC;
+            // Cut back to the last whole line that reached the file.
+            const std::size_t lastFeed =
+                done == 0 ? std::string::npos : pending_.rfind('\n', done - 1);
+            const long long keep =
+                committed_ +
+                (lastFeed == std::string::npos ? 0 : static_cast<long long>(lastFeed + 1));
+            if (::ftruncate(fd_, keep) != 0) (void)0; // a pipe cannot be cut; nothing more to do
+            failed_ = true;
+            pending_.clear();
+            errno = saved;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    committed_ += static_cast<long long>(pending_.size());
+    pending_.clear();
+    return true;
+}
+
+} // namespace gorv::sim

@@ -1,0 +1,36 @@
+// The simulator's trace: JSON Lines that always end on a whole line. Lines are
+// gathered and written in blocks; when a write fails the file is cut back to
+// its last whole line and every later line is refused.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace gorv::sim {
+
+class TraceWriter {
+  public:
+    // Opens (creates or empties) `path` and writes and flushes `firstLine`, so a
+    // trace that cannot be written is known before anything else is done.
+    // On failure: nullptr and `error` says why.
+    static std::unique_ptr<TraceWriter> open(const std::string& path, const std::string& firstLine,
+                                             std::string& error);
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    // One whole line, with its line feed.
+    void add(const std::string& line);
+    // Writes what is gathered. false: a write failed (now or before).
+    bool flush();
+    bool failed() const { return failed_; }
+
+  private:
+    explicit TraceWriter(int fd) : fd_(fd) {}
+    int fd_;
+    std::string pending_;
+    long long committed_ = 0; // bytes on disk, all of them whole lines
+    bool failed_ = false;
+};
+
+} // namespace gorv::sim
