@@ -1,8 +1,14 @@
 # Sourced by the start and test scripts: installs the Debian packages the build
 # and the tests need when any is missing.
-GORV_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev \
-fonts-ipafont-gothic fonts-ipafont-mincho xvfb x11-apps xdotool imagemagick \
+# What building and playing need: the compiler, Qt (with its Wayland platform,
+# so a Wayland session runs natively), Qt's translations and the IPA fonts.
+GORV_BUILD_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland qt6-translations-l10n \
+fonts-ipafont-gothic fonts-ipafont-mincho"
+# What the tests add: GoogleTest, a display of their own under a real window
+# manager, X tools to drive and measure it, and the validators of the install.
+GORV_TEST_PACKAGES="libgtest-dev xvfb openbox x11-apps x11-utils xdotool imagemagick \
 desktop-file-utils appstream util-linux file bc"
+GORV_PACKAGES="$GORV_BUILD_PACKAGES"
 
 gorv_missing_packages() {
     local missing="" p

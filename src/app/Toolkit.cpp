@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <QTranslator>
 
@@ -51,6 +53,85 @@ void installJapaneseTranslation() {
         QCoreApplication::installTranslator(translator);
     else
         delete translator; // English buttons, nothing worse
+}
+
+namespace {
+const char* const kPlaceProperty = "gorvFramePlace";
+
+bool frameKnown(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle && window->isVisible() && handle->frameMargins() != QMargins();
+}
+} // namespace
+
+QPoint keptOnScreen(QPoint frameTopLeft, QSize frameSize, const QList<QRect>& screens) {
+    if (screens.isEmpty()) return frameTopLeft;
+    const QRect frame(frameTopLeft, frameSize.expandedTo(QSize(1, 1)));
+    const QRect* nearest = nullptr;
+    qint64 best = -1;
+    for (const QRect& area : screens) {
+        if (area.intersects(frame)) return frameTopLeft;
+        const QPoint d = area.center() - frame.center();
+        const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+        if (best < 0 || distance < best) {
+            best = distance;
+            nearest = &area;
+        }
+    }
+    const int x = std::clamp(frame.x(), nearest->left(),
+                             std::max(nearest->left(), nearest->right() - frame.width() + 1));
+    const int y = std::clamp(frame.y(), nearest->top(),
+                             std::max(nearest->top(), nearest->bottom() - frame.height() + 1));
+    return {x, y};
+}
+
+namespace {
+
+// Applies a window's pending frame place as it is shown: after Qt has settled
+// the window's size and before it maps the window, so the window manager puts
+// the frame there at once and nothing moves after it appears.
+class FramePlacer final : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            const QVariant place = window->property(kPlaceProperty);
+            if (place.isValid() && !frameKnown(window)) {
+                // The native window first takes the widget's size, so that showing
+                // finds nothing to correct and keeps the frame-inclusive place.
+                QWindow* handle = window->windowHandle();
+                handle->setGeometry(QRect(place.toPoint(), window->size()));
+                handle->setFramePosition(place.toPoint());
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void placeFrame(QWidget* window, QPoint frameTopLeft) {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    const QPoint place = keptOnScreen(frameTopLeft, window->frameGeometry().size(), screens);
+    window->setProperty(kPlaceProperty, place);
+    if (frameKnown(window)) {
+        window->windowHandle()->setFramePosition(place);
+        return;
+    }
+    window->move(place);
+    if (!window->property("gorvFramePlacer").toBool()) {
+        window->setProperty("gorvFramePlacer", true);
+        window->installEventFilter(new FramePlacer(window));
+    }
+}
+
+QPoint framePlace(const QWidget* window) {
+    if (frameKnown(window)) return window->frameGeometry().topLeft();
+    const QVariant asked = window->property(kPlaceProperty);
+    return asked.isValid() ? asked.toPoint() : window->frameGeometry().topLeft();
 }
 
 void paint(QLabel* label, const QColor& background, const QColor& text) {

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -19,6 +21,16 @@ constexpr int tw(int twips) {
 constexpr int twipsOf(int pixels) {
     return pixels * 15;
 }
+
+// Window places: the top-left corner of the outer frame, title bar included,
+// as the store keeps them. placeFrame asks the window manager to put the frame
+// there (before the window is shown, so it appears in place); framePlace reads
+// it back, from the frame itself once the window manager has told its size.
+void placeFrame(QWidget* window, QPoint frameTopLeft);
+QPoint framePlace(const QWidget* window);
+// A place whose window would show on some screen stays as it is; one off every
+// screen moves onto the nearest screen.
+QPoint keptOnScreen(QPoint frameTopLeft, QSize frameSize, const QList<QRect>& screens);
 
 // The Windows font names the layouts use, mapped onto the IPA fonts so that
 // every glyph (Latin and digits included) comes from them whatever the locale.

@@ -232,15 +232,14 @@ frmWinList& frmGorvGame::winList() {
 }
 
 void frmGorvGame::moveToTwips(double leftTwips, double topTwips) {
-    move(tw(static_cast<int>(leftTwips)), tw(static_cast<int>(topTwips)));
-    keepOnScreen(this);
+    placeFrame(this, {tw(static_cast<int>(leftTwips)), tw(static_cast<int>(topTwips))});
 }
 
 int frmGorvGame::leftTwips() const {
-    return twipsOf(frameGeometry().x());
+    return twipsOf(framePlace(this).x());
 }
 int frmGorvGame::topTwips() const {
-    return twipsOf(frameGeometry().y());
+    return twipsOf(framePlace(this).y());
 }
 
 void frmGorvGame::Load_Setting() {
@@ -254,7 +253,6 @@ void frmGorvGame::Load_Setting() {
             winList().moveToTwips(s.listLeft, s.listTop);
         else
             winList().moveToTwips(leftTwips(), topTwips() + 4320);
-        keepOnScreen(&winList());
         winList().show();
     }
     winList().setTarget(s.line);
@@ -406,32 +404,6 @@ void frmGorvGame::resultRecorded(std::int16_t) {
     list.Set_WinLoseB();
     list.Cal_WinRitu();
     list.Get_ConData();
-}
-
-void keepOnScreen(QWidget* window) {
-    const QRect frame = window->frameGeometry();
-    // The top strip is what the player needs to reach: the title bar.
-    const QRect grip(frame.topLeft(), QSize(frame.width(), std::min(frame.height(), 24)));
-    const auto screens = QGuiApplication::screens();
-    if (screens.isEmpty()) return;
-    QScreen* nearest = nullptr;
-    qint64 best = -1;
-    for (QScreen* screen : screens) {
-        const QRect area = screen->availableGeometry();
-        if (area.intersects(grip)) return;
-        const QPoint d = area.center() - frame.center();
-        const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
-        if (best < 0 || distance < best) {
-            best = distance;
-            nearest = screen;
-        }
-    }
-    const QRect area = nearest->availableGeometry();
-    const int x =
-        std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() - frame.width() + 1));
-    const int y =
-        std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1));
-    window->move(x, y);
 }
 
 } // namespace gorv::ui

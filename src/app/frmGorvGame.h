@@ -104,7 +104,4 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     std::unique_ptr<HelpWindow> help_;
 };
 
-// Moves a window whose place lies off every screen onto the nearest one.
-void keepOnScreen(QWidget* window);
-
 } // namespace gorv::ui

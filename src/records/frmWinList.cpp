@@ -216,13 +216,13 @@ void frmWinList::setTarget(const QString& caption) {
 }
 
 void frmWinList::moveToTwips(int leftTwips, int topTwips) {
-    move(tw(leftTwips), tw(topTwips));
+    placeFrame(this, {tw(leftTwips), tw(topTwips)});
 }
 int frmWinList::leftTwips() const {
-    return twipsOf(frameGeometry().x());
+    return twipsOf(framePlace(this).x());
 }
 int frmWinList::topTwips() const {
-    return twipsOf(frameGeometry().y());
+    return twipsOf(framePlace(this).y());
 }
 
 void frmWinList::turnView(int step) {

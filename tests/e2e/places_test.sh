@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Window places under a real window manager: a stored place is where the outer
+# frame (title bar included) appears, from the first moment it shows, and End
+# stores the same place again, run after run.
+set -u
+program="$1"
+. "$(dirname "$0")/wm.sh"
+
+twips() { echo $(($1 / 15)); }
+
+# Starts the program, watches the main window from its first appearance and
+# checks that it appears at (x, y) px and never moves; then the records window.
+run_once() { # label x y [list_x list_y]
+    local label="$1" ex="$2" ey="$3" places="" i
+    "$program" >>"$work/game.log" 2>&1 &
+    game=$!
+    wait_window '^GORV × GORV' 15 || fail "$label: no main window"
+    local main=$id
+    for i in $(seq 60); do # about a second, every few ms
+        frame_of "$main"
+        case " $places " in *" $FX,$FY "*) ;; *) places="$places $FX,$FY" ;; esac
+        sleep 0.005
+    done
+    places=${places# }
+    [ "$places" = "$ex,$ey" ] || fail "$label: main window frame at $places, not $ex,$ey"
+    if [ $# -ge 5 ]; then
+        wait_window '^勝敗表$' 5 || fail "$label: the records window is not shown"
+        frame_of "$id"
+        [ "$FX,$FY" = "$4,$5" ] || fail "$label: records window frame at $FX,$FY, not $4,$5"
+    fi
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    xdotool key F12
+    for i in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$game" 2>/dev/null && fail "$label: F12 did not end the program"
+    game=""
+}
+
+check_stored() { # label Left Top ListLeft ListTop
+    local got
+    got="$(stored Left) $(stored Top) $(stored ListLeft) $(stored ListTop)"
+    [ "$got" = "$2 $3 $4 $5" ] || fail "$1: stored Left Top ListLeft ListTop are $got, not $2 $3 $4 $5"
+}
+
+seed_store() { # Left Top List ListLeft ListTop
+    mkdir -p "$(dirname "$store")"
+    printf '[WinPos]\nLeft=%s\nTop=%s\nListLeft=%s\nListTop=%s\n\n[WinOpt]\nList=%s\n' \
+        "$1" "$2" "$4" "$5" "$3" >"$store"
+}
+
+# No store: the frame at (0, 0), title bar on screen; the hidden records window's
+# place is its load step's, under the main window's place before it moved.
+rm -f "$store"
+for run in 1 2 3; do
+    run_once "empty store, run $run" 0 0
+    check_stored "empty store, run $run" 0 0 0 4320
+done
+
+# A stored place for both windows.
+seed_store 1500 1500 True 1500 6000
+for run in 1 2 3; do
+    run_once "(1500, 1500), run $run" "$(twips 1500)" "$(twips 1500)" "$(twips 1500)" "$(twips 6000)"
+    check_stored "(1500, 1500), run $run" 1500 1500 1500 6000
+done
+
+# The records window without a place of its own: 4320 twips under the main
+# window's frame top, from where the main window really stands.
+seed_store 3000 3000 True 0 0
+for run in 1 2 3; do
+    run_once "(3000, 3000), run $run" "$(twips 3000)" "$(twips 3000)" "$(twips 3000)" "$(twips 7320)"
+    check_stored "(3000, 3000), run $run" 3000 3000 3000 7320
+done
+echo "places: passed"

@@ -1,0 +1,55 @@
+# Sourced by the end-to-end tests: a display of our own under a real window
+# manager (openbox), a temporary HOME, and helpers to find and measure windows.
+work=$(mktemp -d)
+fail() { echo "FAIL: $*"; exit 1; }
+wm_cleanup() {
+    [ -n "${game:-}" ] && kill "$game" 2>/dev/null
+    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap wm_cleanup EXIT
+
+for tool in Xvfb xdotool xwininfo xprop openbox; do
+    command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+Xvfb -displayfd 3 -screen 0 "${GORV_SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+openbox >"$work/wm.log" 2>&1 &
+wm=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+sleep 0.5 # openbox announces itself before it takes over window mapping
+store="$XDG_CONFIG_HOME/GorvGorv/GorvGorv.ini"
+
+# Sets $id to the visible window whose title matches the pattern.
+wait_window() { # pattern [seconds]
+    local i
+    for i in $(seq $((${2:-10} * 50))); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
+
+# The window's outer frame, title bar included, as the X server has it now:
+# sets FX FY (top-left corner) and FW FH.
+frame_of() { # id
+    local x y w h ext l r t b
+    eval "$(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /  Width:/{print "w="$2} /  Height:/{print "h="$2}')"
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r l r t b <<<"${ext:-0,0,0,0}"
+    FX=$((x - l)) FY=$((y - t)) FW=$((w + l + r)) FH=$((h + t + b))
+}
+
+# The value of a key in the store file.
+stored() { # key
+    grep -m1 "^$1=" "$store" 2>/dev/null | cut -d= -f2-
+}
