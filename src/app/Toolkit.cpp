@@ -147,6 +147,11 @@ void setBorder(QLabel* label, bool single) {
     label->setLineWidth(1);
 }
 
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) inDoubleClick_ = false;
+    QLabel::mousePressEvent(event);
+}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         if (inDoubleClick_)

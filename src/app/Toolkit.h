@@ -65,10 +65,13 @@ class ClickLabel final : public QLabel {
     void doubleClicked();
 
   protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    // Between a double click and its release. The release may never come (it
+    // is dropped while the window is disabled), so every press starts afresh.
     bool inDoubleClick_ = false;
 };
 

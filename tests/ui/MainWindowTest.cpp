@@ -190,6 +190,26 @@ TEST_F(MainWindow, ATurnThroughRealClicks) {
     EXPECT_EQ(window->game().state().g_Count, 4);
 }
 
+TEST_F(MainWindow, EveryClickActsAfterADoubleClickCall) {
+    QTest::mouseClick(find<QPushButton>("cmdStart"), Qt::LeftButton);
+    doubleClick(cell(6)); // its last release is lost while the window is disabled
+    ASSERT_EQ(window->game().state().g_Count, 2);
+    int open = 0;
+    while (window->game().board().isMarked(open))
+        ++open;
+    click(cell(open));
+    ASSERT_EQ(background(cell(open)), QColor(0, 255, 0));
+    click(cell(6)); // a marked cell: the highlight goes, and OK then calls nothing
+    EXPECT_EQ(background(cell(open)), QColor(255, 255, 255));
+    QTest::mouseClick(find<QPushButton>("cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(window->game().state().g_Count, 2);
+
+    QTest::keyClick(window.get(), Qt::Key_F4);
+    QTest::mouseClick(find<QPushButton>("cmdStart"), Qt::LeftButton);
+    click(cell(6)); // the first click of the next game on the same cell
+    EXPECT_EQ(background(cell(6)), QColor(0, 255, 0));
+}
+
 TEST_F(MainWindow, AGameToItsVerdictRefreshesTheRecordsWindow) {
     action("mWinLine_1")->trigger();
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("GORV × GORV → 1LINE(NORMAL)"));

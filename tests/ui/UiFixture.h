@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace gorv::testing {
 
@@ -24,10 +26,14 @@ struct UiFixture : ::testing::Test {
     QStringList questions, notes;
     bool answer = true;
     int exits = 0;
+    std::function<void()> duringWait; // input that arrives while the turn waits
 
     ui::frmGorvGame::Options options() {
         ui::frmGorvGame::Options o;
-        o.wait = [this](float s) { waits.push_back(s); };
+        o.wait = [this](float s) {
+            waits.push_back(s);
+            if (auto during = std::exchange(duringWait, nullptr)) during();
+        };
         o.dialogs.askYesNo = [this](QWidget*, const QString& title, const QString& text) {
             questions << title + "|" + text;
             return answer;
@@ -61,13 +67,16 @@ struct UiFixture : ::testing::Test {
     QString info() const { return find<QLabel>("lblInformation")->text(); }
 
     // A real click (press and release), and a real double click as the
-    // platform delivers it: press, release, double click, release.
+    // platform delivers it: press, release, double click, release. The last
+    // release comes while the computer thinks, with the window disabled, as a
+    // real mouse's does.
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     void doubleClick(QWidget* w) {
         QTest::mousePress(w, Qt::LeftButton);
         QTest::mouseRelease(w, Qt::LeftButton);
+        duringWait = [w] { QTest::mouseRelease(w, Qt::LeftButton); };
         QTest::mouseDClick(w, Qt::LeftButton);
-        QTest::mouseRelease(w, Qt::LeftButton);
+        if (auto late = std::exchange(duringWait, nullptr)) late(); // no wait: the call decided the game
     }
     QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
 };
