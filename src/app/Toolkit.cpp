@@ -128,6 +128,15 @@ void placeFrame(QWidget* window, QPoint frameTopLeft) {
     }
 }
 
+void centreOn(QWidget* dialog, const QWidget* owner) {
+    const QRect ownerFrame(framePlace(owner), owner->frameGeometry().size());
+    // The dialog's own frame is not known before it shows: the owner's is the best guess.
+    const QMargins margins =
+        owner->windowHandle() ? owner->windowHandle()->frameMargins() : QMargins();
+    const QSize frame = dialog->size().grownBy(margins);
+    placeFrame(dialog, ownerFrame.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
 QPoint framePlace(const QWidget* window) {
     if (frameKnown(window)) return window->frameGeometry().topLeft();
     const QVariant asked = window->property(kPlaceProperty);

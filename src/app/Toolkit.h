@@ -28,6 +28,8 @@ constexpr int twipsOf(int pixels) {
 // it back, from the frame itself once the window manager has told its size.
 void placeFrame(QWidget* window, QPoint frameTopLeft);
 QPoint framePlace(const QWidget* window);
+// Places a dialog's frame centred on its owner's frame.
+void centreOn(QWidget* dialog, const QWidget* owner);
 // A place whose window would show on some screen stays as it is; one off every
 // screen moves onto the nearest screen.
 QPoint keptOnScreen(QPoint frameTopLeft, QSize frameSize, const QList<QRect>& screens);

@@ -4,7 +4,9 @@
 #include "records/frmWinList.h"
 #include "settings/SettingsIO.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
+#include <QLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -55,10 +57,57 @@ frmGorvGame::frmGorvGame(Store& store, Options options)
     setWindowIcon(QIcon(QStringLiteral(":/gorvgorv/gorvgorv.png")));
     buildWindow();
     buildMenus();
+    // Fixed size, menu bar included: the window manager offers no resize or maximise.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    watchForDestruction();
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { quitting_ = true; });
 }
 
-frmGorvGame::~frmGorvGame() = default; // closes the help window and the records window
+frmGorvGame::~frmGorvGame() {
+    // The help window and the records window close with their owners.
+    if (destroyWatch_) qApp->removeNativeEventFilter(destroyWatch_.get());
+}
+
+namespace {
+
+// Sees the main window's native window destroyed from outside (a forced close,
+// xdotool windowclose), which Qt reports to nobody: the program must not run on
+// without a window, holding the single-instance lock.
+class DestroyWatch final : public QAbstractNativeEventFilter {
+  public:
+    DestroyWatch(QWidget* window, std::function<void()> gone)
+        : window_(window), gone_(std::move(gone)) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || !window_->testAttribute(Qt::WA_WState_Created))
+            return false;
+        // xcb_destroy_notify_event_t, laid out as the X protocol sends it.
+        struct DestroyNotify {
+            std::uint8_t responseType, pad;
+            std::uint16_t sequence;
+            std::uint32_t event, window;
+        };
+        const auto* e = static_cast<const DestroyNotify*>(message);
+        constexpr std::uint8_t kDestroyNotify = 17;
+        if ((e->responseType & 0x7F) == kDestroyNotify && e->window == window_->winId())
+            QMetaObject::invokeMethod(qApp, gone_, Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    std::function<void()> gone_;
+};
+
+} // namespace
+
+void frmGorvGame::watchForDestruction() {
+    destroyWatch_ = std::make_unique<DestroyWatch>(this, [this] {
+        // Gone like an unload by the window manager: nothing saved (results are saved already).
+        quitting_ = true;
+        options_.exit();
+    });
+    qApp->installNativeEventFilter(destroyWatch_.get());
+}
 
 void frmGorvGame::buildWindow() {
     auto* client = new QWidget(this);
@@ -327,6 +376,7 @@ void frmGorvGame::mHelp_Click() {
 void frmGorvGame::mVersion_Click() {
     // Modal: the main window takes no input until the dialog closes.
     frmVersion dialog(this);
+    centreOn(&dialog, this);
     dialog.exec();
 }
 

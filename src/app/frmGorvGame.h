@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractNativeEventFilter;
 class QAction;
 class QLabel;
 class QMenu;
@@ -72,6 +73,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     void resultRecorded(std::int16_t status) override;
 
     void buildWindow();
+    void watchForDestruction();
     void buildMenus();
     QPushButton* button(const char* name, const QString& caption, const QString& tip, int left);
     void Load_Setting();
@@ -102,6 +104,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
 
     std::unique_ptr<frmWinList> winList_;
     std::unique_ptr<HelpWindow> help_;
+    std::unique_ptr<QAbstractNativeEventFilter> destroyWatch_;
 };
 
 } // namespace gorv::ui

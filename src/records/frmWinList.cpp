@@ -1,5 +1,6 @@
 #include "frmWinList.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 
 namespace gorv::ui {
@@ -240,6 +241,11 @@ void frmWinList::cmd_Clear_Click() {
         return;
     table_.clear(store_);
     render();
+}
+
+void frmWinList::closeEvent(QCloseEvent* event) {
+    event->ignore(); // hidden, not unloaded
+    cmd_Close_Click();
 }
 
 void frmWinList::cmd_Close_Click() {

@@ -37,6 +37,10 @@ class frmWinList final : public QWidget {
     // The window's own Close: hidden, still loaded.
     void closedByButton();
 
+  protected:
+    // A close request from the window manager does what 閉じる does.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     // Display cells: labels drawn as read-only text boxes (lighter than line edits,
     // and the window is loaded at every start).

@@ -287,6 +287,11 @@ TEST_F(MainWindow, RecordsWindowCloseKeepsItAndTheMenuUnloadsIt) {
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->pos(), place);
     EXPECT_EQ(list->target(), "HARD");
+    EXPECT_FALSE(list->close()); // a window manager's close does what 閉じる does
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(action("mWinLose")->isChecked());
+    EXPECT_EQ(window->loadedWinList(), list);
+    action("mWinLose")->trigger();
     action("mWinLose")->trigger(); // unloads
     EXPECT_EQ(window->loadedWinList(), nullptr);
     action("mWinLose")->trigger();
