@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "about/frmVersion.h"
 #include "app/HelpWindow.h"
 #include "app/SingleInstance.h"
 #include "settings/StoreLayout.h"
@@ -461,4 +462,58 @@ TEST(MessageBoxes, StandardButtonsInJapaneseWithYesTheDefault) {
         << seen.toStdString();
     EXPECT_TRUE(seen.contains(QString::fromUtf8("いいえ")));
     EXPECT_TRUE(seen.endsWith("yes-default|question"));
+}
+
+namespace {
+
+// Why the text of `label` does not fit inside it as drawn, or empty when it does.
+std::string overflow(const QLabel* label) {
+    const QString text = label->text();
+    if (text.isEmpty() || !label->pixmap().isNull()) return {};
+    const QRect room = label->contentsRect();
+    const QFontMetrics fm(label->font());
+    const QStringList lines = text.split(u'\n');
+    std::string why;
+    for (const QString& line : lines)
+        if (fm.horizontalAdvance(line) > room.width())
+            why += " '" + line.toStdString() + "' is " + std::to_string(fm.horizontalAdvance(line)) +
+                   " px wide in " + std::to_string(room.width());
+    // The ink of the lines, laid out as QLabel lays them out (centred vertically).
+    const int block = fm.lineSpacing() * (static_cast<int>(lines.size()) - 1) + fm.height();
+    const int top = label->alignment() & Qt::AlignTop      ? room.top()
+                    : label->alignment() & Qt::AlignBottom ? room.bottom() + 1 - block
+                                                           : room.top() + (room.height() - block) / 2;
+    const QRect firstInk = fm.tightBoundingRect(lines.first());
+    const QRect lastInk = fm.tightBoundingRect(lines.last());
+    const int inkTop = top + fm.ascent() + firstInk.top();
+    const int inkBottom =
+        top + fm.lineSpacing() * (static_cast<int>(lines.size()) - 1) + fm.ascent() + lastInk.bottom();
+    // What is drawn is clipped to the label itself.
+    if (inkTop < 0 || inkBottom >= label->height())
+        why += " ink rows " + std::to_string(inkTop) + ".." + std::to_string(inkBottom) +
+               " outside 0.." + std::to_string(label->height() - 1);
+    return why;
+}
+
+void expectAllFit(const QWidget* window) {
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        // The rules fix the star, its point size and its 9-px label; in the IPA
+        // fonts its tips reach one row beyond the label (left as it is).
+        if (label->objectName().startsWith("lblGetLine_")) continue;
+        const std::string why = overflow(label);
+        EXPECT_TRUE(why.empty()) << window->objectName().toStdString() << " "
+                                 << label->objectName().toStdString() << ":" << why;
+    }
+}
+
+} // namespace
+
+TEST_F(MainWindow, EveryTextFitsItsLabel) {
+    expectAllFit(window.get()); // the start-up texts
+    QTest::mouseClick(find<QPushButton>("cmdStart"), Qt::LeftButton);
+    expectAllFit(window.get());
+    expectAllFit(&window->winList());
+    frmVersion dialog(window.get());
+    dialog.findChild<QLabel*>("lblThanks")->show();
+    expectAllFit(&dialog);
 }
