@@ -1,21 +1,24 @@
 #include "HelpWindow.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace gorv::ui {
 
-QString helpFilePath(const QString& programFolder) {
-    return programFolder.endsWith(u'\\') ? programFolder + QStringLiteral("Gorv.hlp")
-                                         : programFolder + QStringLiteral("\\Gorv.hlp");
+QString helpFilePath(const QString& folder) {
+    const QString page = QStringLiteral("gorvgorv-help.html");
+    const QString dir = QDir::fromNativeSeparators(folder);
+    return QDir::toNativeSeparators(dir.endsWith(u'/') ? dir + page : dir + u'/' + page);
+}
+
+QStringList helpPageCandidates(const QString& programFolder) {
+    return {helpFilePath(programFolder),
+            helpFilePath(QDir::cleanPath(programFolder + QStringLiteral("/../share/gorvgorv")))};
 }
 
 QString findHelpPage(const QString& programFolder) {
-    const QString candidates[] = {
-        programFolder + QStringLiteral("/gorvgorv-help.html"),
-        programFolder + QStringLiteral("/../share/gorvgorv/gorvgorv-help.html"),
-    };
-    for (const QString& page : candidates)
+    for (const QString& page : helpPageCandidates(programFolder))
         if (QFileInfo(page).isFile()) return QFileInfo(page).canonicalFilePath();
     return {};
 }

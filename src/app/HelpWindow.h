@@ -6,12 +6,15 @@
 
 namespace gorv::ui {
 
-// The help file's path by the program's rule: the program's folder, then
-// "Gorv.hlp", with a "\" between unless the folder already ends in one.
-QString helpFilePath(const QString& programFolder);
+// The help page's path by the program's rule: the folder, then the page's
+// name, with a separator between unless the folder already ends in one; in
+// this platform's separators.
+QString helpFilePath(const QString& folder);
 
-// The help page beside the program (build tree) or in its data folder (installed).
-// Empty when there is none.
+// Where the help page is looked for, in order: beside the program (the build
+// tree, or a program unpacked anywhere), then the installed data folder.
+QStringList helpPageCandidates(const QString& programFolder);
+// The first candidate that is a file; empty when there is none.
 QString findHelpPage(const QString& programFolder);
 
 class HelpWindow final : public QTextBrowser {

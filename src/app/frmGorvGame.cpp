@@ -263,7 +263,7 @@ void frmGorvGame::buildMenus() {
 }
 
 void frmGorvGame::Form_Load() {
-    helpFile_ = helpFilePath(QDir::toNativeSeparators(programFolder_));
+    helpFile_ = helpFilePath(programFolder_);
     game_.Form_Load();
     winList();
     Load_Setting();
@@ -363,7 +363,8 @@ void frmGorvGame::mHelp_Click() {
     const QString page = findHelpPage(programFolder_);
     if (page.isEmpty()) {
         options_.dialogs.inform(this, QStringLiteral("GorvGorv"),
-                                QStringLiteral("ヘルプファイルが見つかりません。\r") + helpFile_,
+                                QStringLiteral("ヘルプファイルが見つかりません。\r") +
+                                    helpPageCandidates(programFolder_).join(u'\r'),
                                 QMessageBox::Information);
         return;
     }

@@ -383,15 +383,17 @@ TEST_F(MainWindow, ACloseRequestDuringTheComputersCallIsIgnored) {
 }
 
 TEST(Help, PathRuleAndTheHelpWindow) {
-    EXPECT_EQ(helpFilePath("C:\\"), "C:\\Gorv.hlp");
-    EXPECT_EQ(helpFilePath("C:\\Games\\Gorv"), "C:\\Games\\Gorv\\Gorv.hlp");
-    EXPECT_EQ(helpFilePath("/opt/gorvgorv"), "/opt/gorvgorv\\Gorv.hlp");
+    EXPECT_EQ(helpFilePath("/"), "/gorvgorv-help.html");
+    EXPECT_EQ(helpFilePath("/opt/gorvgorv"), "/opt/gorvgorv/gorvgorv-help.html");
+    EXPECT_EQ(helpFilePath("/opt/gorvgorv/"), "/opt/gorvgorv/gorvgorv-help.html");
+    EXPECT_EQ(helpPageCandidates("/usr/games"),
+              QStringList({"/usr/games/gorvgorv-help.html", "/usr/share/gorvgorv/gorvgorv-help.html"}));
     EXPECT_TRUE(findHelpPage("/nonexistent").isEmpty());
     EXPECT_FALSE(findHelpPage(QString::fromUtf8(GORV_PROGRAM_FOLDER)).isEmpty());
 }
 
 TEST_F(MainWindow, HelpOpensItsWindowAndAMissingPageIsSaid) {
-    EXPECT_EQ(window->helpFile(), QString::fromUtf8(GORV_PROGRAM_FOLDER) + "\\Gorv.hlp");
+    EXPECT_EQ(window->helpFile(), QString::fromUtf8(GORV_PROGRAM_FOLDER) + "/gorvgorv-help.html");
     QTest::keyClick(window.get(), Qt::Key_F8);
     ASSERT_NE(window->helpWindow(), nullptr);
     EXPECT_TRUE(window->helpWindow()->isVisible());
@@ -409,8 +411,9 @@ TEST_F(MainWindow, HelpOpensItsWindowAndAMissingPageIsSaid) {
     window->Form_Load();
     window->mHelp_Click();
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_TRUE(
-        notes[0].startsWith(QString::fromUtf8("GorvGorv|ヘルプファイルが見つかりません。")));
+    EXPECT_EQ(notes[0], QString::fromUtf8("GorvGorv|ヘルプファイルが見つかりません。\r"
+                                          "/nonexistent/gorvgorv-help.html\r"
+                                          "/share/gorvgorv/gorvgorv-help.html"));
     EXPECT_EQ(window->helpWindow(), nullptr);
 }
 
