@@ -1,5 +1,5 @@
 // The baseline for the start-up benchmark: an empty Qt Widgets window with a
-// menu bar and a few labels, started the way the game starts.
+// menu bar and a few Japanese labels, started the way the game starts.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     auto* client = new QWidget(&window);
     client->setFixedSize(442, 246);
     for (int i = 0; i < 5; ++i)
-        (new QLabel(QStringLiteral("label %1").arg(i), client))->move(10, 10 + 30 * i);
+        (new QLabel(QStringLiteral("ラベル %1 番").arg(i), client))->move(10, 10 + 30 * i);
     window.setCentralWidget(client);
     window.show();
     return app.exec();

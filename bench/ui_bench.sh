@@ -12,9 +12,11 @@ for f in "$game" "$empty"; do [ -x "$f" ] || { echo "missing $f (build first)"; 
 work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $xvfb 2>/dev/null; [ -n "${GORV_BENCH_LOG:-}" ] && cat "$work/log"; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+export DISPLAY=":$(cat "$work/display")"
+until xdotool getmouselocation >/dev/null 2>&1; do sleep 0.05; done # the server takes clients
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
@@ -22,9 +24,11 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 start_once() { # program title-regex
     local t0 t1 pid id
     t0=$(date +%s%N)
-    "$1" >/dev/null 2>&1 &
+    "$1" >>"$work/log" 2>&1 &
     pid=$!
-    until id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1) && [ -n "$id" ]; do :; done
+    until id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1) && [ -n "$id" ]; do
+        kill -0 $pid 2>/dev/null || { echo "$1 ended before its window showed" >&2; return 1; }
+    done
     t1=$(date +%s%N)
     sleep 0.5
     hwm=$(awk '/VmHWM/ {print $2}' /proc/$pid/status)
