@@ -44,19 +44,25 @@ void IniStore::loadOnce() {
 
 QString IniStore::read(const QString& section, const QString& key, const QString& fallback) {
     loadOnce();
-    const auto pending = unsaved_.constFind({section, key});
-    if (pending != unsaved_.cend()) return *pending;
+    const auto pending = unsavedIndex_.constFind({section, key});
+    if (pending != unsavedIndex_.cend()) return unsaved_[*pending].value;
     return document_.value(section, key).value_or(fallback);
 }
 
 void IniStore::write(const QString& section, const QString& key, const QString& value) {
     loadOnce();
-    unsaved_.insert({section, key}, value);
+    const auto at = unsavedIndex_.constFind({section, key});
+    if (at != unsavedIndex_.cend()) {
+        unsaved_[*at].value = value;
+        return;
+    }
+    unsavedIndex_.insert({section, key}, unsaved_.size());
+    unsaved_.push_back({section, key, value});
 }
 
 bool IniStore::sync() {
     loadOnce();
-    if (unsaved_.isEmpty()) return true;
+    if (unsaved_.empty()) return true;
     QDir().mkpath(QFileInfo(path_).absolutePath());
     const QString lockPath = path_ + QStringLiteral(".lock");
     QLockFile lock(lockPath);
@@ -91,14 +97,15 @@ bool IniStore::writeLocked() {
 
     // The document may run ahead of the file: what it holds beyond the file is
     // still in unsaved_, and goes out with the next sync.
-    for (auto it = unsaved_.cbegin(); it != unsaved_.cend(); ++it)
-        document_.set(it.key().first, it.key().second, it.value());
+    for (const Unsaved& u : unsaved_)
+        document_.set(u.section, u.key, u.value);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = ini::serialize(document_);
     if (out.write(bytes) != bytes.size() || !out.commit()) return false;
     stamp_ = stampOf(target);
     unsaved_.clear();
+    unsavedIndex_.clear();
     return true;
 }
 

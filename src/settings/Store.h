@@ -5,9 +5,10 @@
 #include "settings/IniFile.h"
 #include "settings/LockFile.h"
 
-#include <QMap>
+#include <QHash>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace gorv {
 
@@ -64,7 +65,13 @@ class IniStore final : public Store {
     Stamp stamp_;            // of that file
     bool loaded_ = false;
     bool damagedOnDisk_ = false; // the file as last read must be kept before it is replaced
-    QMap<std::pair<QString, QString>, QString> unsaved_; // written since the last successful sync
+    // Written since the last successful sync, in the order first written (a
+    // new file lists its keys in that order).
+    struct Unsaved {
+        QString section, key, value;
+    };
+    std::vector<Unsaved> unsaved_;
+    QHash<std::pair<QString, QString>, std::size_t> unsavedIndex_;
     QString corruptCopy_;
 };
 
