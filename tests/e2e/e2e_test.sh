@@ -2,39 +2,9 @@
 # The built program under Xvfb with a temporary HOME, driven by real X input.
 set -u
 program="$1"
-work=$(mktemp -d)
-fail() { echo "FAIL: $*"; [ -n "${shot:-}" ] && echo "(screen: $shot)"; exit 1; }
-cleanup() {
-    [ -n "${game:-}" ] && kill "$game" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || fail "$tool is missing"
-done
-
-# A display of our own.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
-unset QT_QPA_PLATFORM
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-store="$XDG_CONFIG_HOME/GorvGorv/GorvGorv.ini"
-
-wait_window() { # name [seconds]
-    local i
-    for i in $(seq $((${2:-10} * 10))); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# A bare X server: no window manager, so the client area stands where it is put.
+GORV_WM=none . "$(dirname "$0")/wm.sh"
+shot=""
 
 "$program" >"$work/game.log" 2>&1 &
 game=$!

@@ -1,7 +1,8 @@
 # Sourced by the end-to-end tests: a display of our own under a real window
-# manager (openbox), a temporary HOME, and helpers to find and measure windows.
+# manager (openbox; GORV_WM=none for a bare server), a temporary HOME, and
+# helpers to find and measure windows.
 work=$(mktemp -d)
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; [ -n "${shot:-}" ] && echo "(screen: $shot)"; exit 1; }
 wm_cleanup() {
     [ -n "${game:-}" ] && kill "$game" 2>/dev/null
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
@@ -10,7 +11,9 @@ wm_cleanup() {
 }
 trap wm_cleanup EXIT
 
-for tool in Xvfb xdotool xwininfo xprop openbox; do
+wm_tools="Xvfb xdotool xwininfo xprop"
+[ "${GORV_WM:-openbox}" = openbox ] && wm_tools="$wm_tools openbox"
+for tool in $wm_tools; do
     command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 
@@ -22,10 +25,12 @@ export DISPLAY=":$(cat "$work/display")"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-openbox >"$work/wm.log" 2>&1 &
-wm=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-sleep 0.5 # openbox announces itself before it takes over window mapping
+if [ "${GORV_WM:-openbox}" = openbox ]; then
+    openbox >"$work/wm.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+    sleep 0.5 # openbox announces itself before it takes over window mapping
+fi
 store="$XDG_CONFIG_HOME/GorvGorv/GorvGorv.ini"
 
 # Sets $id to the visible window whose title matches the pattern.
