@@ -46,7 +46,8 @@ frmVersion::frmVersion(QWidget* owner)
     picIcon_->installEventFilter(this);
 
     const QColor blue(0, 0, 255);
-    // Top-aligned: centred, the 12-point line box is taller than the label and its first row is cut.
+    // Top-aligned: centred, the 12-point line box is taller than the label and its first row is
+    // cut.
     label(this, "lblTitle", QStringLiteral("作品名: GorvGorv"), 720, 120, 2565, 240, blue, 12)
         ->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label(this, "lblVersion",
@@ -58,11 +59,10 @@ frmVersion::frmVersion(QWidget* owner)
           Qt::black, 9);
     label(this, "lblProducer", QStringLiteral("企画: GorvGorv 企画室"), 720, 1080, 2445, 210,
           Qt::black, 9);
-    label(this, "Label1", QStringLiteral("© 2026 GORVGORV"), 720, 1320, 2445, 165, Qt::black,
-          9);
+    label(this, "Label1", QStringLiteral("© 2026 GORVGORV"), 720, 1320, 2445, 165, Qt::black, 9);
     separator(this, "Line2", 600, 1560, 3240);
-    lblThanks_ = label(this, "lblThanks", QStringLiteral("けいちゃん、ありがとう"),
-                       720, 1680, 2565, 210, QColor(192, 64, 0), 9.75);
+    lblThanks_ = label(this, "lblThanks", QStringLiteral("けいちゃん、ありがとう"), 720, 1680, 2565,
+                       210, QColor(192, 64, 0), 9.75);
     // Its glyphs rise a row above the font's ascent: start the line a row lower.
     lblThanks_->setContentsMargins(0, 1, 0, 0);
     lblThanks_->hide();

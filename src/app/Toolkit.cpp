@@ -7,9 +7,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 static void initGorvResources() {
     Q_INIT_RESOURCE(gorvgorv);

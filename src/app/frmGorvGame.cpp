@@ -6,11 +6,11 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QAction>
-#include <QLayout>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>

@@ -21,7 +21,8 @@ bool set(const char* name) {
 int main(int argc, char** argv) {
     // Without any display Qt would abort with a hint to reinstall: say what is wrong.
     if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "gorvgorv: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        std::fprintf(stderr,
+                     "gorvgorv: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return 1;
     }
     QApplication app(argc, argv);

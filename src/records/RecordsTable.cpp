@@ -143,9 +143,13 @@ void RecordsTable::refresh(Store& s) {
     Get_ConData(s);
 }
 
-bool RecordsTable::cmd_Next_Click() { return turnView(1); }
+bool RecordsTable::cmd_Next_Click() {
+    return turnView(1);
+}
 
-bool RecordsTable::cmd_Prev_Click() { return turnView(-1); }
+bool RecordsTable::cmd_Prev_Click() {
+    return turnView(-1);
+}
 
 bool RecordsTable::turnView(int step) {
     const auto view = stepView(lbl_Target, step);

@@ -386,8 +386,9 @@ TEST(Help, PathRuleAndTheHelpWindow) {
     EXPECT_EQ(helpFilePath("/"), "/gorvgorv-help.html");
     EXPECT_EQ(helpFilePath("/opt/gorvgorv"), "/opt/gorvgorv/gorvgorv-help.html");
     EXPECT_EQ(helpFilePath("/opt/gorvgorv/"), "/opt/gorvgorv/gorvgorv-help.html");
-    EXPECT_EQ(helpPageCandidates("/usr/games"),
-              QStringList({"/usr/games/gorvgorv-help.html", "/usr/share/gorvgorv/gorvgorv-help.html"}));
+    EXPECT_EQ(
+        helpPageCandidates("/usr/games"),
+        QStringList({"/usr/games/gorvgorv-help.html", "/usr/share/gorvgorv/gorvgorv-help.html"}));
     EXPECT_TRUE(findHelpPage("/nonexistent").isEmpty());
     EXPECT_FALSE(findHelpPage(QString::fromUtf8(GORV_PROGRAM_FOLDER)).isEmpty());
 }
@@ -479,18 +480,20 @@ std::string overflow(const QLabel* label) {
     std::string why;
     for (const QString& line : lines)
         if (fm.horizontalAdvance(line) > room.width())
-            why += " '" + line.toStdString() + "' is " + std::to_string(fm.horizontalAdvance(line)) +
-                   " px wide in " + std::to_string(room.width());
+            why += " '" + line.toStdString() + "' is " +
+                   std::to_string(fm.horizontalAdvance(line)) + " px wide in " +
+                   std::to_string(room.width());
     // The ink of the lines, laid out as QLabel lays them out (centred vertically).
     const int block = fm.lineSpacing() * (static_cast<int>(lines.size()) - 1) + fm.height();
-    const int top = label->alignment() & Qt::AlignTop      ? room.top()
-                    : label->alignment() & Qt::AlignBottom ? room.bottom() + 1 - block
-                                                           : room.top() + (room.height() - block) / 2;
+    const int top = label->alignment() & Qt::AlignTop ? room.top()
+                    : label->alignment() & Qt::AlignBottom
+                        ? room.bottom() + 1 - block
+                        : room.top() + (room.height() - block) / 2;
     const QRect firstInk = fm.tightBoundingRect(lines.first());
     const QRect lastInk = fm.tightBoundingRect(lines.last());
     const int inkTop = top + fm.ascent() + firstInk.top();
-    const int inkBottom =
-        top + fm.lineSpacing() * (static_cast<int>(lines.size()) - 1) + fm.ascent() + lastInk.bottom();
+    const int inkBottom = top + fm.lineSpacing() * (static_cast<int>(lines.size()) - 1) +
+                          fm.ascent() + lastInk.bottom();
     // What is drawn is clipped to the label itself.
     if (inkTop < 0 || inkBottom >= label->height())
         why += " ink rows " + std::to_string(inkTop) + ".." + std::to_string(inkBottom) +
@@ -519,4 +522,23 @@ TEST_F(MainWindow, EveryTextFitsItsLabel) {
     frmVersion dialog(window.get());
     dialog.findChild<QLabel*>("lblThanks")->show();
     expectAllFit(&dialog);
+}
+
+TEST(WindowPlaces, OnlyAPlaceOffEveryScreenIsMoved) {
+    const QList<QRect> screens = {{0, 0, 1024, 768}, {1024, 0, 1280, 1024}};
+    const QSize frame(444, 290);
+    struct Case {
+        QPoint asked, kept;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}},
+        {{-100, -20}, {-100, -20}},  // partly off, still on a screen: kept as it is
+        {{1500, 900}, {1500, 900}},  // on the second screen only
+        {{-5000, 100}, {0, 100}},    // far left: onto the nearest screen's edge
+        {{3000, 5000}, {1860, 734}}, // far below the second screen
+        {{1000, -2000}, {580, 0}},   // nearest by centre: the first screen
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keptOnScreen(c.asked, frame, screens), c.kept)
+            << c.asked.x() << "," << c.asked.y();
 }

@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <utility>
 
@@ -76,7 +76,8 @@ struct UiFixture : ::testing::Test {
         QTest::mouseRelease(w, Qt::LeftButton);
         duringWait = [w] { QTest::mouseRelease(w, Qt::LeftButton); };
         QTest::mouseDClick(w, Qt::LeftButton);
-        if (auto late = std::exchange(duringWait, nullptr)) late(); // no wait: the call decided the game
+        if (auto late = std::exchange(duringWait, nullptr))
+            late(); // no wait: the call decided the game
     }
     QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
 };
