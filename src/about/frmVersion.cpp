@@ -1,5 +1,6 @@
 #include "frmVersion.h"
 
+#include "Version.h"
 #include "app/Toolkit.h"
 
 #include <QFrame>

@@ -8,9 +8,6 @@ class QLabel;
 
 namespace gorv::ui {
 
-inline constexpr int kVersionMajor = 2;
-inline constexpr int kVersionMinor = 0;
-
 class frmVersion final : public QDialog {
     Q_OBJECT
   public:
