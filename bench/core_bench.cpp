@@ -1,6 +1,7 @@
 // Prints what a whole simulated game costs next to its floor, the two shuffles
-// of its cards, measured in one run on one core. Not a test: the figures are
-// for reading, nothing passes or fails on them.
+// of its cards, measured in one run on one core; then the simulator's games per
+// second on 1 to N threads, side by side. Not a test: the figures are for
+// reading, nothing passes or fails on them.
 #include "cards/Cards.h"
 #include "sim/Simulator.h"
 
@@ -35,10 +36,10 @@ int main(int argc, char** argv) {
 
     Board board;
     Random shuffleRandom = Random::seeded(1);
-    Random gameRandom = Random::seeded(1);
-    Random playerRandom = Random::seeded(2);
-    sim::Simulation simulation(gameRandom, playerRandom, sim::PlayerKind::Random, nullptr);
+    sim::Simulation simulation(1, sim::PlayerKind::Random);
     simulation.setOptions(3, 5);
+    long long played = 0;
+    simulation.prepare(played);
     long long checksum = 0;
     long memoryAfterFirstRound = 0;
 
@@ -54,8 +55,8 @@ int main(int argc, char** argv) {
                                       }
                                   }));
         gameSeconds = std::min(gameSeconds, timed([&] {
-                                   for (long long i = 0; i < games; ++i)
-                                       checksum += simulation.playOne();
+                                   for (long long i = 0; i < games; ++i, ++played)
+                                       checksum += simulation.play(played, played + 1);
                                }));
         if (round == 0) memoryAfterFirstRound = peakKiB();
     }
@@ -70,5 +71,25 @@ int main(int argc, char** argv) {
     std::printf("game / shuffles: %.2f\n", gameMicros / shuffleMicros);
     std::printf("peak memory: %ld KiB after %lld games, %ld KiB after %lld games (checksum %lld)\n",
                 memoryAfterFirstRound, games, peakKiB(), games * rounds, checksum);
+
+    // Thread scaling: the same run of every level and line count on 1..N threads.
+    const int cores = sim::usableCores();
+    sim::Config config;
+    config.games = std::max(1LL, games / 3);
+    config.seed = 1;
+    double oneThread = 0;
+    std::printf("gorvsim run of %lld games a row, 15 rows (best of 3):\n", config.games);
+    for (int jobs = 1; jobs <= cores; ++jobs) {
+        config.jobs = jobs;
+        double best = 0;
+        for (int round = 0; round < 3; ++round) {
+            const sim::Result r = sim::run(config, nullptr);
+            best = std::max(best, r.games / r.seconds);
+        }
+        if (jobs == 1) oneThread = best;
+        std::printf("  %2d threads: %10.0f games per second  %5.2f x one thread (%.2f x N)\n", jobs,
+                    best, best / oneThread, best / oneThread / jobs);
+    }
+    std::printf("peak memory after the thread runs: %ld KiB\n", peakKiB());
     return 0;
 }

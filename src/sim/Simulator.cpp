@@ -2,43 +2,21 @@
 
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
+#include "records/Recording.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <bit>
 #include <chrono>
-#include <cinttypes>
-#include <cstdlib>
+#include <optional>
+#include <thread>
 
 namespace gorv::sim {
-namespace {
-
-const char* levelName(int level) {
-    switch (level) {
-    case 1:
-        return "easy";
-    case 2:
-        return "normal";
-    default:
-        return "hard";
-    }
-}
-
-bool parseWhole(const std::string& text, long long low, long long high, long long& out) {
-    if (text.empty() || text.size() > 19) return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    out = std::strtoll(text.c_str(), nullptr, 10);
-    return out >= low && out <= high;
-}
-
-} // namespace
 
 // The view of a simulated game: no waits, no questions, and the trace.
 class SimView final : public TurnView {
   public:
-    TraceWriter* trace = nullptr;
+    std::string* trace = nullptr; // where the trace lines go, or none
     const GorvGame* game = nullptr;
     long long gameNumber = 0;
     bool decided = false;
@@ -101,7 +79,7 @@ class SimView final : public TurnView {
     }
     void endLine() {
         line_ += "}\n";
-        trace->add(line_);
+        *trace += line_;
         line_.clear();
     }
     void writeNumbers(int base) {
@@ -121,71 +99,6 @@ class SimView final : public TurnView {
     std::string line_;
 };
 
-std::variant<Config, std::string> parseArguments(const std::vector<std::string>& args) {
-    Config config;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        long long number = 0;
-        if (name == "--json") {
-            config.json = true;
-        } else if (name == "--games") {
-            if (!value(v) || !parseWhole(v, 1, 1000000000000LL, number))
-                return "gorvsim: --games needs a whole number from 1 to 10^12";
-            config.games = number;
-        } else if (name == "--level") {
-            if (!value(v)) return "gorvsim: --level needs easy, normal, hard or all";
-            if (v == "easy")
-                config.levels = {1};
-            else if (v == "normal")
-                config.levels = {2};
-            else if (v == "hard")
-                config.levels = {3};
-            else if (v == "all")
-                config.levels = {1, 2, 3};
-            else
-                return "gorvsim: --level needs easy, normal, hard or all, not '" + v + "'";
-        } else if (name == "--lines") {
-            if (!value(v)) return "gorvsim: --lines needs 1 to 5 or all";
-            if (v == "all")
-                config.lines = {1, 2, 3, 4, 5};
-            else if (parseWhole(v, 1, 5, number))
-                config.lines = {static_cast<std::int16_t>(number)};
-            else
-                return "gorvsim: --lines needs 1 to 5 or all, not '" + v + "'";
-        } else if (name == "--seed") {
-            if (!value(v) || !parseWhole(v, 0, 999999999999999999LL, number))
-                return "gorvsim: --seed needs a whole number from 0 to 10^18 - 1";
-            config.seed = static_cast<std::uint64_t>(number);
-        } else if (name == "--player") {
-            if (!value(v)) return "gorvsim: --player needs random or greedy";
-            if (v == "random")
-                config.player = PlayerKind::Random;
-            else if (v == "greedy")
-                config.player = PlayerKind::Greedy;
-            else
-                return "gorvsim: --player needs random or greedy, not '" + v + "'";
-        } else if (name == "--store") {
-            if (!value(v) || v.empty()) return "gorvsim: --store needs a file name";
-            config.storePath = v;
-        } else if (name == "--trace") {
-            if (!value(v) || v.empty()) return "gorvsim: --trace needs a file name";
-            config.tracePath = v;
-        } else {
-            return "gorvsim: unknown argument '" + name + "'";
-        }
-    }
-    if (config.games >
-        1000000000000LL / static_cast<long long>(config.levels.size() * config.lines.size()))
-        return "gorvsim: --games is too large for that many rows";
-    return config;
-}
-
 int playerChoice(const Board& board, Random& random, PlayerKind kind) {
     if (kind == PlayerKind::Greedy) {
         if (!board.isMarked(12)) return 12;
@@ -200,10 +113,23 @@ int playerChoice(const Board& board, Random& random, PlayerKind kind) {
     return std::countr_zero(open);
 }
 
-Simulation::Simulation(Random& gameRandom, Random& playerRandom, PlayerKind kind,
-                       TraceWriter* trace, Store* store)
-    : view_(std::make_unique<SimView>()), playerRandom_(playerRandom), kind_(kind) {
-    game_ = std::make_unique<GorvGame>(*view_, gameRandom, store);
+namespace {
+
+// SplitMix64: spreads (seed, index) over the whole state space, so that
+// neighbouring games get unrelated streams.
+std::uint64_t mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+} // namespace
+
+Simulation::Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace)
+    : seed_(seed), gameRandom_(Random::seeded(seed)), playerRandom_(Random::seeded(~seed)),
+      view_(std::make_unique<SimView>()), kind_(kind) {
+    game_ = std::make_unique<GorvGame>(*view_, gameRandom_);
     view_->trace = trace;
     view_->game = game_.get();
     game_->Form_Load();
@@ -220,8 +146,19 @@ long long Simulation::lastCalls() const {
     return view_->calls;
 }
 
-std::int16_t Simulation::playOne() {
-    view_->gameNumber = ++played_;
+void Simulation::seedFor(long long index) {
+    const std::uint64_t base = mix(seed_ ^ mix(static_cast<std::uint64_t>(index)));
+    gameRandom_ = Random::seeded(base);
+    playerRandom_ = Random::seeded(mix(base));
+}
+
+void Simulation::prepare(long long index) {
+    seedFor(index);
+    game_->cmdRandom_Click(); // the cards, as a Reset would lay them out
+}
+
+std::int16_t Simulation::play(long long index, long long next) {
+    view_->gameNumber = index + 1;
     game_->cmdStart_Click();
     // 25 calls mark every number, which decides any game; the bound only
     // guards against a fault looping forever.
@@ -232,8 +169,140 @@ std::int16_t Simulation::playOne() {
         game_->lblPanel_DblClick(static_cast<std::int16_t>(cell));
     }
     const std::int16_t status = view_->decided ? view_->status : kUndecided;
+    // The Reset lays out the next game's cards: they come from its streams.
+    if (next >= 0) seedFor(next);
     game_->cmdReset_Click();
     return status;
+}
+
+namespace {
+
+// The store as the run records into it: each game's writes go in, in game
+// order, and reach the file once a batch (a sync per game would cost a file
+// replacement per game).
+class BatchStore final : public Store {
+  public:
+    explicit BatchStore(Store& inner) : inner_(inner) {}
+    QString read(const QString& section, const QString& key, const QString& fallback) override {
+        return inner_.read(section, key, fallback);
+    }
+    void write(const QString& section, const QString& key, const QString& value) override {
+        inner_.write(section, key, value);
+    }
+    bool sync() override { return true; }
+    bool flush() { return inner_.sync(); }
+
+  private:
+    Store& inner_;
+};
+
+struct Outcome {
+    std::int16_t status;
+    std::int16_t calls;
+};
+
+// One thread's share of a batch: a contiguous run of games, its outcomes and its trace.
+struct Worker {
+    Worker(std::uint64_t seed, PlayerKind kind, bool traced)
+        : simulation(seed, kind, traced ? &trace : nullptr) {}
+    std::string trace;
+    Simulation simulation;
+    std::vector<Outcome> outcomes;
+    std::int16_t level = 0, lines = 0;
+
+    void playRange(const Config& config, const std::vector<Row>& rows, long long first,
+                   long long end, const std::atomic<bool>* stop) {
+        outcomes.clear();
+        trace.clear();
+        simulation.prepare(first);
+        for (long long g = first; g < end; ++g) {
+            if (stop && stop->load(std::memory_order_relaxed)) break;
+            const Row& row = rows[static_cast<std::size_t>(g / config.games)];
+            if (row.level != level || row.lines != lines) {
+                level = row.level;
+                lines = row.lines;
+                simulation.setOptions(level, lines);
+            }
+            const std::int16_t status = simulation.play(g, g + 1 < end ? g + 1 : -1);
+            outcomes.push_back({status, static_cast<std::int16_t>(simulation.lastCalls())});
+        }
+    }
+};
+
+} // namespace
+
+Result run(const Config& config, TraceWriter* trace, Store* store, const RunHooks& hooks) {
+    Result result;
+    result.seed = config.seed ? *config.seed : steadyNanos();
+    result.jobs = config.jobs > 0 ? config.jobs : usableCores();
+    for (const std::int16_t level : config.levels)
+        for (const std::int16_t lines : config.lines)
+            result.rows.push_back({level, lines, 0, 0, 0, 0, 0});
+    result.planned = config.games * static_cast<long long>(result.rows.size());
+
+    std::optional<BatchStore> batched;
+    if (store) batched.emplace(*store);
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (int w = 0; w < result.jobs; ++w)
+        workers.push_back(std::make_unique<Worker>(result.seed, config.player, trace != nullptr));
+
+    // Batches keep memory flat in the number of games; each worker's share is
+    // long enough that starting threads costs next to nothing.
+    constexpr long long kShare = 4096;
+    const auto started = std::chrono::steady_clock::now();
+    long long next = 0;
+    while (next < result.planned && !result.interrupted && !result.traceFailed) {
+        const long long left = result.planned - next;
+        const long long share = std::clamp((left + result.jobs - 1) / result.jobs, 1LL, kShare);
+        std::vector<std::pair<long long, long long>> ranges;
+        for (long long first = next; first < result.planned && ranges.size() < workers.size();
+             first += share)
+            ranges.emplace_back(first, std::min(first + share, result.planned));
+        if (ranges.size() == 1) {
+            workers[0]->playRange(config, result.rows, ranges[0].first, ranges[0].second,
+                                  hooks.stop);
+        } else {
+            std::vector<std::jthread> threads;
+            for (std::size_t w = 0; w < ranges.size(); ++w)
+                threads.emplace_back([&, w] {
+                    workers[w]->playRange(config, result.rows, ranges[w].first, ranges[w].second,
+                                          hooks.stop);
+                });
+        }
+        // Counted in run order, and only while no game is missing before them.
+        for (std::size_t w = 0; w < ranges.size(); ++w) {
+            Worker& worker = *workers[w];
+            if (trace) {
+                trace->add(worker.trace);
+                if (!trace->flush()) result.traceFailed = true;
+            }
+            for (std::size_t i = 0; i < worker.outcomes.size(); ++i) {
+                const long long g = ranges[w].first + static_cast<long long>(i);
+                Row& row = result.rows[static_cast<std::size_t>(g / config.games)];
+                const Outcome& o = worker.outcomes[i];
+                ++row.games;
+                row.calls += o.calls;
+                row.wins += o.status == kPlayerWon;
+                row.losses += o.status == kPlayerLost;
+                row.draws += o.status == kDraw;
+                if (batched) Upd_WinLose(*batched, row.level, row.lines, o.status);
+            }
+            result.games += static_cast<long long>(worker.outcomes.size());
+            const long long wanted = ranges[w].second - ranges[w].first;
+            if (static_cast<long long>(worker.outcomes.size()) < wanted) {
+                result.interrupted = true; // later shares would leave a gap
+                break;
+            }
+            if (result.traceFailed) break;
+        }
+        if (batched) batched->flush(); // a failure keeps the values for the next batch
+        next = ranges.back().second;
+        if (hooks.stop && hooks.stop->load()) result.interrupted = result.games < result.planned;
+        if (hooks.progress) hooks.progress(result.games, result.planned);
+    }
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
 }
 
 std::string checkFiles(const Config& config) {
@@ -264,96 +333,6 @@ std::string traceHeader(const Config& config) {
                        ",\"player\":\"" +
                        (config.player == PlayerKind::Greedy ? "greedy" : "random") + "\"}\n";
     return line;
-}
-
-Result run(const Config& config, TraceWriter* trace, Store* store) {
-    Result result;
-    result.seed = config.seed ? *config.seed : steadyNanos();
-    // With a seed the run is reproducible, so the clock is left out of the draws.
-    Random gameRandom =
-        config.seed ? Random::seeded(result.seed) : Random::withClock(result.seed, steadyNanos);
-    Random playerRandom = Random::seeded(result.seed ^ 0x5DEECE66DULL);
-    Simulation simulation(gameRandom, playerRandom, config.player, trace, store);
-
-    const auto started = std::chrono::steady_clock::now();
-    const auto traceFailed = [trace] { return trace && trace->failed(); };
-    for (const std::int16_t level : config.levels) {
-        for (const std::int16_t lines : config.lines) {
-            if (traceFailed()) break;
-            simulation.setOptions(level, lines);
-            Row row;
-            row.level = level;
-            row.lines = lines;
-            for (long long g = 0; g < config.games; ++g) {
-                const std::int16_t status = simulation.playOne();
-                ++row.games;
-                row.calls += simulation.lastCalls();
-                row.wins += status == kPlayerWon;
-                row.losses += status == kPlayerLost;
-                row.draws += status == kDraw;
-                if (traceFailed()) break; // stop at once: nothing more can be traced
-            }
-            result.games += row.games;
-            result.rows.push_back(row);
-        }
-    }
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return result;
-}
-
-namespace {
-
-double rate(long long part, long long whole) {
-    return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
-}
-
-double gamesPerSecond(const Result& r) {
-    return r.seconds > 0 ? r.games / r.seconds : 0.0;
-}
-
-} // namespace
-
-std::string formatTable(const Result& result) {
-    std::string out;
-    char line[256];
-    std::snprintf(line, sizeof line, "%-7s %5s %10s %10s %10s %10s %7s %7s %7s %10s\n", "level",
-                  "lines", "games", "wins", "losses", "draws", "win%", "loss%", "draw%",
-                  "meanCalls");
-    out += line;
-    for (const Row& row : result.rows) {
-        std::snprintf(line, sizeof line,
-                      "%-7s %5d %10lld %10lld %10lld %10lld %7.2f %7.2f %7.2f %10.3f\n",
-                      levelName(row.level), row.lines, row.games, row.wins, row.losses, row.draws,
-                      100 * rate(row.wins, row.games), 100 * rate(row.losses, row.games),
-                      100 * rate(row.draws, row.games), rate(row.calls, row.games));
-        out += line;
-    }
-    std::snprintf(line, sizeof line,
-                  "games %lld in %.3f s: %.0f games per second (seed %" PRIu64 ")\n", result.games,
-                  result.seconds, gamesPerSecond(result), result.seed);
-    out += line;
-    return out;
-}
-
-std::string formatJson(const Result& result) {
-    std::string out = "{\"rows\":[";
-    char item[320];
-    for (std::size_t i = 0; i < result.rows.size(); ++i) {
-        const Row& row = result.rows[i];
-        std::snprintf(item, sizeof item,
-                      "%s{\"level\":\"%s\",\"lines\":%d,\"games\":%lld,\"wins\":%lld,"
-                      "\"losses\":%lld,\"draws\":%lld,\"meanCalls\":%.6f}",
-                      i ? "," : "", levelName(row.level), row.lines, row.games, row.wins,
-                      row.losses, row.draws, rate(row.calls, row.games));
-        out += item;
-    }
-    std::snprintf(item, sizeof item,
-                  "],\"games\":%lld,\"seconds\":%.6f,\"gamesPerSecond\":%.3f,\"seed\":%" PRIu64
-                  "}\n",
-                  result.games, result.seconds, gamesPerSecond(result), result.seed);
-    out += item;
-    return out;
 }
 
 } // namespace gorv::sim

@@ -2,36 +2,24 @@
 // lines against a simulated player, through the very turn cycle the main window
 // drives (a view that never waits). It shows how strong each level is, and it
 // is the core's benchmark.
+//
+// Every game draws from streams of its own, derived from the run's seed and
+// the game's place in the run, so a run gives the same games whatever the
+// number of threads that play them, and in whatever order they are reached.
 #pragma once
 
 #include "app/GorvGame.h"
+#include "sim/Arguments.h"
 #include "sim/TraceWriter.h"
 
+#include <atomic>
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace gorv::sim {
-
-enum class PlayerKind { Random, Greedy };
-
-struct Config {
-    long long games = 10000;
-    std::vector<std::int16_t> levels{1, 2, 3};
-    std::vector<std::int16_t> lines{1, 2, 3, 4, 5};
-    std::optional<std::uint64_t> seed;
-    PlayerKind player = PlayerKind::Random;
-    bool json = false;
-    std::string tracePath;
-    std::string storePath; // records every game in this store file
-};
-
-// Either a configuration or the one line that names the bad argument.
-std::variant<Config, std::string> parseArguments(const std::vector<std::string>& args);
 
 struct Row {
     std::int16_t level = 0;
@@ -41,9 +29,13 @@ struct Row {
 
 struct Result {
     std::vector<Row> rows;
-    long long games = 0;
+    long long games = 0; // played and counted
+    long long planned = 0;
     double seconds = 0;
     std::uint64_t seed = 0;
+    int jobs = 1;
+    bool interrupted = false; // a stop request ended the run early
+    bool traceFailed = false; // a trace write failed: the run stopped there
 };
 
 // The cell the simulated player calls next: random, a uniformly random open
@@ -52,38 +44,47 @@ int playerChoice(const Board& board, Random& random, PlayerKind kind);
 
 class SimView;
 
-// One game and its simulated player. Games follow each other as a player plays
-// them: Start, calls until the verdict, Reset.
+// Games of one run, one after the other, as a player plays them: Start, calls
+// until the verdict, Reset. Game `index` (0-based, in run order) draws only
+// from the streams of (seed, index).
 class Simulation {
   public:
-    Simulation(Random& gameRandom, Random& playerRandom, PlayerKind kind, TraceWriter* trace,
-               Store* store = nullptr);
+    Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace = nullptr);
     ~Simulation();
-
     // Sets the options through the menus (the game must be ready).
     void setOptions(std::int16_t level, std::int16_t lines);
-    // Plays one whole game; returns its result status. Calls of the game: lastCalls().
-    std::int16_t playOne();
+    // Lays out the cards of game `index` (the first game a Simulation plays).
+    void prepare(long long index);
+    // Plays game `index`, laid out before; returns its result status. When
+    // `next` is not negative, the Reset after it lays out game `next`.
+    std::int16_t play(long long index, long long next);
     long long lastCalls() const;
-
     const GorvGame& game() const { return *game_; }
 
   private:
+    void seedFor(long long index);
+    std::uint64_t seed_;
+    Random gameRandom_, playerRandom_;
     std::unique_ptr<SimView> view_;
     std::unique_ptr<GorvGame> game_;
-    Random& playerRandom_;
     PlayerKind kind_;
-    long long played_ = 0;
 };
 
-Result run(const Config& config, TraceWriter* trace, Store* store = nullptr);
+struct RunHooks {
+    // Asked between games: true ends the run after the games in hand.
+    const std::atomic<bool>* stop = nullptr;
+    // Told now and then how many games are done.
+    std::function<void(long long done, long long planned)> progress;
+};
+
+// Plays every row of `config` on config.jobs threads (0: every usable core).
+// The trace and the store see the games in run order, from this thread.
+Result run(const Config& config, TraceWriter* trace, Store* store = nullptr,
+           const RunHooks& hooks = {});
 
 // The one line that rejects the --store and --trace files, or empty when they can be used.
 std::string checkFiles(const Config& config);
 // The trace's first line: the run's options.
 std::string traceHeader(const Config& config);
-
-std::string formatTable(const Result& result);
-std::string formatJson(const Result& result);
 
 } // namespace gorv::sim

@@ -14,6 +14,16 @@ constexpr std::size_t kBlock = 1 << 16;
 std::unique_ptr<TraceWriter> TraceWriter::open(const std::string& path,
                                                const std::string& firstLine, std::string& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return start(fd, firstLine, error);
+}
+
+std::unique_ptr<TraceWriter> TraceWriter::openStdout(const std::string& firstLine,
+                                                     std::string& error) {
+    return start(::dup(STDOUT_FILENO), firstLine, error);
+}
+
+std::unique_ptr<TraceWriter> TraceWriter::start(int fd, const std::string& firstLine,
+                                                std::string& error) {
     if (fd < 0) {
         error = std::strerror(errno);
         return nullptr;

@@ -15,6 +15,9 @@ class TraceWriter {
     // On failure: nullptr and `error` says why.
     static std::unique_ptr<TraceWriter> open(const std::string& path, const std::string& firstLine,
                                              std::string& error);
+    // The same on standard output ("-").
+    static std::unique_ptr<TraceWriter> openStdout(const std::string& firstLine,
+                                                   std::string& error);
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
@@ -27,6 +30,8 @@ class TraceWriter {
 
   private:
     explicit TraceWriter(int fd) : fd_(fd) {}
+    static std::unique_ptr<TraceWriter> start(int fd, const std::string& firstLine,
+                                              std::string& error);
     int fd_;
     std::string pending_;
     long long committed_ = 0; // bytes on disk, all of them whole lines

@@ -1,13 +1,68 @@
 // gorvsim: plays the computer against a simulated player and prints the results.
-#include "Simulator.h"
+#include "Version.h"
+#include "sim/Report.h"
+#include "sim/Simulator.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+using namespace gorv::sim;
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStop(int signal) {
+    stopSignal = signal;
+    stopRequested.store(true);
+}
+
+void catchStops() {
+    struct sigaction action {};
+    action.sa_handler = onStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// A progress line on a terminal, redrawn a few times a second once the run
+// has taken a second; erased at the end.
+class ProgressLine {
+  public:
+    explicit ProgressLine(bool shown) : shown_(shown) {}
+    ~ProgressLine() {
+        if (drawn_) std::fputs("\r\033[K", stderr);
+    }
+    void update(long long done, long long planned) {
+        if (!shown_) return;
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(now - start_).count();
+        if (elapsed < 1.0 || now - last_ < std::chrono::milliseconds(200)) return;
+        last_ = now;
+        const double rate = done / elapsed;
+        const double left = rate > 0 ? (planned - done) / rate : 0;
+        std::fprintf(stderr, "\r\033[K%lld/%lld games, %.0f games/s, %.0f s left", done, planned,
+                     rate, left);
+        std::fflush(stderr);
+        drawn_ = true;
+    }
+
+  private:
+    bool shown_;
+    bool drawn_ = false;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), last_{};
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
-    using namespace gorv::sim;
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = parseArguments(args);
     if (auto* error = std::get_if<std::string>(&parsed)) {
@@ -15,14 +70,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Config& config = std::get<Config>(parsed);
+    if (config.help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    if (config.version) {
+        std::printf("gorvsim %s\n", gorv::kVersionText);
+        return 0;
+    }
     if (const std::string error = checkFiles(config); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    const bool traceToStdout = config.tracePath == "-";
     std::unique_ptr<TraceWriter> trace;
     if (!config.tracePath.empty()) {
         std::string why;
-        trace = TraceWriter::open(config.tracePath, traceHeader(config), why);
+        trace = traceToStdout ? TraceWriter::openStdout(traceHeader(config), why)
+                              : TraceWriter::open(config.tracePath, traceHeader(config), why);
         if (!trace) {
             std::fprintf(stderr, "gorvsim: --trace: cannot write '%s': %s\n",
                          config.tracePath.c_str(), why.c_str());
@@ -33,9 +98,19 @@ int main(int argc, char** argv) {
     if (!config.storePath.empty())
         store = std::make_unique<gorv::IniStore>(QString::fromStdString(config.storePath));
 
-    const Result result = run(config, trace.get(), store.get());
+    catchStops();
+    Result result;
+    {
+        ProgressLine progress(isatty(STDERR_FILENO));
+        RunHooks hooks;
+        hooks.stop = &stopRequested;
+        hooks.progress = [&progress](long long done, long long planned) {
+            progress.update(done, planned);
+        };
+        result = run(config, trace.get(), store.get(), hooks);
+    }
     int status = 0;
-    if (trace && !trace->flush()) {
+    if (trace && (result.traceFailed || !trace->flush())) {
         std::fprintf(stderr, "gorvsim: --trace: writing '%s' failed after %lld games\n",
                      config.tracePath.c_str(), result.games);
         status = 1;
@@ -45,7 +120,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gorvsim: --store: writing '%s' failed\n", config.storePath.c_str());
         status = 1;
     }
-    const std::string text = config.json ? formatJson(result) : formatTable(result);
-    std::fputs(text.c_str(), stdout);
+    trace.reset(); // the trace ends before the results, which may share its stream
+    std::FILE* results = traceToStdout ? stderr : stdout;
+    std::fputs((config.json ? formatJson(result) : formatTable(result)).c_str(), results);
+    std::fflush(results);
+    std::fputs(formatTiming(result, config.json).c_str(), stderr);
+    if (result.interrupted && status == 0) status = 128 + (stopSignal ? stopSignal : SIGINT);
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include "cards/Cards.h"
 #include "computer/Rebuild.h"
+#include "sim/Report.h"
 
 #include <QByteArray>
 #include <QFile>

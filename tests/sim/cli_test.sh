@@ -2,6 +2,7 @@
 # gorvsim's command line: bad arguments give one line on stderr, status 2, and no output.
 set -u
 sim="$1"
+version="${2:-}"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail=0
@@ -49,11 +50,57 @@ bad --games 5 --trace "$dir/t.jsonl" --store "$dir/./t.jsonl"
 [ -e "$dir/x.ini" ] && { echo "FAIL: a store was written for bad arguments"; fail=1; }
 [ -e "$dir/t.jsonl" ] && { echo "FAIL: a trace was written for bad arguments"; fail=1; }
 
-# The same seed gives the same output, but for the timing line.
-a=$("$sim" --games 200 --seed 9 --level all --lines all | head -n 16)
-b=$("$sim" --games 200 --seed 9 --level all --lines all | head -n 16)
-[ "$a" = "$b" ] || { echo "FAIL: the same seed gave different tables"; fail=1; }
-[ "$(printf '%s\n' "$a" | wc -l)" -eq 16 ] || { echo "FAIL: expected a header and 15 rows"; fail=1; }
+# The same seed gives byte-identical stdout (table, JSON, trace) for any --jobs;
+# the timing goes to stderr.
+for form in "" --json; do
+    "$sim" --games 300 --seed 9 --jobs 1 $form --trace "$dir/t1" >"$dir/a" 2>"$dir/ta"
+    for jobs in 2 3 5; do
+        "$sim" --games 300 --seed 9 --jobs $jobs $form --trace "$dir/tn" >"$dir/b" 2>/dev/null
+        cmp -s "$dir/a" "$dir/b" || { echo "FAIL: --jobs $jobs $form changed the results"; fail=1; }
+        cmp -s "$dir/t1" "$dir/tn" || { echo "FAIL: --jobs $jobs $form changed the trace"; fail=1; }
+    done
+    grep -q 'games per second\|gamesPerSecond' "$dir/a" && { echo "FAIL: timing on stdout"; fail=1; }
+    grep -q 'games per second\|gamesPerSecond' "$dir/ta" || { echo "FAIL: no timing on stderr"; fail=1; }
+done
+"$sim" --games 300 --seed 9 >"$dir/a" 2>/dev/null
+[ "$(grep -cE '^(easy|normal|hard) ' "$dir/a")" -eq 15 ] || { echo "FAIL: expected 15 rows"; fail=1; }
+
+# --trace - puts the trace on stdout and the results on stderr.
+"$sim" --games 20 --seed 9 --trace - >"$dir/a" 2>"$dir/b"
+cmp -s "$dir/a" <("$sim" --games 20 --seed 9 --trace "$dir/tf" >/dev/null 2>&1; cat "$dir/tf") ||
+    { echo "FAIL: --trace - differs from a trace file"; fail=1; }
+grep -q '^hard ' "$dir/b" || { echo "FAIL: with --trace - the results are not on stderr"; fail=1; }
+
+# --help and --version answer on stdout, status 0.
+"$sim" --help >"$dir/a" 2>&1 || { echo "FAIL: --help status"; fail=1; }
+for option in --games --level --lines --seed --player --jobs --json --trace --store --version; do
+    grep -q -- "$option" "$dir/a" || { echo "FAIL: --help does not name $option"; fail=1; }
+done
+grep -q 'per row' "$dir/a" || { echo "FAIL: --help does not say --games counts per row"; fail=1; }
+[ "$("$sim" --version)" = "gorvsim $version" ] || { echo "FAIL: --version"; fail=1; }
+
+# Ctrl-C and SIGTERM end the run after the game in hand: a summary that says so,
+# a whole trace, the store holding every game played, status 130 or 143.
+for sig in INT TERM; do
+    rm -f "$dir/s.ini"
+    "$sim" --games 100000000 --seed 2 --trace "$dir/ti" --store "$dir/s.ini" >"$dir/a" 2>"$dir/b" &
+    pid=$!
+    sleep 1.5
+    kill -s $sig $pid
+    wait $pid
+    status=$?
+    want=$([ $sig = INT ] && echo 130 || echo 143)
+    played=$(grep -oE '^games [0-9]+' "$dir/a" | cut -d' ' -f2)
+    stored=$(grep -oE '^[1-3][1-5](Win|Lose|Draw)=[0-9]+' "$dir/s.ini" | cut -d= -f2 | paste -sd+ | bc)
+    verdicts=$(grep -c '"event":"verdict"' "$dir/ti")
+    if [ "$status" -ne "$want" ] || ! grep -q '^interrupted after' "$dir/a" ||
+        [ "$(tail -c 1 "$dir/ti" | od -An -c | tr -d ' ')" != '\n' ] ||
+        [ "${played:-0}" -lt 1 ] || [ "$stored" != "$played" ] || [ "$verdicts" != "$played" ]; then
+        echo "FAIL: SIG$sig: status $status, games $played, stored $stored, traced $verdicts"
+        cat "$dir/a" "$dir/b"
+        fail=1
+    fi
+done
 
 # A trace that fills up mid-run: the run stops at once, status 1, one line; the trace
 # ends on a whole line and the store holds the games played.
@@ -65,7 +112,7 @@ b=$("$sim" --games 200 --seed 9 --level all --lines all | head -n 16)
 )
 status=$(cat "$dir/status")
 played=$(grep -oE '^1[1-5](Win|Lose|Draw)=[0-9]+' "$dir/full.ini" | cut -d= -f2 | paste -sd+ | bc)
-if [ "$status" -ne 1 ] || [ "$(wc -l <"$dir/err")" -ne 1 ] || [ "$(tail -c 1 "$dir/full.jsonl" | od -An -c | tr -d ' ')" != '\n' ] ||
+if [ "$status" -ne 1 ] || [ "$(grep -c '^gorvsim:' "$dir/err")" -ne 1 ] || [ "$(tail -c 1 "$dir/full.jsonl" | od -An -c | tr -d ' ')" != '\n' ] ||
     grep -qvE '^\{.*\}$' "$dir/full.jsonl" || [ "${played:-0}" -lt 1 ] || [ "$played" -ge 1500000 ]; then
     echo "FAIL: a full trace: status $status, games stored ${played:-0}, stderr:"
     cat "$dir/err"
@@ -78,7 +125,7 @@ verdicts=$(grep -c '"event":"verdict"' "$dir/full.jsonl")
 ln -s "$dir/no/such/place.ini" "$dir/dangling.ini"
 "$sim" --games 5 --level easy --lines 1 --seed 1 --store "$dir/dangling.ini" >"$dir/out" 2>"$dir/err"
 status=$?
-if [ "$status" -ne 1 ] || [ "$(wc -l <"$dir/err")" -ne 1 ] || ! grep -q '^easy ' "$dir/out"; then
+if [ "$status" -ne 1 ] || [ "$(grep -c '^gorvsim:' "$dir/err")" -ne 1 ] || ! grep -q '^easy ' "$dir/out"; then
     echo "FAIL: an unwritable store: status $status, stderr:"
     cat "$dir/err"
     fail=1
