@@ -43,7 +43,7 @@ frmVersion::frmVersion(QWidget* owner)
     picIcon_ = new QLabel(this);
     picIcon_->setObjectName("picIcon");
     picIcon_->setGeometry(tw(120), tw(120), tw(480), tw(480));
-    picIcon_->setPixmap(QIcon(QStringLiteral(":/gorvgorv/gorvgorv.png")).pixmap(tw(480), tw(480)));
+    picIcon_->setPixmap(programIcon().pixmap(tw(480), tw(480)));
     picIcon_->installEventFilter(this);
 
     const QColor blue(0, 0, 255);

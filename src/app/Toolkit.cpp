@@ -31,6 +31,14 @@ void registerFontSubstitutes() {
     QFont::insertSubstitutions(kMincho, {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")});
 }
 
+QIcon programIcon() {
+    initResources();
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/gorvgorv/gorvgorv-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 QFont makeFont(const QString& family, double points, bool bold) {
     QFont f(family);
     f.setPointSizeF(points);

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPoint>
@@ -42,6 +43,8 @@ inline const QString kMincho = QStringLiteral("ＭＳ 明朝");
 void registerFontSubstitutes();
 // The icon and other built-in resources (a static library needs them registered).
 void initResources();
+// The program's icon at every size it ships in, all drawn from the scalable one.
+QIcon programIcon();
 QFont makeFont(const QString& family, double points, bool bold = false);
 
 // The game's texts break lines with a lone carriage return (13), which Qt

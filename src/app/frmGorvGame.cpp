@@ -54,7 +54,7 @@ frmGorvGame::frmGorvGame(Store& store, Options options)
     programFolder_ = options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                       : options_.programFolder;
     setWindowTitle(QStringLiteral("GORV × GORV → 5LINES(NORMAL)"));
-    setWindowIcon(QIcon(QStringLiteral(":/gorvgorv/gorvgorv.png")));
+    setWindowIcon(programIcon());
     buildWindow();
     buildMenus();
     // Fixed size, menu bar included: the window manager offers no resize or maximise.

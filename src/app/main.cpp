@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("GorvGorv"));
     QApplication::setApplicationVersion(QString::fromLatin1(gorv::kVersionText));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/gorvgorv/gorvgorv.png")));
+    QApplication::setWindowIcon(gorv::ui::programIcon());
     gorv::ui::registerFontSubstitutes();
     gorv::ui::installJapaneseTranslation();
 

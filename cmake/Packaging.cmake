@@ -1,0 +1,25 @@
+# `cpack -G DEB` in the build folder: gorvgorv_<version>_<arch>.deb, with its
+# dependencies found from the binaries (dpkg-shlibdeps) plus what the game
+# reads at run time: the IPA fonts and Qt's translations.
+set(CPACK_PACKAGE_NAME gorvgorv)
+set(CPACK_PACKAGE_VENDOR "The GorvGorv developers")
+set(CPACK_PACKAGE_CONTACT "GorvGorv developers <team@gorvgorv.example.org>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/gorvgorv/gorvgorv")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number bingo against the computer on 5x5 cards")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "You and the computer each own a 5x5 card of the numbers 1 to 25. You take
+turns calling numbers; completed lines earn stars, and the first to the
+chosen number of lines wins. The computer plays at three levels, and your
+results are kept with your winning and losing streaks. Every text in the
+game is Japanese.
+
+The package also holds gorvsim, which plays the computer against a
+simulated player without a display.")
+include(CPack)

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# cpack -G DEB makes a package with every file in its place, that lintian passes
+# and whose unpacked programs run.
+set -u
+build="$1"
+version="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
+deb="$work/gorvgorv_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no $(basename "$deb")"
+
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$work/files"
+for f in /usr/games/gorvgorv /usr/games/gorvsim /usr/share/gorvgorv/gorvgorv-help.html \
+         /usr/share/applications/io.github.gorvgorv.GorvGorv.desktop \
+         /usr/share/metainfo/io.github.gorvgorv.GorvGorv.metainfo.xml \
+         /usr/share/icons/hicolor/scalable/apps/gorvgorv.svg \
+         /usr/share/icons/hicolor/16x16/apps/gorvgorv.png /usr/share/icons/hicolor/32x32/apps/gorvgorv.png \
+         /usr/share/icons/hicolor/48x48/apps/gorvgorv.png /usr/share/icons/hicolor/64x64/apps/gorvgorv.png \
+         /usr/share/icons/hicolor/128x128/apps/gorvgorv.png /usr/share/icons/hicolor/256x256/apps/gorvgorv.png \
+         /usr/share/man/man6/gorvgorv.6.gz /usr/share/man/man6/gorvsim.6.gz \
+         /usr/share/doc/gorvgorv/copyright /usr/share/doc/gorvgorv/changelog.gz; do
+    grep -qx "$f" "$work/files" || fail "not in the package: $f"
+done
+[ "$(wc -l <"$work/files")" -eq 16 ] || { cat "$work/files"; fail "unexpected files in the package"; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n libqt6widgets6; do
+    grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
+done
+
+lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian"; }
+
+dpkg-deb -x "$deb" "$work/root"
+[ "$("$work/root/usr/games/gorvgorv" --version)" = "gorvgorv $version" ] || fail "the unpacked gorvgorv --version"
+[ "$("$work/root/usr/games/gorvsim" --version)" = "gorvsim $version" ] || fail "the unpacked gorvsim --version"
+echo "package: passed"
