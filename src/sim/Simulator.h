@@ -8,7 +8,7 @@
 // number of threads that play them, and in whatever order they are reached.
 #pragma once
 
-#include "app/GorvGame.h"
+#include "game/GorvGame.h"
 #include "sim/Arguments.h"
 #include "sim/TraceWriter.h"
 

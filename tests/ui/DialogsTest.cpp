@@ -1,7 +1,7 @@
 // The records window and the version dialog, each on its own.
 #include "UiFixture.h"
-#include "about/frmVersion.h"
 #include "records/Recording.h"
+#include "ui/frmVersion.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

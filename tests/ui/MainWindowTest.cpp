@@ -1,8 +1,8 @@
 #include "UiFixture.h"
-#include "about/frmVersion.h"
-#include "app/HelpWindow.h"
-#include "app/SingleInstance.h"
 #include "settings/StoreLayout.h"
+#include "ui/HelpWindow.h"
+#include "ui/SingleInstance.h"
+#include "ui/frmVersion.h"
 
 #include <QDateTime>
 #include <QFile>

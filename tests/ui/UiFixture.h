@@ -3,9 +3,9 @@
 #pragma once
 
 #include "TestStore.h"
-#include "app/Toolkit.h"
-#include "app/frmGorvGame.h"
-#include "records/frmWinList.h"
+#include "ui/Toolkit.h"
+#include "ui/frmGorvGame.h"
+#include "ui/frmWinList.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The UI tests run the real windows on the offscreen platform unless told otherwise.
-#include "app/Toolkit.h"
+#include "ui/Toolkit.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

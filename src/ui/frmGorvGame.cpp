@@ -1,8 +1,8 @@
 #include "frmGorvGame.h"
 
-#include "about/frmVersion.h"
-#include "records/frmWinList.h"
 #include "settings/SettingsIO.h"
+#include "ui/frmVersion.h"
+#include "ui/frmWinList.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAction>

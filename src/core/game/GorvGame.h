@@ -4,12 +4,12 @@
 // effects on screen go through a TurnView.
 #pragma once
 
-#include "app/GameState.h"
-#include "app/Screen.h"
-#include "app/TurnView.h"
 #include "cards/Board.h"
 #include "cards/Random.h"
 #include "computer/Rebuild.h"
+#include "game/GameState.h"
+#include "game/Screen.h"
+#include "game/TurnView.h"
 #include "settings/Options.h"
 #include "settings/Store.h"
 

@@ -1,9 +1,9 @@
 // The records window: shows a RecordsTable, cycles its view, clears the records.
 #pragma once
 
-#include "app/Toolkit.h"
 #include "records/RecordsTable.h"
 #include "settings/Store.h"
+#include "ui/Toolkit.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,10 +3,10 @@
 // player's clicks, keys and menu choices; the rules stay in the core.
 #pragma once
 
-#include "app/GorvGame.h"
-#include "app/HelpWindow.h"
-#include "app/Toolkit.h"
+#include "game/GorvGame.h"
 #include "settings/Store.h"
+#include "ui/HelpWindow.h"
+#include "ui/Toolkit.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
-#include "app/GorvGame.h"
 #include "cards/Cards.h"
 #include "computer/Rebuild.h"
+#include "game/GorvGame.h"
 
 #include <algorithm>
 #include <array>

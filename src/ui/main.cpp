@@ -1,9 +1,9 @@
 // GorvGorv: start-up in its order, then the main window's event loop.
 #include "Version.h"
-#include "app/SingleInstance.h"
-#include "app/Toolkit.h"
-#include "app/frmGorvGame.h"
 #include "settings/Store.h"
+#include "ui/SingleInstance.h"
+#include "ui/Toolkit.h"
+#include "ui/frmGorvGame.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "frmVersion.h"
 
 #include "Version.h"
-#include "app/Toolkit.h"
+#include "ui/Toolkit.h"
 
 #include <QFrame>
 #include <QKeyEvent>
