@@ -161,10 +161,10 @@ bool RecordsTable::turnView(int step) {
 
 void RecordsTable::clear(Store& s) {
     const QString zero = QStringLiteral("0");
-    for (int lines = 1; lines <= 5; ++lines)
+    for (int winLines = 1; winLines <= 5; ++winLines)
         for (int level = 1; level <= 3; ++level)
             for (int result : {1, 0, 2})
-                s.write(store::kWinLose, store::counterKey(level, lines, result), zero);
+                s.write(store::kWinLose, store::counterKey(level, winLines, result), zero);
     for (int result : {0, 1, 2})
         s.write(store::kWinLose, store::conKey(result), zero);
     s.sync();
