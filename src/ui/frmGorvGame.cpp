@@ -53,7 +53,7 @@ frmGorvGame::frmGorvGame(Store& store, Options options)
     setObjectName(QStringLiteral("frmGorvGame"));
     programFolder_ = options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                       : options_.programFolder;
-    setWindowTitle(QStringLiteral("GORV × GORV → 5LINES(NORMAL)"));
+    setWindowTitle(titleFor(kDefaultWinLine, kDefaultLevel));
     setWindowIcon(programIcon());
     buildWindow();
     buildMenus();
@@ -217,10 +217,8 @@ void frmGorvGame::buildMenus() {
     mMode_->setObjectName("mMode");
     QMenu* mVsCom = mMode_->addMenu(QStringLiteral("VS COM"));
     mVsCom->setObjectName("mVsCom");
-    const QString levels[3] = {QStringLiteral("EASY"), QStringLiteral("NORMAL"),
-                               QStringLiteral("HARD")};
     for (int i = 1; i <= 3; ++i) {
-        mCompLevel_[i] = action(mVsCom, "", levels[i - 1]);
+        mCompLevel_[i] = action(mVsCom, "", levelCaption(i));
         mCompLevel_[i]->setObjectName(QStringLiteral("mCompLevel_%1").arg(i));
         mCompLevel_[i]->setCheckable(true);
         const auto index = static_cast<std::int16_t>(i);

@@ -110,7 +110,7 @@ std::int16_t Get_HardTurn(Random& random, std::int16_t winLine) {
 
 std::int16_t chooseComputerNumber(Board& board, Random& random, std::int16_t level,
                                   std::int16_t count, std::int16_t hardTurn) {
-    if (level == 1 || (level == 3 && count < hardTurn)) return Sel_Random(board, random);
+    if (level == kEasy || (level == kHard && count < hardTurn)) return Sel_Random(board, random);
     return Sel_Normal(board, random, level);
 }
 

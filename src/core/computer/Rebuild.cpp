@@ -1,3 +1,39 @@
+// How the HARD rebuild lays the computer's card out again.
+//
+// The computer's card, by cell index (row r, column c from the top left:
+// cellAt(r, c) = 25 + 5r + c):
+//
+//          c0  c1  c2  c3  c4
+//     r0   25  26  27  28  29
+//     r1   30  31  32  33  34
+//     r2   35  36  37  38  39
+//     r3   40  41  42  43  44
+//     r4   45  46  47  48  49
+//
+// Once a game, when the call count reaches the trigger count k of the winning
+// lines (4, 8, 11, 13, 16 for 1..5), the k numbers called so far (g_CalledNo)
+// and the open ones (g_OpenNo) are each shuffled, the card is emptied, and the
+// called numbers are laid back on lines, position by position of g_CalledNo:
+//
+//   lines  P1                      P2                        P3
+//   1      1..12: the one line     -                         -
+//   2      1..2: a diagonal        1..5 a row, 6..10 a col   -
+//   3      1..2: a diagonal        as for 2                  1..5: a column across a row
+//                                                            (a row across a column),
+//                                                            moved off the first crossing
+//   4      1..2: a diagonal        1..5: a row               as for 3
+//   5      1..10: a pair of rows   1..10: a pair of columns  -
+//
+//   P1 for one line: 1 the anti-diagonal (29 down to 45), 2 the diagonal (49
+//   up to 25), 3..7 rows 0..4, 8..12 columns 0..4.
+//
+// Phases for 1..4 lines: (1) positions 0..4 (fewer when k < 5) along the first
+// line on the empty card; (2) positions 5..7 (2 lines) or 5..8 along the second,
+// passing over the crossing already marked; (3) 9..10 (3 lines) or 9..11 along
+// the third; (4, four lines) position 12 on the other diagonal. For 5 lines,
+// positions 0..4 and 5..9 fill the two rows, 10..12 and 13..15 go down the two
+// columns past their crossings. Put_Rest then fills every open cell, in cell
+// order, from g_OpenNo.
 #include "Rebuild.h"
 
 #include <algorithm>
@@ -5,6 +41,10 @@
 
 namespace gorv {
 namespace {
+
+constexpr int cellAt(int row, int column) {
+    return kComputerBase + 5 * row + column;
+}
 
 void place(Board& board, int cell, const RebuildLists& lists, int p) {
     board.setNumber(cell, lists.g_CalledNo[p]);
@@ -30,23 +70,25 @@ int walkLine(Board& board, const RebuildLists& lists, int start, int step, int f
     return last + 1;
 }
 
+// Where a line starts and the step from one of its cells to the next.
 struct LineStart {
     int cell;
     int step;
 };
+constexpr LineStart kAntiDiagonal{cellAt(0, 4), 4}; // top right, down to the left
+constexpr LineStart kDiagonalUp{cellAt(4, 4), -6};  // bottom right, up to the left
+constexpr LineStart row(int r) {
+    return {cellAt(r, 0), 1};
+}
+constexpr LineStart column(int c) {
+    return {cellAt(0, c), 5};
+}
 
 LineStart firstLine(int P1) {
-    if (P1 == 1) return {29, 4};
-    if (P1 == 2) return {49, -6};
-    if (P1 <= 7) return {25 + 5 * (P1 - 3), 1};
-    return {25 + (P1 - 8), 5};
-}
-
-LineStart rowStart(int row) {
-    return {20 + 5 * row, 1};
-}
-LineStart columnStart(int column) {
-    return {24 + column, 5};
+    if (P1 == 1) return kAntiDiagonal;
+    if (P1 == 2) return kDiagonalUp;
+    if (P1 <= 7) return row(P1 - 3);
+    return column(P1 - 8);
 }
 
 } // namespace
@@ -118,39 +160,41 @@ LinePlan Get_LinePlan(Random& random, std::int16_t winLine) {
     return plan;
 }
 
-void Put_Lines(Board& board, const RebuildLists& lists, std::int16_t winLine, LinePlan& plan) {
+LinePlan Put_Lines(Board& board, const RebuildLists& lists, std::int16_t winLine, LinePlan plan) {
     const int k = triggerCount(winLine);
-    if (k == 0 || winLine > 4 || plan.P1 < 1 || plan.P1 > 12) return;
+    if (k == 0 || winLine > 4 || plan.P1 < 1 || plan.P1 > 12) return plan;
 
     // Phase 1: the first line, on an empty card.
     const LineStart first = firstLine(plan.P1);
     const int firstLast = std::min(4, k - 1);
     for (int p = 0; p <= firstLast; ++p)
         place(board, first.cell + p * first.step, lists, p);
-    if (winLine == 1) return;
+    if (winLine == 1) return plan;
 
     // Phase 2: the second line, crossing the first (always a diagonal here).
-    if (plan.P2 < 1 || plan.P2 > 10 || plan.P1 > 2) return;
+    if (plan.P2 < 1 || plan.P2 > 10 || plan.P1 > 2) return plan;
     const bool secondIsRow = plan.P2 <= 5;
-    const LineStart second = secondIsRow ? rowStart(plan.P2) : columnStart(plan.P2 - 5);
+    const LineStart second = secondIsRow ? row(plan.P2 - 1) : column(plan.P2 - 6);
     walkLine(board, lists, second.cell, second.step, 5, winLine == 2 ? 7 : 8);
-    if (winLine == 2) return;
+    if (winLine == 2) return plan;
 
-    // Phase 3: the third line across the second, kept off the first crossing.
+    // Phase 3: the third line across the second, kept off the first crossing:
+    // the row or column (1..5) where the second line meets the first diagonal.
     int crossing;
     if (plan.P1 == 1)
         crossing = secondIsRow ? 6 - plan.P2 : 11 - plan.P2;
     else
         crossing = secondIsRow ? plan.P2 : plan.P2 - 5;
     if (plan.P3 == crossing) plan.P3 = plan.P3 == 5 ? 4 : plan.P3 + 1;
-    if (plan.P3 < 1 || plan.P3 > 5) return;
-    const LineStart third = secondIsRow ? columnStart(plan.P3) : rowStart(plan.P3);
+    if (plan.P3 < 1 || plan.P3 > 5) return plan;
+    const LineStart third = secondIsRow ? column(plan.P3 - 1) : row(plan.P3 - 1);
     walkLine(board, lists, third.cell, third.step, 9, winLine == 3 ? 10 : 11);
-    if (winLine == 3) return;
+    if (winLine == 3) return plan;
 
     // Phase 4: one number on the diagonal that is not the first line.
-    const LineStart other = plan.P1 == 1 ? LineStart{49, -6} : LineStart{29, 4};
+    const LineStart other = plan.P1 == 1 ? kDiagonalUp : kAntiDiagonal;
     walkLine(board, lists, other.cell, other.step, 12, 12);
+    return plan;
 }
 
 void Put_Line5(Board& board, const RebuildLists& lists, std::int16_t P1, std::int16_t P2) {
@@ -162,11 +206,11 @@ void Put_Line5(Board& board, const RebuildLists& lists, std::int16_t P1, std::in
     const int columnC = kPairs[P2 - 1][0];
     const int columnD = kPairs[P2 - 1][1];
     for (int p = 0; p < 5; ++p)
-        place(board, 20 + 5 * rowA + p, lists, p);
+        place(board, cellAt(rowA - 1, p), lists, p);
     for (int p = 0; p < 5; ++p)
-        place(board, 20 + 5 * rowB + p, lists, 5 + p);
-    walkLine(board, lists, 24 + columnC, 5, 10, 12);
-    walkLine(board, lists, 24 + columnD, 5, 13, 15);
+        place(board, cellAt(rowB - 1, p), lists, 5 + p);
+    walkLine(board, lists, column(columnC - 1).cell, column(columnC - 1).step, 10, 12);
+    walkLine(board, lists, column(columnD - 1).cell, column(columnD - 1).step, 13, 15);
 }
 
 void Put_Rest(Board& board, const RebuildLists& lists, std::int16_t winLine) {
@@ -199,6 +243,7 @@ bool rebuildComputerCard(Board& board, Random& random, RebuildLists& lists, std:
     }
     LinePlan plan = Get_LinePlan(random, winLine);
     if (planOut) *planOut = plan;
+    // The plan reported is the one drawn, before Put_Lines moves P3 off the crossing.
     if (winLine == 5)
         Put_Line5(board, lists, plan.P1, plan.P2);
     else

@@ -30,8 +30,9 @@ std::int16_t triggerCount(std::int16_t winLine);
 
 void Get_Numbers(const Board& board, Random& random, RebuildLists& lists, std::int16_t winLine);
 LinePlan Get_LinePlan(Random& random, std::int16_t winLine);
-// 1 to 4 winning lines. P3 comes back adjusted (the third line avoids the crossing).
-void Put_Lines(Board& board, const RebuildLists& lists, std::int16_t winLine, LinePlan& plan);
+// 1 to 4 winning lines. Returns the plan as placed: P3 moved off the first
+// crossing where the third line would run through it.
+LinePlan Put_Lines(Board& board, const RebuildLists& lists, std::int16_t winLine, LinePlan plan);
 void Put_Line5(Board& board, const RebuildLists& lists, std::int16_t P1, std::int16_t P2);
 void Put_Rest(Board& board, const RebuildLists& lists, std::int16_t winLine);
 

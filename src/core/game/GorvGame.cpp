@@ -79,7 +79,7 @@ void GorvGame::cmdStart_Click() {
     screen_.modeMenuEnabled = false;
     screen_.settingsResetEnabled = false;
     screen_.playerCardEnabled = true;
-    if (state_.g_Level == 3) {
+    if (state_.g_Level == kHard) {
         // Re-selecting the checked 5 lines leaves options and title as they were.
         if (menus_.winLineChecked[5]) mWinLine_Click(5);
         state_.g_HardTurn = Get_HardTurn(random_, state_.g_WinLine);
@@ -129,7 +129,9 @@ void GorvGame::lblPanel_DblClick(std::int16_t index) {
     ++state_.g_Count;
     view_.numberCalled(false, state_.g_LastNo, state_.g_Count);
     Set_Mark(board_, 0, state_.g_LastNo);
-    if (state_.g_Level == 3 && state_.g_Count < state_.g_HardTurn) Chg_ComPanel();
+    // Every trigger count that falls on a player's call lies below any HardTurn
+    // that can be drawn, so this guard never skips a rebuild that is due.
+    if (state_.g_Level == kHard && state_.g_Count < state_.g_HardTurn) Chg_ComPanel();
     if (Chk_Winner() == 1) return;
     computerCall();
 }
@@ -145,8 +147,10 @@ void GorvGame::computerCall() {
     screen_.information = {Kind::Announcement, n};
     view_.refresh();
     if (!view_.waitTime(0.5f)) return;
+    // The chooser marked n on the computer's card already: marking it again
+    // changes nothing, and the rebuild must see it before the player's card does.
     Set_Mark(board_, 0, n);
-    if (state_.g_Level == 3) Chg_ComPanel();
+    if (state_.g_Level == kHard) Chg_ComPanel();
     Set_Mark(board_, 1, n);
     if (Chk_Winner() == 1) return;
     screen_.information = {Kind::YourTurn, n};

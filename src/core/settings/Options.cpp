@@ -16,11 +16,11 @@ QString linePrefix(int lines) {
 
 QString levelCaption(int level) {
     switch (level) {
-    case 1:
+    case kEasy:
         return QStringLiteral("EASY");
-    case 2:
+    case kNormal:
         return QStringLiteral("NORMAL");
-    case 3:
+    case kHard:
         return QStringLiteral("HARD");
     default:
         return {};

@@ -5,13 +5,15 @@
 // the level part from the first "(". Neither rebuilds the other half.
 #pragma once
 
+#include "computer/MoveSelection.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 
 namespace gorv {
 
-inline constexpr std::int16_t kDefaultLevel = 2;
+inline constexpr std::int16_t kDefaultLevel = kNormal;
 inline constexpr std::int16_t kDefaultWinLine = 5;
 
 // "GORV × GORV → 1LINE", "… 2LINES" … "… 5LINES"; empty outside 1..5.
@@ -28,7 +30,7 @@ QString titleLevelTail(const QString& title);
 
 // Title and check marks of the option menus (indices as the menu arrays: 1-based).
 struct OptionMenus {
-    QString title = QStringLiteral("GORV × GORV → 5LINES(NORMAL)");
+    QString title = titleFor(kDefaultWinLine, kDefaultLevel); // the design-time title
     std::array<bool, 4> compLevelChecked{false, false, true, false};
     bool vsManChecked = false;
     std::array<bool, 6> winLineChecked{false, false, false, false, false, true};

@@ -33,8 +33,10 @@ StoredSettings Load_Setting(Store& s) {
     StoredSettings r;
     r.left = positionOf(s.read(kWinPos, QStringLiteral("Left"), zero));
     r.top = positionOf(s.read(kWinPos, QStringLiteral("Top"), zero));
-    r.level = wholeIn(s.read(kWinLv, QStringLiteral("Level"), QStringLiteral("2")), 1, 3, 2);
-    r.winLine = wholeIn(s.read(kWinLv, QStringLiteral("Winner"), QStringLiteral("5")), 1, 5, 5);
+    r.level = wholeIn(s.read(kWinLv, QStringLiteral("Level"), QString::number(kDefaultLevel)),
+                      kEasy, kHard, kDefaultLevel);
+    r.winLine = wholeIn(s.read(kWinLv, QStringLiteral("Winner"), QString::number(kDefaultWinLine)),
+                        1, 5, kDefaultWinLine);
     r.listShown =
         s.read(kWinOpt, QStringLiteral("List"), QStringLiteral("False")) == QStringLiteral("True");
     if (r.listShown) {

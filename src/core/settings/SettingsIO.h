@@ -2,6 +2,7 @@
 // Moving and showing the windows is the main window's part.
 #pragma once
 
+#include "settings/Options.h"
 #include "settings/Store.h"
 
 #include <QString>
@@ -11,8 +12,8 @@ namespace gorv {
 
 struct StoredSettings {
     double left = 0, top = 0; // main window, twips
-    std::int16_t level = 2;
-    std::int16_t winLine = 5;
+    std::int16_t level = kDefaultLevel;
+    std::int16_t winLine = kDefaultWinLine;
     bool listShown = false;                 // "List" is exactly "True"
     std::int32_t listLeft = 0, listTop = 0; // records window, twips; both 0: no stored place
     QString line = QStringLiteral("TOTAL"); // the records view caption, as read
@@ -25,7 +26,7 @@ StoredSettings Load_Setting(Store& store);
 
 struct SettingsToSave {
     double left = 0, top = 0, listLeft = 0, listTop = 0;
-    std::int16_t level = 2, winLine = 5;
+    std::int16_t level = kDefaultLevel, winLine = kDefaultWinLine;
     bool listChecked = false;
     QString lineCaption = QStringLiteral("TOTAL");
 };

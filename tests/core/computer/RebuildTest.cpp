@@ -47,7 +47,7 @@ Fixture placed(std::int16_t winLine, int P1, int P2, int P3, LinePlan* adjusted 
     if (winLine == 5)
         Put_Line5(f.board, f.lists, plan.P1, plan.P2);
     else
-        Put_Lines(f.board, f.lists, winLine, plan);
+        plan = Put_Lines(f.board, f.lists, winLine, plan);
     if (adjusted) *adjusted = plan;
     return f;
 }
