@@ -132,7 +132,7 @@ Simulation::Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace)
     game_ = std::make_unique<GorvGame>(*view_, gameRandom_);
     view_->trace = trace;
     view_->game = game_.get();
-    game_->Form_Load();
+    game_->setUp();
 }
 
 Simulation::~Simulation() = default;

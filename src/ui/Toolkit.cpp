@@ -151,6 +151,16 @@ QPoint framePlace(const QWidget* window) {
     return asked.isValid() ? asked.toPoint() : window->frameGeometry().topLeft();
 }
 
+void placeFrameTwips(QWidget* window, double leftTwips, double topTwips) {
+    placeFrame(window, {tw(static_cast<int>(leftTwips)), tw(static_cast<int>(topTwips))});
+}
+int frameLeftTwips(const QWidget* window) {
+    return twipsOf(framePlace(window).x());
+}
+int frameTopTwips(const QWidget* window) {
+    return twipsOf(framePlace(window).y());
+}
+
 void paint(QLabel* label, const QColor& background, const QColor& text) {
     QPalette p = label->palette();
     p.setColor(QPalette::Window, background);

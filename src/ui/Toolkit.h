@@ -29,6 +29,10 @@ constexpr int twipsOf(int pixels) {
 // it back, from the frame itself once the window manager has told its size.
 void placeFrame(QWidget* window, QPoint frameTopLeft);
 QPoint framePlace(const QWidget* window);
+// The same in twips, as the store keeps places.
+void placeFrameTwips(QWidget* window, double leftTwips, double topTwips);
+int frameLeftTwips(const QWidget* window);
+int frameTopTwips(const QWidget* window);
 // Places a dialog's frame centred on its owner's frame.
 void centreOn(QWidget* dialog, const QWidget* owner);
 // A place whose window would show on some screen stays as it is; one off every

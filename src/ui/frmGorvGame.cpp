@@ -262,7 +262,7 @@ void frmGorvGame::buildMenus() {
 
 void frmGorvGame::Form_Load() {
     helpFile_ = helpFilePath(programFolder_);
-    game_.Form_Load();
+    game_.setUp();
     winList();
     Load_Setting();
     refresh();
@@ -270,54 +270,41 @@ void frmGorvGame::Form_Load() {
 
 frmWinList& frmGorvGame::winList() {
     if (!winList_) {
-        winList_ =
-            std::make_unique<frmWinList>(store_, options_.dialogs, leftTwips(), topTwips() + 4320);
+        winList_ = std::make_unique<frmWinList>(store_, options_.dialogs, frameLeftTwips(this),
+                                                frameTopTwips(this) + 4320);
         connect(winList_.get(), &frmWinList::closedByButton, this,
                 [this] { game_.setWinLoseChecked(false), refresh(); });
     }
     return *winList_;
 }
 
-void frmGorvGame::moveToTwips(double leftTwips, double topTwips) {
-    placeFrame(this, {tw(static_cast<int>(leftTwips)), tw(static_cast<int>(topTwips))});
-}
-
-int frmGorvGame::leftTwips() const {
-    return twipsOf(framePlace(this).x());
-}
-int frmGorvGame::topTwips() const {
-    return twipsOf(framePlace(this).y());
-}
-
 void frmGorvGame::Load_Setting() {
-    const StoredSettings s = gorv::Load_Setting(store_);
-    moveToTwips(s.left, s.top);
+    const WindowSettings s = readSettings(store_);
+    placeFrameTwips(this, s.left, s.top);
     game_.mCompLevel_Click(s.level);
     game_.mWinLine_Click(s.winLine);
     if (s.listShown) {
         game_.setWinLoseChecked(true);
         if (s.listLeft != 0 || s.listTop != 0)
-            winList().moveToTwips(s.listLeft, s.listTop);
+            placeFrameTwips(&winList(), s.listLeft, s.listTop);
         else
-            winList().moveToTwips(leftTwips(), topTwips() + 4320);
+            placeFrameTwips(&winList(), frameLeftTwips(this), frameTopTwips(this) + 4320);
         winList().show();
     }
-    winList().setTarget(s.line);
-    winList().Set_WinLoseB();
-    winList().Cal_WinRitu();
+    winList().showView(s.line);
 }
 
 void frmGorvGame::Save_Setting() {
-    SettingsToSave v;
-    v.left = leftTwips();
-    v.top = topTwips();
-    v.listLeft = winList().leftTwips();
-    v.listTop = winList().topTwips();
+    WindowSettings v;
+    v.left = frameLeftTwips(this);
+    v.top = frameTopTwips(this);
+    v.listLeft = frameLeftTwips(&winList());
+    v.listTop = frameTopTwips(&winList());
     v.level = game_.state().g_Level;
     v.winLine = game_.state().g_WinLine;
-    v.listChecked = game_.menus().winLoseChecked;
-    v.lineCaption = winList().target();
-    gorv::Save_Setting(store_, v);
+    v.listShown = game_.menus().winLoseChecked;
+    v.line = winList().target();
+    writeSettings(store_, v);
 }
 
 void frmGorvGame::cmdEnd_Click() {
@@ -447,12 +434,7 @@ void frmGorvGame::unloadRecordsWindow() {
 
 void frmGorvGame::resultRecorded(std::int16_t) {
     // Loads the records window hidden when it is not loaded.
-    frmWinList& list = winList();
-    list.Load_WinLose();
-    list.Set_WinLoseH();
-    list.Set_WinLoseB();
-    list.Cal_WinRitu();
-    list.Get_ConData();
+    winList().refresh();
 }
 
 } // namespace gorv::ui

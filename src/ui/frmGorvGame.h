@@ -51,10 +51,6 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     QString helpFile() const { return helpFile_; }
     QWidget* helpWindow() const { return help_.get(); }
 
-    void moveToTwips(double leftTwips, double topTwips);
-    int leftTwips() const;
-    int topTwips() const;
-
     // Commands, as the buttons, menus and keys run them.
     void cmdEnd_Click();
     void mWinLose_Click();

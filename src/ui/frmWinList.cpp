@@ -25,7 +25,7 @@ QWidget* inner(QWidget* parent, const QString& name, int left, int top, int widt
     return w;
 }
 
-QColor rateColour(RateColour c, const QPalette& palette) {
+QColor colourOf(RateColour c, const QPalette& palette) {
     switch (c) {
     case RateColour::Blue:
         return QColor(0, 0, 255);
@@ -129,7 +129,7 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
     connect(clear, &QPushButton::clicked, this, &frmWinList::cmd_Clear_Click);
     connect(close, &QPushButton::clicked, this, &frmWinList::cmd_Close_Click);
 
-    moveToTwips(leftTwips, topTwips);
+    placeFrameTwips(this, leftTwips, topTwips);
     refresh();
 }
 
@@ -171,7 +171,7 @@ void frmWinList::showRow(const RecordsRow& values, const RowCells& cells) {
     cells.losses->setText(values.losses);
     cells.draws->setText(values.draws);
     cells.rate->setText(values.rate);
-    setTextColour(cells.rate, rateColour(values.colour, palette()));
+    setTextColour(cells.rate, colourOf(values.colour, palette()));
 }
 
 void frmWinList::render() {
@@ -186,44 +186,16 @@ void frmWinList::render() {
     lbl_Target->setText(table_.lbl_Target);
 }
 
-void frmWinList::Get_ConData() {
-    table_.Get_ConData(store_);
+void frmWinList::refresh() {
+    table_.refresh(store_); // Load_WinLose, Set_WinLoseH, Set_WinLoseB, Cal_WinRitu, Get_ConData
     render();
 }
-void frmWinList::Cal_WinRitu() {
+
+void frmWinList::showView(const QString& caption) {
+    table_.lbl_Target = caption;
+    table_.Set_WinLoseB();
     table_.Cal_WinRitu();
     render();
-}
-void frmWinList::Set_WinLoseB() {
-    table_.Set_WinLoseB();
-    render();
-}
-void frmWinList::Set_WinLoseH() {
-    table_.Set_WinLoseH();
-    render();
-}
-void frmWinList::Load_WinLose() {
-    table_.Load_WinLose(store_);
-}
-
-void frmWinList::refresh() {
-    table_.refresh(store_);
-    render();
-}
-
-void frmWinList::setTarget(const QString& caption) {
-    table_.lbl_Target = caption;
-    render();
-}
-
-void frmWinList::moveToTwips(int leftTwips, int topTwips) {
-    placeFrame(this, {tw(leftTwips), tw(topTwips)});
-}
-int frmWinList::leftTwips() const {
-    return twipsOf(framePlace(this).x());
-}
-int frmWinList::topTwips() const {
-    return twipsOf(framePlace(this).y());
 }
 
 void frmWinList::turnView(int step) {

@@ -18,20 +18,13 @@ class frmWinList final : public QWidget {
     // The load step: placed at (left, top) in twips, view "TOTAL", full refresh.
     frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int topTwips);
 
-    void Get_ConData();
-    void Cal_WinRitu();
-    void Set_WinLoseB();
-    void Set_WinLoseH();
-    void Load_WinLose();
-    void refresh(); // the full refresh
+    // The full refresh, as after a decided game: every cell from the store.
+    void refresh();
+    // Shows the per-line table for `caption` (as read from the store) with its rates.
+    void showView(const QString& caption);
 
     QString target() const { return table_.lbl_Target; }
-    void setTarget(const QString& caption);
     const RecordsTable& table() const { return table_; }
-
-    void moveToTwips(int leftTwips, int topTwips);
-    int leftTwips() const;
-    int topTwips() const;
 
   signals:
     // The window's own Close: hidden, still loaded.

@@ -94,7 +94,7 @@ TEST_F(RecordsWindow, ViewButtonsCycleAndRefill) {
     EXPECT_EQ(list->target(), "EASY");
     EXPECT_TRUE(said.isEmpty());
 
-    list->setTarget("BOGUS");
+    list->showView("BOGUS");
     press("cmd_Next");
     EXPECT_EQ(list->target(), "BOGUS");
     ASSERT_EQ(said.size(), 1);

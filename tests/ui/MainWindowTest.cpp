@@ -275,7 +275,7 @@ TEST_F(MainWindow, RecordsWindowCloseKeepsItAndTheMenuUnloadsIt) {
     EXPECT_EQ(list->parent(),
               nullptr); // a window of its own: usable while the main one is disabled
     EXPECT_FALSE(list->testAttribute(Qt::WA_QuitOnClose));
-    EXPECT_EQ(list->topTwips(), window->topTwips() + 4320);
+    EXPECT_EQ(frameTopTwips(list), frameTopTwips(window.get()) + 4320);
     QTest::mouseClick(list->findChild<QPushButton*>("cmd_Next"), Qt::LeftButton);
     EXPECT_EQ(list->target(), "HARD");
     list->move(list->pos() + QPoint(30, 40));
@@ -298,7 +298,7 @@ TEST_F(MainWindow, RecordsWindowCloseKeepsItAndTheMenuUnloadsIt) {
     action("mWinLose")->trigger();
     ASSERT_NE(window->loadedWinList(), nullptr);
     EXPECT_EQ(window->loadedWinList()->target(), "TOTAL");
-    EXPECT_EQ(window->loadedWinList()->leftTwips(), window->leftTwips());
+    EXPECT_EQ(frameLeftTwips(window->loadedWinList()), frameLeftTwips(window.get()));
 }
 
 TEST_F(MainWindow, EndSavesTheEightSettingsAndNoResult) {
@@ -315,7 +315,7 @@ TEST_F(MainWindow, EndSavesTheEightSettingsAndNoResult) {
     EXPECT_EQ(ini.onDisk("WinLv", "Winner"), "3");
     EXPECT_EQ(ini.onDisk("WinOpt", "List"), "True");
     EXPECT_EQ(ini.onDisk("WinOpt", "Line"), "EASY");
-    EXPECT_EQ(ini.onDisk("WinPos", "Left"), QString::number(window->leftTwips()));
+    EXPECT_EQ(ini.onDisk("WinPos", "Left"), QString::number(frameLeftTwips(window.get())));
     EXPECT_NE(ini.onDisk("WinPos", "ListTop"), "<absent>");
     QSettings s(ini.path(), QSettings::IniFormat);
     EXPECT_TRUE(s.childGroups().contains("WinPos"));
@@ -349,7 +349,7 @@ TEST_F(MainWindow, StoredSettingsComeBackAtStartUp) {
     EXPECT_EQ(list->findChild<QLabel*>("txt_Line_1Rate")->text(), "0.750");
 
     // A place off every screen (a monitor removed since) comes back onto a screen.
-    window->moveToTwips(-60000, 90000);
+    placeFrameTwips(window.get(), -60000, 90000);
     EXPECT_TRUE(
         QGuiApplication::primaryScreen()->availableGeometry().intersects(window->frameGeometry()));
 }

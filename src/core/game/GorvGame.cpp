@@ -14,7 +14,7 @@ using Kind = Information::Kind;
 GorvGame::GorvGame(TurnView& view, Random& random, Store* store)
     : view_(view), random_(random), store_(store) {}
 
-void GorvGame::Form_Load() {
+void GorvGame::setUp() {
     state_.g_Level = kDefaultLevel;
     state_.g_WinLine = kDefaultWinLine;
     state_.g_Count = 0;

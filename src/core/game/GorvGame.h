@@ -23,9 +23,9 @@ class GorvGame {
     // writes its two keys; without one (tools, tests) nothing is written.
     GorvGame(TurnView& view, Random& random, Store* store = nullptr);
 
-    // The main window's start-up, from the state variables to Clr_Count
-    // (the records window and the stored settings come after it).
-    void Form_Load();
+    // The main window's start-up steps from the state variables to Clr_Count
+    // (the records window and the stored settings come after them).
+    void setUp();
 
     // Commands. Each acts only where the window would let it through: a hidden
     // or disabled button, a disabled card or a disabled window takes no input.

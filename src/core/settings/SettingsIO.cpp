@@ -27,10 +27,10 @@ std::int32_t int32Of(const QString& text) {
 
 } // namespace
 
-StoredSettings Load_Setting(Store& s) {
+WindowSettings readSettings(Store& s) {
     using namespace store;
     const QString zero = QStringLiteral("0");
-    StoredSettings r;
+    WindowSettings r;
     r.left = positionOf(s.read(kWinPos, QStringLiteral("Left"), zero));
     r.top = positionOf(s.read(kWinPos, QStringLiteral("Top"), zero));
     r.level = wholeIn(s.read(kWinLv, QStringLiteral("Level"), QString::number(kDefaultLevel)),
@@ -47,9 +47,9 @@ StoredSettings Load_Setting(Store& s) {
     return r;
 }
 
-bool Save_Setting(Store& s, const SettingsToSave& v) {
+bool writeSettings(Store& s, const WindowSettings& v) {
     using namespace store;
-    QString line = v.lineCaption;
+    QString line = v.line;
     while (line.endsWith(u' '))
         line.chop(1);
     s.write(kWinPos, QStringLiteral("Left"), positionText(v.left));
@@ -59,7 +59,7 @@ bool Save_Setting(Store& s, const SettingsToSave& v) {
     s.write(kWinLv, QStringLiteral("Level"), QString::number(v.level));
     s.write(kWinLv, QStringLiteral("Winner"), QString::number(v.winLine));
     s.write(kWinOpt, QStringLiteral("List"),
-            v.listChecked ? QStringLiteral("True") : QStringLiteral("False"));
+            v.listShown ? QStringLiteral("True") : QStringLiteral("False"));
     s.write(kWinOpt, QStringLiteral("Line"), line);
     return s.sync();
 }

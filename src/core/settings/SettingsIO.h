@@ -10,29 +10,25 @@
 
 namespace gorv {
 
-struct StoredSettings {
-    double left = 0, top = 0; // main window, twips
+// The eight settings keys, as read at start and written at End.
+struct WindowSettings {
+    double left = 0, top = 0;         // main window, twips
+    double listLeft = 0, listTop = 0; // records window, twips; read as 32-bit integers
     std::int16_t level = kDefaultLevel;
     std::int16_t winLine = kDefaultWinLine;
-    bool listShown = false;                 // "List" is exactly "True"
-    std::int32_t listLeft = 0, listTop = 0; // records window, twips; both 0: no stored place
-    QString line = QStringLiteral("TOTAL"); // the records view caption, as read
+    bool listShown = false;                 // "List": read, exactly "True"; written, the check mark
+    QString line = QStringLiteral("TOTAL"); // the records view caption
 };
 
 // Reads the settings with their defaults. Values the game never writes fall
 // back to their defaults: a level outside 1..3 (2), a line count outside 1..5
-// (5), a position that is not a number (0), a position beyond ±10^7 twips (held there).
-StoredSettings Load_Setting(Store& store);
+// (5), a position that is not a number (0), a position beyond ±10^7 twips (held
+// there). The records window's place is read only when "List" is "True" (else 0, 0).
+WindowSettings readSettings(Store& store);
 
-struct SettingsToSave {
-    double left = 0, top = 0, listLeft = 0, listTop = 0;
-    std::int16_t level = kDefaultLevel, winLine = kDefaultWinLine;
-    bool listChecked = false;
-    QString lineCaption = QStringLiteral("TOTAL");
-};
-
-// The eight keys in their order: Left, Top, ListLeft, ListTop, Level, Winner, List, Line.
-bool Save_Setting(Store& store, const SettingsToSave& settings);
+// The eight keys in their order: Left, Top, ListLeft, ListTop, Level, Winner,
+// List, Line (the caption without trailing spaces).
+bool writeSettings(Store& store, const WindowSettings& settings);
 
 // The settings reset's immediate writes: "0" to ListLeft and ListTop.
 bool resetListPlace(Store& store);

@@ -50,7 +50,7 @@ struct Table : ::testing::Test {
 
     void SetUp() override {
         view.game = &game;
-        game.Form_Load();
+        game.setUp();
     }
     // Lays out the cards by hand: cell i of each card shows the given number.
     void layOut(const std::array<int, 25>& player, const std::array<int, 25>& computer) {
@@ -267,7 +267,7 @@ TEST_F(Table, VerdictAfterThePlayersCall) {
         Random r = Random::seeded(5);
         GorvGame g(v, r);
         v.game = &g;
-        g.Form_Load();
+        g.setUp();
         g.mWinLine_Click(static_cast<std::int16_t>(c.winLine));
         g.cmdStart_Click();
         for (int i = 0; i < 25; ++i) {
@@ -446,7 +446,7 @@ TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
                 Checker v;
                 GorvGame game(v, random);
                 v.game = &game;
-                game.Form_Load();
+                game.setUp();
                 game.mCompLevel_Click(level);
                 game.mWinLine_Click(lines);
                 game.cmdStart_Click();
@@ -508,7 +508,7 @@ TEST(WholeGames, HardRebuildComesAtItsCallSiteAndStarsFollow) {
         } v;
         GorvGame game(v, random);
         v.game = &game;
-        game.Form_Load();
+        game.setUp();
         game.mCompLevel_Click(3);
         game.mWinLine_Click(lines);
         game.cmdStart_Click();
@@ -535,7 +535,7 @@ TEST(TurnCycleStore, EveryDecidedGameIsRecordedAndTheResetWritesItsKeys) {
     Random random = Random::seeded(3);
     GorvGame game(view, random, &store);
     view.game = &game;
-    game.Form_Load();
+    game.setUp();
     game.mCompLevel_Click(1);
     game.mWinLine_Click(1);
     for (int g = 0; g < 5; ++g) {

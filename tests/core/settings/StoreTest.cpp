@@ -300,7 +300,7 @@ TEST(SettingsIO, LoadDecidesEveryValue) {
     for (const Case& c : cases) {
         LogStore s;
         s.values = c.stored;
-        const StoredSettings r = Load_Setting(s);
+        const WindowSettings r = readSettings(s);
         EXPECT_EQ(r.left, c.left);
         EXPECT_EQ(r.top, c.top);
         EXPECT_EQ(r.level, c.level);
@@ -315,16 +315,16 @@ TEST(SettingsIO, LoadDecidesEveryValue) {
 
 TEST(SettingsIO, SaveWritesTheEightKeysInOrder) {
     LogStore s;
-    SettingsToSave v;
+    WindowSettings v;
     v.left = 1200;
     v.top = 30.5;
     v.listLeft = 1200;
     v.listTop = 4350;
     v.level = 3;
     v.winLine = 1;
-    v.listChecked = true;
-    v.lineCaption = "HARD  ";
-    EXPECT_TRUE(Save_Setting(s, v));
+    v.listShown = true;
+    v.line = "HARD  ";
+    EXPECT_TRUE(writeSettings(s, v));
     EXPECT_EQ(s.writes, QStringList({"WinPos/Left=1200", "WinPos/Top=30.5", "WinPos/ListLeft=1200",
                                      "WinPos/ListTop=4350", "WinLv/Level=3", "WinLv/Winner=1",
                                      "WinOpt/List=True", "WinOpt/Line=HARD"}));
