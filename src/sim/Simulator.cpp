@@ -14,7 +14,7 @@
 namespace gorv::sim {
 
 // The view of a simulated game: no waits, no questions, and the trace.
-class SimView final : public TurnView {
+class SimView final : public TurnView, public GameObserver {
   public:
     std::string* trace = nullptr; // where the trace lines go, or none
     const GorvGame* game = nullptr;
@@ -130,6 +130,7 @@ Simulation::Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace)
     : seed_(seed), gameRandom_(Random::seeded(seed)), playerRandom_(Random::seeded(~seed)),
       view_(std::make_unique<SimView>()), kind_(kind) {
     game_ = std::make_unique<GorvGame>(*view_, gameRandom_);
+    game_->setObserver(view_.get());
     view_->trace = trace;
     view_->game = game_.get();
     game_->setUp();

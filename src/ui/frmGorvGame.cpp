@@ -184,8 +184,7 @@ QPushButton* frmGorvGame::button(const char* name, const QString& caption, const
 }
 
 void frmGorvGame::buildMenus() {
-    auto action = [this](QMenu* menu, const char* name, const QString& caption,
-                         QKeySequence key = {}) {
+    auto action = [](QMenu* menu, const char* name, const QString& caption, QKeySequence key = {}) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(name);
         a->setShortcut(key);

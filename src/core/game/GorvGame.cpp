@@ -33,7 +33,7 @@ void GorvGame::layOutBothCards() {
 }
 
 void GorvGame::Clr_Panel() {
-    screen_.windowHeightTwips = 4320;
+    // The outer height (4320) is the fixed-size window's own: nothing to set here.
     screen_.infoWidthTwips = 3165;
     screen_.information = {Kind::Empty};
     screen_.infoFontPoints = 10.0;
@@ -74,7 +74,7 @@ void GorvGame::cmdRandom_Click() {
 
 void GorvGame::cmdStart_Click() {
     if (!screen_.mainEnabled || !screen_.startEnabled()) return;
-    screen_.information = {Kind::Empty};
+    // Start empties the label and sets it again with nothing shown between: only the text shows.
     screen_.information = {Kind::AfterStart};
     screen_.modeMenuEnabled = false;
     screen_.settingsResetEnabled = false;
@@ -85,7 +85,7 @@ void GorvGame::cmdStart_Click() {
         state_.g_HardTurn = Get_HardTurn(random_, state_.g_WinLine);
     }
     Set_PlayMode();
-    view_.gameStarted();
+    if (observer_) observer_->gameStarted();
     view_.refresh();
 }
 
@@ -127,7 +127,7 @@ void GorvGame::lblPanel_DblClick(std::int16_t index) {
     state_.g_SelOn = kFalse;
     screen_.cmdOKEnabled = false;
     ++state_.g_Count;
-    view_.numberCalled(false, state_.g_LastNo, state_.g_Count);
+    if (observer_) observer_->numberCalled(false, state_.g_LastNo, state_.g_Count);
     Set_Mark(board_, 0, state_.g_LastNo);
     // Every trigger count that falls on a player's call lies below any HardTurn
     // that can be drawn, so this guard never skips a rebuild that is due.
@@ -143,7 +143,7 @@ void GorvGame::computerCall() {
     if (!view_.waitTime(1.5f)) return;
     const std::int16_t n =
         chooseComputerNumber(board_, random_, state_.g_Level, state_.g_Count, state_.g_HardTurn);
-    view_.numberCalled(true, n, state_.g_Count);
+    if (observer_) observer_->numberCalled(true, n, state_.g_Count);
     screen_.information = {Kind::Announcement, n};
     view_.refresh();
     if (!view_.waitTime(0.5f)) return;
@@ -160,8 +160,9 @@ void GorvGame::computerCall() {
 
 void GorvGame::Chg_ComPanel() {
     LinePlan plan;
-    if (rebuildComputerCard(board_, random_, lists_, state_.g_Count, state_.g_WinLine, &plan))
-        view_.cardRebuilt(plan);
+    if (rebuildComputerCard(board_, random_, lists_, state_.g_Count, state_.g_WinLine, &plan) &&
+        observer_)
+        observer_->cardRebuilt(plan);
 }
 
 std::int16_t GorvGame::Chk_Winner() {
@@ -170,7 +171,7 @@ std::int16_t GorvGame::Chk_Winner() {
     const std::int16_t status = decideResult(p, c, state_.g_WinLine);
     if (status == kUndecided) return 0;
     Show_Result(status);
-    view_.verdictReached(status, p, c);
+    if (observer_) observer_->verdictReached(status, p, c);
     if (store_) Upd_WinLose(*store_, state_.g_Level, state_.g_WinLine, status);
     view_.resultRecorded(status);
     return 1;

@@ -41,14 +41,8 @@ class GorvGame {
     void mWinLine_Click(std::int16_t index);
     void mSReset_Click();
     void setWinLoseChecked(bool checked) { menus_.winLoseChecked = checked; }
-
-    void Clr_Panel();
-    void Clr_Count() { state_.g_Count = 0; }
-    void Set_ReadyMode();
-    void Set_PlayMode();
-    std::int16_t Chk_Winner();
-    void Show_Result(std::int16_t status);
-    void Chg_ComPanel();
+    // A follower told of every call, rebuild and verdict; none by default.
+    void setObserver(GameObserver* observer) { observer_ = observer; }
 
     const GameState& state() const { return state_; }
     const Board& board() const { return board_; }
@@ -61,11 +55,20 @@ class GorvGame {
     Board& editBoard() { return board_; }
 
   private:
+    void Clr_Panel();
+    void Clr_Count() { state_.g_Count = 0; }
+    void Set_ReadyMode();
+    void Set_PlayMode();
+    std::int16_t Chk_Winner();
+    void Show_Result(std::int16_t status);
+    void Chg_ComPanel();
+
     bool cardTakesClicks() const { return screen_.mainEnabled && screen_.playerCardEnabled; }
     void layOutBothCards();
     void computerCall();
 
     TurnView& view_;
+    GameObserver* observer_ = nullptr;
     Random& random_;
     Store* store_;
     GameState state_;

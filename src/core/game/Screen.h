@@ -36,7 +36,6 @@ struct Screen {
     double infoFontPoints = 10.0;
     bool infoItalic = false;
     int infoWidthTwips = 3165;
-    int windowHeightTwips = 4320;
 
     CommandState commandState = CommandState::Ready;
     bool cmdOKEnabled = false;

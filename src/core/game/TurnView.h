@@ -1,5 +1,6 @@
-// What the turn cycle asks of whatever shows the game: the main window, a test
-// recorder, or the simulator's silent view.
+// What the turn cycle asks of whatever shows the game (the main window, a test
+// recorder, the simulator's silent view), and what it tells those that only
+// follow a game.
 #pragma once
 
 #include "computer/Rebuild.h"
@@ -25,8 +26,13 @@ class TurnView {
     // A decided game, right after its verdict is shown and it is recorded in
     // the store (when the game has one): the records window refreshes here.
     virtual void resultRecorded(std::int16_t status) { (void)status; }
+};
 
-    // Followers of a game (the simulator's trace); they change nothing.
+// A follower of games (the simulator's trace, tests): told what happens, it
+// changes nothing.
+class GameObserver {
+  public:
+    virtual ~GameObserver() = default;
     virtual void gameStarted() {}
     virtual void numberCalled(bool byComputer, std::int16_t number, std::int16_t count) {
         (void)byComputer, (void)number, (void)count;

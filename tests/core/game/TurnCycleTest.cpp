@@ -13,7 +13,7 @@ using Kind = Information::Kind;
 
 namespace {
 
-struct Recorder : TurnView {
+struct Recorder : TurnView, GameObserver {
     const GorvGame* game = nullptr;
     std::vector<float> waits;
     std::vector<QString> infoAtWait;
@@ -25,10 +25,11 @@ struct Recorder : TurnView {
     QString lastQuestion;
     int unloads = 0;
 
+    int quitAtWait = 0; // 1 or 2: that wait reports the program going away
     bool waitTime(float s) override {
         waits.push_back(s);
         infoAtWait.push_back(game->screen().information.text());
-        return true;
+        return static_cast<int>(waits.size()) != quitAtWait;
     }
     bool askYesNo(const QString& title, const QString& text) override {
         ++questions;
@@ -50,6 +51,7 @@ struct Table : ::testing::Test {
 
     void SetUp() override {
         view.game = &game;
+        game.setObserver(&view);
         game.setUp();
     }
     // Lays out the cards by hand: cell i of each card shows the given number.
@@ -119,7 +121,6 @@ TEST_F(Table, StartUpIsReadyWithBothCardsShuffled) {
     EXPECT_FALSE(s.resetEnabled());
     EXPECT_FALSE(s.playerCardEnabled);
     EXPECT_FALSE(s.computerCardShown);
-    EXPECT_EQ(s.windowHeightTwips, 4320);
     EXPECT_EQ(s.infoFontPoints, 10.0);
     EXPECT_EQ(game.state().g_Level, 2);
     EXPECT_EQ(game.state().g_WinLine, 5);
@@ -240,6 +241,44 @@ TEST_F(Table, OneTurnInItsDocumentedOrder) {
     EXPECT_TRUE(view.recorded.empty());
 }
 
+TEST_F(Table, QuittingDuringAWaitStopsTheTurnAndTouchesNothingAfterIt) {
+    struct Case {
+        int quitAtWait;
+        const char* information;      // as the wait left it
+        std::set<int> computerMarked; // the chooser marks its card before the second wait
+        std::vector<float> waits;
+    };
+    const Case cases[] = {
+        {1, "相手の思考中……", {1}, {1.5f}},
+        {2, "相手は13番を選択しました。", {1, 13}, {1.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quitAtWait);
+        Recorder v;
+        v.quitAtWait = c.quitAtWait;
+        Random r = Random::seeded(11);
+        GorvGame g(v, r);
+        v.game = &g;
+        g.setObserver(&v);
+        g.setUp();
+        for (int i = 0; i < 25; ++i) {
+            g.editBoard().setNumber(i, static_cast<std::int16_t>(i + 1));
+            g.editBoard().setNumber(25 + i, static_cast<std::int16_t>(i + 1));
+        }
+        g.cmdStart_Click();
+        g.lblPanel_Click(0);
+        g.lblPanel_DblClick(0);
+        EXPECT_EQ(v.waits, c.waits);
+        EXPECT_EQ(g.screen().information.text(), QString::fromUtf8(c.information));
+        EXPECT_EQ(markedNumbers(g.board(), 0), (std::set<int>{1})); // n never reaches the player
+        EXPECT_EQ(markedNumbers(g.board(), 25), c.computerMarked);
+        EXPECT_EQ(g.state().g_Count, 2);
+        EXPECT_FALSE(g.screen().mainEnabled); // nothing re-enables the window
+        EXPECT_TRUE(v.rebuildCounts.empty());
+        EXPECT_TRUE(v.recorded.empty());
+    }
+}
+
 TEST_F(Table, VerdictAfterThePlayersCall) {
     struct Case {
         const char* what;
@@ -267,6 +306,7 @@ TEST_F(Table, VerdictAfterThePlayersCall) {
         Random r = Random::seeded(5);
         GorvGame g(v, r);
         v.game = &g;
+        g.setObserver(&v);
         g.setUp();
         g.mWinLine_Click(static_cast<std::int16_t>(c.winLine));
         g.cmdStart_Click();
@@ -446,6 +486,7 @@ TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
                 Checker v;
                 GorvGame game(v, random);
                 v.game = &game;
+                game.setObserver(&v);
                 game.setUp();
                 game.mCompLevel_Click(level);
                 game.mWinLine_Click(lines);
@@ -508,6 +549,7 @@ TEST(WholeGames, HardRebuildComesAtItsCallSiteAndStarsFollow) {
         } v;
         GorvGame game(v, random);
         v.game = &game;
+        game.setObserver(&v);
         game.setUp();
         game.mCompLevel_Click(3);
         game.mWinLine_Click(lines);
@@ -535,6 +577,7 @@ TEST(TurnCycleStore, EveryDecidedGameIsRecordedAndTheResetWritesItsKeys) {
     Random random = Random::seeded(3);
     GorvGame game(view, random, &store);
     view.game = &game;
+    game.setObserver(&view);
     game.setUp();
     game.mCompLevel_Click(1);
     game.mWinLine_Click(1);
