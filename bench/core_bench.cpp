@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         shuffleSeconds = std::min(shuffleSeconds, timed([&] {
                                       for (long long i = 0; i < games; ++i) {
-                                          Set_Panel(board, shuffleRandom, 0);
-                                          Set_Panel(board, shuffleRandom, 1);
+                                          Set_Panel(board, shuffleRandom, kPanelPlayer);
+                                          Set_Panel(board, shuffleRandom, kPanelComputer);
                                       }
                                   }));
         gameSeconds = std::min(gameSeconds, timed([&] {

@@ -8,7 +8,7 @@ Board::Board() {
 }
 
 void Board::setNumber(int cell, std::int16_t n) {
-    auto& where = where_[cell < kComputerBase ? 0 : 1];
+    auto& where = where_[index(cardOf(cell))];
     const std::int16_t old = number_[cell];
     if (old >= 1 && old <= 25 && where[old] == cell) where[old] = -1;
     number_[cell] = n;
@@ -25,8 +25,9 @@ void Board::clearAll() {
         card.fill(-1);
 }
 
-void Board::setCard(int base, const std::array<std::int16_t, 25>& numbers) {
-    auto& where = where_[base == 0 ? 0 : 1];
+void Board::setCard(Card card, const std::array<std::int16_t, 25>& numbers) {
+    const int base = baseOf(card);
+    auto& where = where_[index(card)];
     where.fill(-1);
     for (int i = 0; i < 25; ++i) {
         const std::int16_t n = numbers[i];

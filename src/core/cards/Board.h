@@ -18,6 +18,16 @@ inline constexpr int kCellCount = 50;
 inline constexpr int kStarCount = 24;
 inline constexpr int kComputerBase = 25;
 
+// Which card. The rules' own procedures keep their numeric selectors (named in
+// Cards.h); everything else says the card this way.
+enum class Card : std::uint8_t { Player, Computer };
+constexpr int baseOf(Card card) {
+    return card == Card::Player ? 0 : kComputerBase;
+}
+constexpr Card cardOf(int cell) {
+    return cell < kComputerBase ? Card::Player : Card::Computer;
+}
+
 class Board {
   public:
     Board();
@@ -38,23 +48,31 @@ class Board {
         marked_[card] = (marked_[card] & ~bit) | (bit & marked);
         notOpen_[card] = (notOpen_[card] & ~bit) | (bit & notOpen);
     }
-    // The cells of a card (base 0 or 25) as bits 0..24: marked, and not open.
-    std::uint32_t markedBits(int base) const { return marked_[base == 0 ? 0 : 1]; }
-    std::uint32_t notOpenBits(int base) const { return notOpen_[base == 0 ? 0 : 1]; }
+    // The cells of a card as bits 0..24: marked, and not open.
+    std::uint32_t markedBits(Card card) const { return marked_[index(card)]; }
+    std::uint32_t notOpenBits(Card card) const { return notOpen_[index(card)]; }
     // Every cell of both cards without text and open, every star hidden.
     void clearAll();
-    // Writes a whole card at once (base 0 or 25): cheaper than 25 setNumber calls.
-    void setCard(int base, const std::array<std::int16_t, 25>& numbers);
+    // Writes a whole card at once: cheaper than 25 setNumber calls.
+    void setCard(Card card, const std::array<std::int16_t, 25>& numbers);
 
-    // The cell of the card starting at `base` (0 or 25) that shows n, or -1.
-    int cellOf(int base, std::int16_t n) const {
-        return (n >= 1 && n <= 25) ? where_[base == 0 ? 0 : 1][n] : -1;
+    // The cell of the card that shows n, or -1.
+    int cellOf(Card card, std::int16_t n) const {
+        return (n >= 1 && n <= 25) ? where_[index(card)][n] : -1;
     }
 
     bool star(int i) const { return star_[i]; }
     void setStar(int i, bool shown) { star_[i] = shown; }
 
   private:
+    static constexpr int index(Card card) { return card == Card::Player ? 0 : 1; }
+
+    // Each cell's state is kept three ways: the state itself, the bit sets and
+    // (for its number) the index below. A game's cost is its line tests and
+    // number lookups, which the copies make single operations (the benchmark
+    // shows a game at about two and a half times its two shuffles with them).
+    // Every write goes through setState, setNumber, setCard and clearAll, which
+    // keep the copies in step.
     std::array<std::int16_t, kCellCount> number_{};
     std::array<CellState, kCellCount> state_{};
     std::array<bool, kStarCount> star_{};

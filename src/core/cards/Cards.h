@@ -9,20 +9,40 @@
 
 namespace gorv {
 
-// The 12 lines of a card, in the order Cnt_Line checks them, as the player's
-// cell indices in walking order (add 25 for the computer's card), with the
-// player's star of each line (add 12 for the computer's).
-struct CardLine {
-    std::array<std::int8_t, 5> cells;
-    std::int8_t star;
-    std::uint32_t bits() const {
-        std::uint32_t b = 0;
-        for (const auto c : cells)
-            b |= 1u << c;
-        return b;
-    }
-};
-extern const std::array<CardLine, 12> kCountedLines;
+// The 12 lines of a card, numbered as the stars that mark them (lblGetLine
+// 0..11, add 12 for the computer's): rows 0..4, the anti-diagonal, columns
+// 0..4, the main diagonal. Cells are the player's indices in walking order
+// (add 25 for the computer's card).
+inline constexpr std::array<std::array<std::int8_t, 5>, 12> kLines = {{
+    {0, 1, 2, 3, 4},      // row 0 ... row 4
+    {5, 6, 7, 8, 9},      //
+    {10, 11, 12, 13, 14}, //
+    {15, 16, 17, 18, 19}, //
+    {20, 21, 22, 23, 24}, //
+    {4, 8, 12, 16, 20},   // top right to bottom left
+    {0, 5, 10, 15, 20},   // column 0 ... column 4
+    {1, 6, 11, 16, 21},   //
+    {2, 7, 12, 17, 22},   //
+    {3, 8, 13, 18, 23},   //
+    {4, 9, 14, 19, 24},   //
+    {0, 6, 12, 18, 24},   // top left to bottom right
+}};
+// The cells of each line as a bit set of a card.
+inline constexpr std::array<std::uint32_t, 12> kLineBits = [] {
+    std::array<std::uint32_t, 12> bits{};
+    for (std::size_t line = 0; line < kLines.size(); ++line)
+        for (const auto cell : kLines[line])
+            bits[line] |= 1u << cell;
+    return bits;
+}();
+// The orders the rules visit the lines in: Cnt_Line's and Sel_Line's.
+inline constexpr std::array<std::int8_t, 12> kCountOrder = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 5};
+inline constexpr std::array<std::int8_t, 12> kScanOrder = {11, 5, 0, 1, 2, 3, 4, 6, 7, 8, 9, 10};
+
+// The rules' card selectors, each procedure with its own.
+inline constexpr std::int16_t kPanelPlayer = 0, kPanelComputer = 1; // Set_Panel
+inline constexpr std::int16_t kMarkComputer = 0, kMarkPlayer = 1;   // Set_Mark (any non-0: player)
+inline constexpr std::int16_t kCountComputer = 0, kCountPlayer = 1; // Cnt_Line
 
 // card 0: the player's (cells 0..24); 1: the computer's (25..49).
 // Writes 1..25 row by row, then makes 200 exchanges of two drawn cells.

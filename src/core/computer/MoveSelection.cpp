@@ -8,27 +8,11 @@
 namespace gorv {
 namespace {
 
-// Sel_Line's scan order, as offsets from the card's first cell, each in search order.
-constexpr std::array<std::array<std::int8_t, 5>, 12> kScanLines = {{
-    {0, 6, 12, 18, 24}, // main diagonal
-    {4, 8, 12, 16, 20}, // anti-diagonal
-    {0, 1, 2, 3, 4},    // rows 1..5
-    {5, 6, 7, 8, 9},
-    {10, 11, 12, 13, 14},
-    {15, 16, 17, 18, 19},
-    {20, 21, 22, 23, 24},
-    {0, 5, 10, 15, 20}, // columns 1..5
-    {1, 6, 11, 16, 21},
-    {2, 7, 12, 17, 22},
-    {3, 8, 13, 18, 23},
-    {4, 9, 14, 19, 24},
-}};
-
 constexpr int kCentre = 37;
 
 std::int16_t markOnComputer(Board& board, int cell) {
     const std::int16_t n = board.number(cell);
-    Set_Mark(board, 0, n);
+    Set_Mark(board, kMarkComputer, n);
     return n;
 }
 
@@ -38,9 +22,9 @@ std::int16_t Sel_Random(Board& board, Random& random) {
     random.reseed();
     for (int attempt = 0; attempt < 25; ++attempt) {
         const auto n = static_cast<std::int16_t>(random.drawInt(25));
-        const int cell = board.cellOf(kComputerBase, n);
+        const int cell = board.cellOf(Card::Computer, n);
         if (cell >= 0 && board.isOpen(cell)) {
-            Set_Mark(board, 0, n);
+            Set_Mark(board, kMarkComputer, n);
             return n;
         }
     }
@@ -57,35 +41,31 @@ std::int16_t Sel_Normal(Board& board, Random& random, std::int16_t level) {
     return Sel_Random(board, random);
 }
 
-int lineChoiceCell(const Board& board, int base) {
-    static const auto kLineBits = [] {
-        std::array<std::uint32_t, 12> bits{};
-        for (int i = 0; i < 12; ++i)
-            for (const auto c : kScanLines[i])
-                bits[i] |= 1u << c;
-        return bits;
-    }();
-    const std::uint32_t marked = board.markedBits(base);
+int lineChoiceCell(const Board& board, Card card) {
+    const int base = baseOf(card);
+    const std::uint32_t marked = board.markedBits(card);
     int chosen = -1;
     int best = 0;
-    for (int line = 0; line < 12; ++line) {
+    for (std::size_t k = 0; k < kScanOrder.size(); ++k) {
+        const int line = kScanOrder[k];
         const int marks = std::popcount(marked & kLineBits[line]);
         if (marks >= 5) continue;
-        // The main diagonal is taken even at 0 marks; later lines need strictly more.
-        if (line == 0 || marks > best) {
+        // The first line scanned (the main diagonal) is taken even at 0 marks;
+        // later lines need strictly more.
+        if (k == 0 || marks > best) {
             chosen = line;
             best = marks;
         }
     }
     if (chosen < 0) return -1;
-    for (const std::int8_t cell : kScanLines[chosen]) {
+    for (const std::int8_t cell : kLines[chosen]) {
         if (board.isOpen(base + cell)) return base + cell;
     }
     return -1;
 }
 
 std::int16_t Sel_Line(Board& board) {
-    const int cell = lineChoiceCell(board, kComputerBase);
+    const int cell = lineChoiceCell(board, Card::Computer);
     return cell < 0 ? 0 : markOnComputer(board, cell);
 }
 

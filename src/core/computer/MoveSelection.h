@@ -23,11 +23,11 @@ bool Is_AnyMarked(const Board& board);
 // The HARD switch-over count for 1..5 winning lines; 0 for any other argument.
 std::int16_t Get_HardTurn(Random& random, std::int16_t winLine);
 
-// The line-building choice on the card at `base` (0 or 25): the incomplete line
+// The line-building choice on a card: the incomplete line
 // with the most marks (ties to the earliest in Sel_Line's scan order, the main
 // diagonal chosen even at 0), and its first open cell in search order. Returns
 // the cell, or -1. Also how a simulated greedy player plays its own card.
-int lineChoiceCell(const Board& board, int base);
+int lineChoiceCell(const Board& board, Card card);
 
 // The chooser the turn cycle uses for a computer call at `count`.
 std::int16_t chooseComputerNumber(Board& board, Random& random, std::int16_t level,

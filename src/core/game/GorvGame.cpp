@@ -28,8 +28,8 @@ void GorvGame::setUp() {
 }
 
 void GorvGame::layOutBothCards() {
-    Set_Panel(board_, random_, 0);
-    Set_Panel(board_, random_, 1);
+    Set_Panel(board_, random_, kPanelPlayer);
+    Set_Panel(board_, random_, kPanelComputer);
 }
 
 void GorvGame::Clr_Panel() {
@@ -92,8 +92,8 @@ void GorvGame::cmdStart_Click() {
 void GorvGame::lblPanel_Click(std::int16_t index) {
     if (index < 0 || index >= kComputerBase || !cardTakesClicks()) return;
     // Unmarked cells go back to open: only a highlighted one can differ.
-    for (std::uint32_t lit = board_.notOpenBits(0) & ~board_.markedBits(0); lit != 0;
-         lit &= lit - 1)
+    for (std::uint32_t lit = board_.notOpenBits(Card::Player) & ~board_.markedBits(Card::Player);
+         lit != 0; lit &= lit - 1)
         board_.setState(std::countr_zero(lit), CellState::Open);
     if (!board_.isMarked(index)) {
         board_.setState(index, CellState::Highlighted);
@@ -128,7 +128,7 @@ void GorvGame::lblPanel_DblClick(std::int16_t index) {
     screen_.cmdOKEnabled = false;
     ++state_.g_Count;
     if (observer_) observer_->numberCalled(false, state_.g_LastNo, state_.g_Count);
-    Set_Mark(board_, 0, state_.g_LastNo);
+    Set_Mark(board_, kMarkComputer, state_.g_LastNo);
     // Every trigger count that falls on a player's call lies below any HardTurn
     // that can be drawn, so this guard never skips a rebuild that is due.
     if (state_.g_Level == kHard && state_.g_Count < state_.g_HardTurn) Chg_ComPanel();
@@ -149,9 +149,9 @@ void GorvGame::computerCall() {
     if (!view_.waitTime(0.5f)) return;
     // The chooser marked n on the computer's card already: marking it again
     // changes nothing, and the rebuild must see it before the player's card does.
-    Set_Mark(board_, 0, n);
+    Set_Mark(board_, kMarkComputer, n);
     if (state_.g_Level == kHard) Chg_ComPanel();
-    Set_Mark(board_, 1, n);
+    Set_Mark(board_, kMarkPlayer, n);
     if (Chk_Winner() == 1) return;
     screen_.information = {Kind::YourTurn, n};
     screen_.mainEnabled = true;
@@ -166,8 +166,8 @@ void GorvGame::Chg_ComPanel() {
 }
 
 std::int16_t GorvGame::Chk_Winner() {
-    const std::int16_t p = Cnt_Line(board_, 1);
-    const std::int16_t c = Cnt_Line(board_, 0);
+    const std::int16_t p = Cnt_Line(board_, kCountPlayer);
+    const std::int16_t c = Cnt_Line(board_, kCountComputer);
     const std::int16_t status = decideResult(p, c, state_.g_WinLine);
     if (status == kUndecided) return 0;
     Show_Result(status);

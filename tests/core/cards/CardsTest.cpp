@@ -39,9 +39,9 @@ TEST(SetPanel, LaysOutEachNumberOnceAndKeepsStates) {
     EXPECT_EQ(b.state(30), CellState::Highlighted);
     EXPECT_NE(cardNumbers(b, 0), cardNumbers(b, 25));
     // Lookups by number follow the shuffle.
-    for (int base : {0, 25})
-        for (int cell = base; cell < base + 25; ++cell)
-            EXPECT_EQ(b.cellOf(base, b.number(cell)), cell);
+    for (Card card : {Card::Player, Card::Computer})
+        for (int cell = baseOf(card); cell < baseOf(card) + 25; ++cell)
+            EXPECT_EQ(b.cellOf(card, b.number(cell)), cell);
 }
 
 TEST(SetPanel, MakesExactly200ExchangesOfTwoDrawsEach) {

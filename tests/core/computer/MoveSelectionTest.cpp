@@ -62,7 +62,7 @@ TEST(SelLine, ChoosesByScanOrderStrictlyGreaterAndSkipsCompleteLines) {
 TEST(SelLine, WorksOnThePlayersCardForTheGreedyPlayer) {
     Board b = orderedBoard();
     mark(b, {0, 1, 2, 3});
-    EXPECT_EQ(lineChoiceCell(b, 0), 4);
+    EXPECT_EQ(lineChoiceCell(b, Card::Player), 4);
 }
 
 TEST(SelNormal, CentreRuleThenLinesThenRandom) {
@@ -162,6 +162,6 @@ TEST(ChooseComputerNumber, ChooserByLevelAndCount) {
         Random r = Random::scripted({drawFor(23, 25)});
         EXPECT_EQ(chooseComputerNumber(b, r, c.level, c.count, c.hardTurn), c.expected)
             << "level " << c.level << " count " << c.count << " hardTurn " << c.hardTurn;
-        EXPECT_TRUE(b.isMarked(b.cellOf(25, c.expected)));
+        EXPECT_TRUE(b.isMarked(b.cellOf(Card::Computer, c.expected)));
     }
 }

@@ -73,9 +73,9 @@ int completeLines(Board b) {
 
 int linesWithMarks(const Board& b, int marks) {
     int n = 0;
-    for (const CardLine& line : kCountedLines) {
+    for (const auto& line : kLines) {
         int m = 0;
-        for (auto c : line.cells)
+        for (auto c : line)
             m += b.isMarked(25 + c);
         n += m == marks;
     }
