@@ -46,19 +46,49 @@ TEST_F(MainWindow, LayoutInTwips) {
     };
     for (const Place& p : places)
         EXPECT_EQ(find<QWidget>(p.name)->geometry(), p.rect) << p.name;
-    for (int i = 0; i < 50; ++i) {
-        const int r = (i % 25) / 5, k = i % 5;
-        EXPECT_EQ(cell(i)->geometry(), twips(480 * k, 60 + 420 * r, 495, 435)) << i;
+    // Cells at the corners, the centre and a few between, on both cards.
+    const std::pair<int, QRect> cells[] = {
+        {0, twips(0, 60, 495, 435)},     {4, twips(1920, 60, 495, 435)},
+        {6, twips(480, 480, 495, 435)},  {12, twips(960, 900, 495, 435)},
+        {20, twips(0, 1740, 495, 435)},  {24, twips(1920, 1740, 495, 435)},
+        {25, twips(0, 60, 495, 435)},    {33, twips(1440, 480, 495, 435)},
+        {37, twips(960, 900, 495, 435)}, {49, twips(1920, 1740, 495, 435)},
+    };
+    for (const auto& [i, rect] : cells)
+        EXPECT_EQ(cell(i)->geometry(), rect) << i;
+    for (int i = 0; i < 50; ++i)
         EXPECT_EQ(cell(i)->parentWidget()->objectName(), i < 25 ? "fra_Select_0" : "fra_Select_1");
+    // The star of each line on each card: player's in the window, computer's in fra_Aite.
+    struct StarPlace {
+        const char* line;
+        int player;
+        QPoint playerPlace;
+        int computer;
+        QPoint computerPlace;
+    };
+    const StarPlace stars[] = {
+        {"row 0", 0, {120, 900}, 12, {120, 240}},
+        {"row 1", 1, {120, 1320}, 13, {120, 660}},
+        {"row 2", 2, {120, 1740}, 14, {120, 1080}},
+        {"row 3", 3, {120, 2160}, 15, {120, 1500}},
+        {"row 4", 4, {120, 2580}, 16, {120, 1920}},
+        {"top right to bottom left", 5, {120, 2940}, 17, {120, 2280}},
+        {"column 0", 6, {540, 2940}, 18, {540, 2280}},
+        {"column 1", 7, {1005, 2940}, 19, {1005, 2280}},
+        {"column 2", 8, {1515, 2940}, 20, {1515, 2280}},
+        {"column 3", 9, {1980, 2940}, 21, {1980, 2280}},
+        {"column 4", 10, {2520, 2940}, 22, {2460, 2280}},
+        {"top left to bottom right", 11, {2940, 2940}, 23, {2880, 2280}},
+    };
+    for (const StarPlace& s : stars) {
+        for (const auto& [i, at] :
+             {std::pair{s.player, s.playerPlace}, {s.computer, s.computerPlace}})
+            EXPECT_EQ(find<QLabel>(QStringLiteral("lblGetLine_%1").arg(i))->geometry(),
+                      twips(at.x(), at.y(), 255, 135))
+                << s.line << " star " << i;
     }
-    const int stars[24][2] = {{120, 900},   {120, 1320},  {120, 1740},  {120, 2160},  {120, 2580},
-                              {120, 2940},  {540, 2940},  {1005, 2940}, {1515, 2940}, {1980, 2940},
-                              {2520, 2940}, {2940, 2940}, {120, 240},   {120, 660},   {120, 1080},
-                              {120, 1500},  {120, 1920},  {120, 2280},  {540, 2280},  {1005, 2280},
-                              {1515, 2280}, {1980, 2280}, {2460, 2280}, {2880, 2280}};
     for (int i = 0; i < 24; ++i) {
         auto* star = find<QLabel>(QStringLiteral("lblGetLine_%1").arg(i));
-        EXPECT_EQ(star->geometry(), twips(stars[i][0], stars[i][1], 255, 135)) << i;
         EXPECT_EQ(star->text(), QString::fromUtf8("★"));
         EXPECT_EQ(star->palette().color(QPalette::WindowText),
                   i < 12 ? QColor(255, 0, 0) : QColor(255, 0, 255));

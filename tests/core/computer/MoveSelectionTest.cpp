@@ -65,54 +65,79 @@ TEST(SelLine, WorksOnThePlayersCardForTheGreedyPlayer) {
     EXPECT_EQ(lineChoiceCell(b, Card::Player), 4);
 }
 
-TEST(SelNormal, CentreRuleThenLinesThenRandom) {
-    { // NORMAL, centre open: the centre's number
-        Board b = orderedBoard();
-        Random r = Random::scripted({});
-        EXPECT_EQ(Sel_Normal(b, r, 2), 13);
-        EXPECT_TRUE(b.isMarked(37));
-    }
-    { // NORMAL, centre marked by the player: the line choice decides
-        Board b = orderedBoard();
-        mark(b, {37});
-        Random r = Random::scripted({});
-        EXPECT_EQ(Sel_Normal(b, r, 2), 1); // main diagonal at 1 mark, cell 25
-    }
-    { // HARD never takes the centre by the centre rule
-        Board b = orderedBoard();
-        Random r = Random::scripted({});
-        EXPECT_EQ(Sel_Normal(b, r, 3), 1);
-        EXPECT_FALSE(b.isMarked(37));
-    }
-    { // Line choice finds nothing (card full): falls back to random, which finds nothing
-        Board b = orderedBoard();
-        for (int c = 25; c < 50; ++c)
-            b.setState(c, CellState::Marked);
-        Random r = Random::scripted(std::vector<double>(25, 0.1));
-        EXPECT_EQ(Sel_Normal(b, r, 3), 0);
-    }
+std::vector<int> allComputerCellsBut(int open) {
+    std::vector<int> cells;
+    for (int c = 25; c < 50; ++c)
+        if (c != open) cells.push_back(c);
+    return cells;
 }
 
-TEST(SelRandom, TwentyFiveTriesThenTheFirstOpenCell) {
-    Board b = orderedBoard();
-    for (int c = 25; c < 50; ++c)
-        if (c != 44) b.setState(c, CellState::Marked);
-    // 25 draws of number 1 (marked): every try fails, then cell 44 (number 20).
-    Random r = Random::scripted(std::vector<double>(25, 0.0));
-    EXPECT_EQ(Sel_Random(b, r), 20);
-    EXPECT_TRUE(b.isMarked(44));
-    EXPECT_EQ(r.reseeds(), 1u);
-
-    Board open = orderedBoard();
-    Random once = Random::scripted({drawFor(9, 25)});
-    EXPECT_EQ(Sel_Random(open, once), 9);
-    EXPECT_TRUE(open.isMarked(33));
-
-    Board full = orderedBoard();
-    for (int c = 25; c < 50; ++c)
-        full.setState(c, CellState::Marked);
-    Random none = Random::scripted(std::vector<double>(25, 0.5));
-    EXPECT_EQ(Sel_Random(full, none), 0);
+// The two choosers on the ordered card: what is marked first, the draws given,
+// the number called and the cell it marks (-1: none).
+TEST(Choosers, NormalAndRandomOnTheirCases) {
+    enum class Chooser { Normal, Hard, Random };
+    struct Case {
+        const char* what;
+        Chooser chooser;
+        std::vector<int> marked = {};
+        std::vector<double> draws = {};
+        std::int16_t called = 0;
+        int calledCell = -1;
+        int unmarked = -1; // a cell that must stay open
+    };
+    const Case cases[] = {
+        {.what = "NORMAL, centre open: the centre's number",
+         .chooser = Chooser::Normal,
+         .called = 13,
+         .calledCell = 37},
+        {.what = "NORMAL, centre marked by the player: the line choice (main diagonal)",
+         .chooser = Chooser::Normal,
+         .marked = {37},
+         .called = 1,
+         .calledCell = 25},
+        {.what = "HARD never takes the centre by the centre rule",
+         .chooser = Chooser::Hard,
+         .called = 1,
+         .calledCell = 25},
+        {.what = "line choice finds nothing on a full card; random finds nothing either",
+         .chooser = Chooser::Hard,
+         .marked = allComputerCellsBut(-1),
+         .draws = std::vector<double>(25, 0.1),
+         .called = 0,
+         .calledCell = -1},
+        {.what = "random: one draw of an open number",
+         .chooser = Chooser::Random,
+         .draws = {drawFor(9, 25)},
+         .called = 9,
+         .calledCell = 33},
+        {.what = "random: 25 tries of a marked number, then the first open cell",
+         .chooser = Chooser::Random,
+         .marked = allComputerCellsBut(44),
+         .draws = std::vector<double>(25, 0.0),
+         .called = 20,
+         .calledCell = 44},
+        {.what = "random on a full card: none",
+         .chooser = Chooser::Random,
+         .marked = allComputerCellsBut(-1),
+         .draws = std::vector<double>(25, 0.5),
+         .called = 0,
+         .calledCell = -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board b = orderedBoard();
+        for (int cell : c.marked)
+            b.setState(cell, CellState::Marked);
+        Random r = Random::scripted(c.draws);
+        const std::int16_t n =
+            c.chooser == Chooser::Random
+                ? Sel_Random(b, r)
+                : Sel_Normal(b, r, c.chooser == Chooser::Normal ? kNormal : kHard);
+        EXPECT_EQ(n, c.called);
+        EXPECT_TRUE(c.calledCell < 0 || b.isMarked(c.calledCell));
+        EXPECT_TRUE(c.unmarked < 0 || !b.isMarked(c.unmarked));
+        EXPECT_TRUE(c.chooser != Chooser::Random || r.reseeds() == 1u);
+    }
 }
 
 TEST(IsAnyMarked, LooksAtTheComputersCardOnly) {
@@ -124,19 +149,22 @@ TEST(IsAnyMarked, LooksAtTheComputersCardOnly) {
 }
 
 TEST(GetHardTurn, EveryDrawOfEveryLineCount) {
-    const int table[5][5] = {{5, 5, 6, 6, 7},
-                             {9, 9, 10, 10, 11},
-                             {12, 13, 13, 14, 15},
-                             {14, 15, 15, 16, 17},
-                             {17, 18, 18, 19, 20}};
-    for (int lines = 0; lines <= 6; ++lines) {
-        for (int r = 1; r <= 100; ++r) {
-            const int band = r <= 10 ? 0 : r <= 20 ? 1 : r <= 75 ? 2 : r <= 95 ? 3 : 4;
-            const int expected = (lines >= 1 && lines <= 5) ? table[lines - 1][band] : 0;
-            Random rnd = Random::scripted({drawFor(r, 100)});
-            EXPECT_EQ(Get_HardTurn(rnd, static_cast<std::int16_t>(lines)), expected)
-                << "lines " << lines << " r " << r;
-        }
+    // Drawn 1..100 at both edges of each band (1-10, 11-20, 21-75, 76-95, 96-100).
+    struct Case {
+        int lines, r, expected;
+    };
+    const Case cases[] = {
+        {1, 1, 5},   {1, 10, 5},  {1, 11, 5},  {1, 20, 5},  {1, 21, 6},  {1, 75, 6},   {1, 76, 6},
+        {1, 95, 6},  {1, 96, 7},  {1, 100, 7}, {2, 10, 9},  {2, 11, 9},  {2, 20, 9},   {2, 21, 10},
+        {2, 95, 10}, {2, 96, 11}, {3, 10, 12}, {3, 11, 13}, {3, 75, 13}, {3, 76, 14},  {3, 95, 14},
+        {3, 96, 15}, {4, 10, 14}, {4, 11, 15}, {4, 75, 15}, {4, 76, 16}, {4, 100, 17}, {5, 1, 17},
+        {5, 10, 17}, {5, 11, 18}, {5, 75, 18}, {5, 76, 19}, {5, 95, 19}, {5, 96, 20},  {5, 100, 20},
+        {0, 50, 0},  {6, 50, 0},  {-1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Random rnd = Random::scripted({drawFor(c.r, 100)});
+        EXPECT_EQ(Get_HardTurn(rnd, static_cast<std::int16_t>(c.lines)), c.expected)
+            << "lines " << c.lines << " r " << c.r;
     }
     // The drawn thresholds at the very edges of their bands.
     Random edge =

@@ -228,74 +228,47 @@ TEST(IniStore, OnlyARegularFileIsReadOrReplaced) {
 }
 
 TEST(SettingsIO, LoadDecidesEveryValue) {
+    // Each row names only what differs from an empty store's result.
     struct Case {
         QMap<QString, QString> stored;
-        double left, top;
-        int level, winLine;
-        bool listShown;
-        int listLeft, listTop;
-        const char* line;
+        double left = 0, top = 0;
+        int level = 2, winLine = 5;
+        bool listShown = false;
+        double listLeft = 0, listTop = 0;
+        const char* line = "TOTAL";
     };
     const Case cases[] = {
-        {{}, 0, 0, 2, 5, false, 0, 0, "TOTAL"},
-        {{{"WinPos/Left", "1200"},
-          {"WinPos/Top", "450.5"},
-          {"WinLv/Level", "3"},
-          {"WinLv/Winner", "2"},
-          {"WinOpt/List", "True"},
-          {"WinPos/ListLeft", "0"},
-          {"WinPos/ListTop", "500"},
-          {"WinOpt/Line", "HARD"}},
-         1200,
-         450.5,
-         3,
-         2,
-         true,
-         0,
-         500,
-         "HARD"},
-        {{{"WinOpt/List", "true"}, {"WinPos/ListLeft", "77"}}, 0, 0, 2, 5, false, 0, 0, "TOTAL"},
-        {{{"WinOpt/List", "TRUE"}}, 0, 0, 2, 5, false, 0, 0, "TOTAL"},
-        {{{"WinLv/Level", "0"}, {"WinLv/Winner", "6"}, {"WinPos/Left", "abc"}},
-         0,
-         0,
-         2,
-         5,
-         false,
-         0,
-         0,
-         "TOTAL"},
-        {{{"WinLv/Level", "4"}, {"WinLv/Winner", "-1"}, {"WinOpt/Line", " odd "}},
-         0,
-         0,
-         2,
-         5,
-         false,
-         0,
-         0,
-         " odd "},
-        {{{"WinLv/Level", "x"},
-          {"WinLv/Winner", "1"},
-          {"WinOpt/List", "True"},
-          {"WinPos/ListLeft", "99999999999"},
-          {"WinPos/ListTop", "12.6"}},
-         0,
-         0,
-         2,
-         1,
-         true,
-         10000000,
-         13,
-         "TOTAL"},
-        {{{"WinPos/Left", "1e300"}, {"WinPos/Top", "-1e12"}},
-         1e7,
-         -1e7,
-         2,
-         5,
-         false,
-         0,
-         0,
-         "TOTAL"},
+        {.stored = {}},
+        {.stored = {{"WinPos/Left", "1200"},
+                    {"WinPos/Top", "450.5"},
+                    {"WinLv/Level", "3"},
+                    {"WinLv/Winner", "2"},
+                    {"WinOpt/List", "True"},
+                    {"WinPos/ListLeft", "0"},
+                    {"WinPos/ListTop", "500"},
+                    {"WinOpt/Line", "HARD"}},
+         .left = 1200,
+         .top = 450.5,
+         .level = 3,
+         .winLine = 2,
+         .listShown = true,
+         .listTop = 500,
+         .line = "HARD"},
+        {.stored = {{"WinOpt/List", "true"}, {"WinPos/ListLeft", "77"}}}, // not exactly "True"
+        {.stored = {{"WinOpt/List", "TRUE"}}},
+        {.stored = {{"WinLv/Level", "0"}, {"WinLv/Winner", "6"}, {"WinPos/Left", "abc"}}},
+        {.stored = {{"WinLv/Level", "4"}, {"WinLv/Winner", "-1"}, {"WinOpt/Line", " odd "}},
+         .line = " odd "},
+        {.stored = {{"WinLv/Level", "x"},
+                    {"WinLv/Winner", "1"},
+                    {"WinOpt/List", "True"},
+                    {"WinPos/ListLeft", "99999999999"},
+                    {"WinPos/ListTop", "12.6"}},
+         .winLine = 1,
+         .listShown = true,
+         .listLeft = 10000000,
+         .listTop = 13},
+        {.stored = {{"WinPos/Left", "1e300"}, {"WinPos/Top", "-1e12"}}, .left = 1e7, .top = -1e7},
     };
     for (const Case& c : cases) {
         LogStore s;
