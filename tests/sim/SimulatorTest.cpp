@@ -1,5 +1,6 @@
 #include "sim/Simulator.h"
 
+#include "GameRules.h"
 #include "cards/Cards.h"
 #include "computer/Rebuild.h"
 #include "sim/Report.h"
@@ -18,6 +19,7 @@
 
 using namespace gorv;
 using namespace gorv::sim;
+using namespace gorv::testing;
 
 TEST(SimArguments, GoodAndBad) {
     const auto parsed = parseArguments({"--games", "5", "--level", "hard", "--lines", "3", "--seed",
@@ -133,12 +135,6 @@ TEST(SimTrace, HardTracesReplay) {
         bool decided = false;
     };
     std::map<int, Replay> games;
-    auto lineCount = [](const std::array<int, 25>& card, const std::set<int>& called) {
-        Board b;
-        for (int i = 0; i < 25; ++i)
-            if (called.count(card[i])) b.setState(i, CellState::Marked);
-        return static_cast<int>(Cnt_Line(b, 1));
-    };
     auto toCard = [](const QJsonArray& a) {
         std::array<int, 25> card{};
         for (int i = 0; i < 25; ++i)
@@ -151,6 +147,8 @@ TEST(SimTrace, HardTracesReplay) {
         if (kind == "start") {
             g.player = toCard(e["player"].toArray());
             g.computer = toCard(e["computer"].toArray());
+            ASSERT_TRUE(isPermutation(g.player));
+            ASSERT_TRUE(isPermutation(g.computer));
             g.lines = e["lines"].toInt();
             g.hardTurn = e["hardTurn"].toInt();
             ASSERT_EQ(e["level"].toInt(), 3);
@@ -158,8 +156,8 @@ TEST(SimTrace, HardTracesReplay) {
         } else if (kind == "call") {
             ASSERT_FALSE(g.decided);
             // The game goes on only while no side has reached the winning lines.
-            ASSERT_LT(lineCount(g.player, g.called), g.lines);
-            ASSERT_LT(lineCount(g.computer, g.called), g.lines);
+            ASSERT_LT(completeLines(g.player, g.called), g.lines);
+            ASSERT_LT(completeLines(g.computer, g.called), g.lines);
             ASSERT_EQ(e["count"].toInt(), ++g.count);
             ASSERT_EQ(e["by"].toString(), g.count % 2 ? "player" : "computer");
             const int n = e["number"].toInt();
@@ -171,18 +169,15 @@ TEST(SimTrace, HardTracesReplay) {
             ASSERT_EQ(e["count"].toInt(), g.count);
             const auto card = toCard(e["computer"].toArray());
             const QJsonArray marked = e["marked"].toArray();
-            std::set<int> numbers, markedNumbers;
-            for (int i = 0; i < 25; ++i) {
-                numbers.insert(card[i]);
-                if (marked[i].toBool()) markedNumbers.insert(card[i]);
-            }
-            ASSERT_EQ(numbers.size(), 25u);
-            ASSERT_EQ(*numbers.begin(), 1);
-            ASSERT_EQ(markedNumbers, g.called);
+            std::set<int> markedOnCard;
+            for (int i = 0; i < 25; ++i)
+                if (marked[i].toBool()) markedOnCard.insert(card[i]);
+            ASSERT_TRUE(isPermutation(card));
+            ASSERT_EQ(markedOnCard, g.called);
             g.computer = card;
         } else if (kind == "verdict") {
-            const int p = lineCount(g.player, g.called);
-            const int q = lineCount(g.computer, g.called);
+            const int p = completeLines(g.player, g.called);
+            const int q = completeLines(g.computer, g.called);
             ASSERT_EQ(e["playerLines"].toInt(), p);
             ASSERT_EQ(e["computerLines"].toInt(), q);
             ASSERT_EQ(e["status"].toInt(), decideResult(p, q, g.lines));

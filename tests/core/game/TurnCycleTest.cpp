@@ -1,3 +1,4 @@
+#include "GameRules.h"
 #include "cards/Cards.h"
 #include "computer/Rebuild.h"
 #include "game/GorvGame.h"
@@ -9,6 +10,7 @@
 #include <vector>
 
 using namespace gorv;
+using namespace gorv::testing;
 using Kind = Information::Kind;
 
 namespace {
@@ -100,13 +102,6 @@ std::array<int, 25> shiftedByOne() {
 std::array<int, 25> scattered() {
     return {11, 21, 25, 22, 24, 6,  23, 14, 17, 10, 12, 18, 1,
             8,  2,  7,  13, 20, 15, 16, 4,  9,  3,  19, 5};
-}
-
-std::set<int> markedNumbers(const Board& b, int base) {
-    std::set<int> s;
-    for (int i = base; i < base + 25; ++i)
-        if (b.isMarked(i)) s.insert(b.number(i));
-    return s;
 }
 
 } // namespace
@@ -236,8 +231,8 @@ TEST_F(Table, OneTurnInItsDocumentedOrder) {
     EXPECT_EQ(game.state().g_SelOn, kFalse);
     EXPECT_FALSE(game.screen().cmdOKEnabled);
     EXPECT_TRUE(game.screen().mainEnabled);
-    EXPECT_EQ(markedNumbers(game.board(), 0), (std::set<int>{1, 13}));
-    EXPECT_EQ(markedNumbers(game.board(), 25), (std::set<int>{1, 13}));
+    EXPECT_EQ(markedNumbers(game.board(), Card::Player), (std::set<int>{1, 13}));
+    EXPECT_EQ(markedNumbers(game.board(), Card::Computer), (std::set<int>{1, 13}));
     EXPECT_TRUE(view.recorded.empty());
 }
 
@@ -270,8 +265,9 @@ TEST_F(Table, QuittingDuringAWaitStopsTheTurnAndTouchesNothingAfterIt) {
         g.lblPanel_DblClick(0);
         EXPECT_EQ(v.waits, c.waits);
         EXPECT_EQ(g.screen().information.text(), QString::fromUtf8(c.information));
-        EXPECT_EQ(markedNumbers(g.board(), 0), (std::set<int>{1})); // n never reaches the player
-        EXPECT_EQ(markedNumbers(g.board(), 25), c.computerMarked);
+        EXPECT_EQ(markedNumbers(g.board(), Card::Player),
+                  (std::set<int>{1})); // n never reaches the player
+        EXPECT_EQ(markedNumbers(g.board(), Card::Computer), c.computerMarked);
         EXPECT_EQ(g.state().g_Count, 2);
         EXPECT_FALSE(g.screen().mainEnabled); // nothing re-enables the window
         EXPECT_TRUE(v.rebuildCounts.empty());
@@ -458,20 +454,16 @@ struct Checker : Recorder {
     void check(bool atVerdict) {
         ++checks;
         const Board& b = game->board();
-        for (int base : {0, 25}) {
-            std::set<int> numbers;
-            for (int i = base; i < base + 25; ++i)
-                numbers.insert(b.number(i));
-            ASSERT_EQ(numbers, (std::set<int>{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                              14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
-        }
+        const CardNumbers player = numbersOf(b, Card::Player);
+        const CardNumbers computer = numbersOf(b, Card::Computer);
+        ASSERT_TRUE(isPermutation(player));
+        ASSERT_TRUE(isPermutation(computer));
         const std::set<int> calledSet(called.begin(), called.end());
         ASSERT_EQ(calledSet.size(), called.size()) << "a number called twice";
-        ASSERT_EQ(markedNumbers(b, 0), calledSet);
-        ASSERT_EQ(markedNumbers(b, 25), calledSet);
-        Board copy = b;
-        const int p = Cnt_Line(copy, 1);
-        const int c = Cnt_Line(copy, 0);
+        ASSERT_EQ(markedNumbers(b, Card::Player), calledSet);
+        ASSERT_EQ(markedNumbers(b, Card::Computer), calledSet);
+        const int p = completeLines(player, calledSet);
+        const int c = completeLines(computer, calledSet);
         const int w = game->state().g_WinLine;
         EXPECT_EQ(atVerdict, p >= w || c >= w) << "the game ends at the first deciding call";
     }

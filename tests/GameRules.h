@@ -1,0 +1,43 @@
+// The rules every position of a game keeps, for the tests that play whole
+// games through the turn cycle and those that replay the simulator's trace.
+#pragma once
+
+#include "cards/Board.h"
+#include "cards/Cards.h"
+
+#include <array>
+#include <set>
+
+namespace gorv::testing {
+
+using CardNumbers = std::array<int, 25>;
+
+// A card shows every number 1..25 once.
+inline bool isPermutation(const CardNumbers& card) {
+    const std::set<int> numbers(card.begin(), card.end());
+    return numbers.size() == 25 && *numbers.begin() == 1 && *numbers.rbegin() == 25;
+}
+
+inline CardNumbers numbersOf(const Board& b, Card card) {
+    CardNumbers numbers{};
+    for (int i = 0; i < 25; ++i)
+        numbers[i] = b.number(baseOf(card) + i);
+    return numbers;
+}
+
+inline std::set<int> markedNumbers(const Board& b, Card card) {
+    std::set<int> marked;
+    for (int i = baseOf(card); i < baseOf(card) + 25; ++i)
+        if (b.isMarked(i)) marked.insert(b.number(i));
+    return marked;
+}
+
+// The complete lines of a card showing `card` once `called` are called.
+inline int completeLines(const CardNumbers& card, const std::set<int>& called) {
+    Board b;
+    for (int i = 0; i < 25; ++i)
+        if (called.count(card[i])) b.setState(i, CellState::Marked);
+    return Cnt_Line(b, kCountPlayer);
+}
+
+} // namespace gorv::testing
