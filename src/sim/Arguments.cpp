@@ -19,73 +19,110 @@ bool parseWhole(const std::string& text, long long low, long long high, long lon
 
 } // namespace
 
+namespace {
+
+// One option: its name, whether it takes a value, and what it does with it
+// (an empty result) or why it refuses it (the one line to print).
+struct Option {
+    const char* name;
+    bool takesValue;
+    std::string (*apply)(Config& config, const std::string& value);
+};
+
+std::string wholeOption(const std::string& v, long long low, long long high, long long& out,
+                        const char* need) {
+    return parseWhole(v, low, high, out) ? std::string() : std::string(need);
+}
+
+// A value chosen from named choices.
+template <typename T, std::size_t N>
+std::string choice(const std::string& v, const std::pair<const char*, T> (&choices)[N], T& out,
+                   const std::string& need) {
+    for (const auto& [name, value] : choices)
+        if (v == name) {
+            out = value;
+            return {};
+        }
+    return v.empty() ? need : need + ", not '" + v + "'";
+}
+
+const Option kOptions[] = {
+    {"--help", false, [](Config& c, const std::string&) { return c.help = true, std::string(); }},
+    {"--version", false,
+     [](Config& c, const std::string&) { return c.version = true, std::string(); }},
+    {"--json", false, [](Config& c, const std::string&) { return c.json = true, std::string(); }},
+    {"--jobs", true,
+     [](Config& c, const std::string& v) {
+         long long n = 0;
+         std::string why =
+             wholeOption(v, 1, 1024, n, "gorvsim: --jobs needs a whole number from 1 to 1024");
+         if (why.empty()) c.jobs = static_cast<int>(n);
+         return why;
+     }},
+    {"--games", true,
+     [](Config& c, const std::string& v) {
+         return wholeOption(v, 1, 1000000000000LL, c.games,
+                            "gorvsim: --games needs a whole number from 1 to 10^12");
+     }},
+    {"--level", true,
+     [](Config& c, const std::string& v) {
+         using Levels = std::vector<std::int16_t>;
+         static const std::pair<const char*, Levels> levels[] = {
+             {"easy", {1}}, {"normal", {2}}, {"hard", {3}}, {"all", {1, 2, 3}}};
+         return choice(v, levels, c.levels, "gorvsim: --level needs easy, normal, hard or all");
+     }},
+    {"--lines", true,
+     [](Config& c, const std::string& v) {
+         long long n = 0;
+         if (v == "all")
+             c.lines = {1, 2, 3, 4, 5};
+         else if (parseWhole(v, 1, 5, n))
+             c.lines = {static_cast<std::int16_t>(n)};
+         else
+             return std::string("gorvsim: --lines needs 1 to 5 or all") +
+                    (v.empty() ? "" : ", not '" + v + "'");
+         return std::string();
+     }},
+    {"--seed", true,
+     [](Config& c, const std::string& v) {
+         long long n = 0;
+         std::string why = wholeOption(v, 0, 999999999999999999LL, n,
+                                       "gorvsim: --seed needs a whole number from 0 to 10^18 - 1");
+         if (why.empty()) c.seed = static_cast<std::uint64_t>(n);
+         return why;
+     }},
+    {"--player", true,
+     [](Config& c, const std::string& v) {
+         static const std::pair<const char*, PlayerKind> players[] = {
+             {"random", PlayerKind::Random}, {"greedy", PlayerKind::Greedy}};
+         return choice(v, players, c.player, "gorvsim: --player needs random or greedy");
+     }},
+    {"--store", true,
+     [](Config& c, const std::string& v) {
+         c.storePath = v;
+         return v.empty() ? std::string("gorvsim: --store needs a file name") : std::string();
+     }},
+    {"--trace", true,
+     [](Config& c, const std::string& v) {
+         c.tracePath = v;
+         return v.empty() ? std::string("gorvsim: --trace needs a file name (or - for stdout)")
+                          : std::string();
+     }},
+};
+
+} // namespace
+
 std::variant<Config, std::string> parseArguments(const std::vector<std::string>& args) {
     Config config;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        long long number = 0;
-        if (name == "--help") {
-            config.help = true;
-        } else if (name == "--version") {
-            config.version = true;
-        } else if (name == "--json") {
-            config.json = true;
-        } else if (name == "--jobs") {
-            if (!value(v) || !parseWhole(v, 1, 1024, number))
-                return "gorvsim: --jobs needs a whole number from 1 to 1024";
-            config.jobs = static_cast<int>(number);
-        } else if (name == "--games") {
-            if (!value(v) || !parseWhole(v, 1, 1000000000000LL, number))
-                return "gorvsim: --games needs a whole number from 1 to 10^12";
-            config.games = number;
-        } else if (name == "--level") {
-            if (!value(v)) return "gorvsim: --level needs easy, normal, hard or all";
-            if (v == "easy")
-                config.levels = {1};
-            else if (v == "normal")
-                config.levels = {2};
-            else if (v == "hard")
-                config.levels = {3};
-            else if (v == "all")
-                config.levels = {1, 2, 3};
-            else
-                return "gorvsim: --level needs easy, normal, hard or all, not '" + v + "'";
-        } else if (name == "--lines") {
-            if (!value(v)) return "gorvsim: --lines needs 1 to 5 or all";
-            if (v == "all")
-                config.lines = {1, 2, 3, 4, 5};
-            else if (parseWhole(v, 1, 5, number))
-                config.lines = {static_cast<std::int16_t>(number)};
-            else
-                return "gorvsim: --lines needs 1 to 5 or all, not '" + v + "'";
-        } else if (name == "--seed") {
-            if (!value(v) || !parseWhole(v, 0, 999999999999999999LL, number))
-                return "gorvsim: --seed needs a whole number from 0 to 10^18 - 1";
-            config.seed = static_cast<std::uint64_t>(number);
-        } else if (name == "--player") {
-            if (!value(v)) return "gorvsim: --player needs random or greedy";
-            if (v == "random")
-                config.player = PlayerKind::Random;
-            else if (v == "greedy")
-                config.player = PlayerKind::Greedy;
-            else
-                return "gorvsim: --player needs random or greedy, not '" + v + "'";
-        } else if (name == "--store") {
-            if (!value(v) || v.empty()) return "gorvsim: --store needs a file name";
-            config.storePath = v;
-        } else if (name == "--trace") {
-            if (!value(v) || v.empty())
-                return "gorvsim: --trace needs a file name (or - for stdout)";
-            config.tracePath = v;
-        } else {
-            return "gorvsim: unknown argument '" + name + "'";
-        }
+        const Option* option = nullptr;
+        for (const Option& o : kOptions)
+            if (args[i] == o.name) option = &o;
+        if (!option) return "gorvsim: unknown argument '" + args[i] + "'";
+        // A missing value is an empty one, which every option refuses.
+        const std::string value =
+            option->takesValue && i + 1 < args.size() ? args[++i] : std::string();
+        if (std::string why = option->apply(config, value); !why.empty()) return why;
     }
     if (config.games >
         1000000000000LL / static_cast<long long>(config.levels.size() * config.lines.size()))
