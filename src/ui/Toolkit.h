@@ -15,6 +15,11 @@
 
 namespace gorv::ui {
 
+// A fixed-size window without control box: a title bar, no system menu, no
+// close, minimise or maximise button (a window manager may still add some).
+inline constexpr Qt::WindowFlags kNoControlBox =
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+
 // 15 twips are one logical pixel; Qt scales logical pixels on high-DPI screens.
 constexpr int tw(int twips) {
     return (twips + (twips >= 0 ? 7 : -7)) / 15;

@@ -45,10 +45,8 @@ Random randomFor(std::uint64_t seed) {
 } // namespace
 
 frmGorvGame::frmGorvGame(Store& store, Options options)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::MSWindowsFixedSizeDialogHint),
-      store_(store), options_(std::move(options)), random_(randomFor(options_.seed)),
-      game_(*this, random_, &store_) {
+    : QMainWindow(nullptr, Qt::Window | kNoControlBox), store_(store), options_(std::move(options)),
+      random_(randomFor(options_.seed)), game_(*this, random_, &store_) {
     initResources();
     setObjectName(QStringLiteral("frmGorvGame"));
     programFolder_ = options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()

@@ -31,9 +31,7 @@ void separator(QWidget* parent, const char* name, int left, int top, int right) 
 
 } // namespace
 
-frmVersion::frmVersion(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+frmVersion::frmVersion(QWidget* owner) : QDialog(owner, Qt::Dialog | kNoControlBox) {
     initResources();
     setObjectName(QStringLiteral("frmVersion"));
     setWindowTitle(QStringLiteral("バージョン情報\u3000GORV × GORV"));

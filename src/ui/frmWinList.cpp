@@ -47,9 +47,7 @@ void setTextColour(QLabel* edit, const QColor& colour) {
 } // namespace
 
 frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int topTwips)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
-      store_(store), dialogs_(dialogs) {
+    : QWidget(nullptr, Qt::Window | kNoControlBox), store_(store), dialogs_(dialogs) {
     setObjectName(QStringLiteral("frmWinList"));
     setWindowTitle(QStringLiteral("勝敗表"));
     // Never keeps the program alive on its own.

@@ -48,7 +48,6 @@ class GorvGame {
     const Board& board() const { return board_; }
     const Screen& screen() const { return screen_; }
     const OptionMenus& menus() const { return menus_; }
-    const RebuildLists& rebuildLists() const { return lists_; }
 
     // For tests and tools that set up a position by hand.
     GameState& editState() { return state_; }
