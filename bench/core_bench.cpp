@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     // Thread scaling: the same run of every level and line count on 1..N threads.
     const int cores = sim::usableCores();
     sim::Config config;
-    config.games = std::max(1LL, games / 3);
+    config.games = games;
     config.seed = 1;
     double oneThread = 0;
     std::printf("gorvsim run of %lld games a row, 15 rows (best of 3):\n", config.games);

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <barrier>
 #include <bit>
 #include <chrono>
 #include <optional>
@@ -243,35 +244,56 @@ Result run(const Config& config, TraceWriter* trace, Store* store, const RunHook
 
     std::optional<BatchStore> batched;
     if (store) batched.emplace(*store);
-    std::vector<std::unique_ptr<Worker>> workers;
-    for (int w = 0; w < result.jobs; ++w)
-        workers.push_back(std::make_unique<Worker>(result.seed, config.player, trace != nullptr));
+    // One worker a thread, each built on its own thread (so its game's memory
+    // comes from that thread's arena, away from the others'), kept for the run
+    // and started on each batch at a barrier.
+    std::vector<std::unique_ptr<Worker>> workers(static_cast<std::size_t>(result.jobs));
+    std::vector<std::pair<long long, long long>> ranges(workers.size());
+    std::barrier sync(static_cast<std::ptrdiff_t>(workers.size()));
+    bool finished = false; // read by the threads only after a barrier
+    auto make = [&](std::size_t w) {
+        workers[w] = std::make_unique<Worker>(result.seed, config.player, trace != nullptr);
+    };
+    auto play = [&](std::size_t w) {
+        const auto [first, end] = ranges[w];
+        workers[w]->outcomes.clear();
+        workers[w]->trace.clear();
+        if (first < end) workers[w]->playRange(config, result.rows, first, end, hooks.stop);
+    };
+    std::vector<std::jthread> threads;
+    for (std::size_t w = 1; w < workers.size(); ++w)
+        threads.emplace_back([&, w] {
+            make(w);
+            sync.arrive_and_wait(); // built
+            for (;;) {
+                sync.arrive_and_wait(); // a batch starts, or the run is over
+                if (finished) return;
+                play(w);
+                sync.arrive_and_wait(); // the batch is done
+            }
+        });
+    make(0);
+    sync.arrive_and_wait();
 
-    // Batches keep memory flat in the number of games; each worker's share is
-    // long enough that starting threads costs next to nothing.
+    // Batches keep memory flat in the number of games.
     constexpr long long kShare = 4096;
     const auto started = std::chrono::steady_clock::now();
     long long next = 0;
     while (next < result.planned && !result.interrupted && !result.traceFailed) {
         const long long left = result.planned - next;
         const long long share = std::clamp((left + result.jobs - 1) / result.jobs, 1LL, kShare);
-        std::vector<std::pair<long long, long long>> ranges;
-        for (long long first = next; first < result.planned && ranges.size() < workers.size();
-             first += share)
-            ranges.emplace_back(first, std::min(first + share, result.planned));
-        if (ranges.size() == 1) {
-            workers[0]->playRange(config, result.rows, ranges[0].first, ranges[0].second,
-                                  hooks.stop);
-        } else {
-            std::vector<std::jthread> threads;
-            for (std::size_t w = 0; w < ranges.size(); ++w)
-                threads.emplace_back([&, w] {
-                    workers[w]->playRange(config, result.rows, ranges[w].first, ranges[w].second,
-                                          hooks.stop);
-                });
+        std::size_t used = 0;
+        for (std::size_t w = 0; w < workers.size(); ++w) {
+            const long long first =
+                std::min(next + static_cast<long long>(w) * share, result.planned);
+            ranges[w] = {first, std::min(first + share, result.planned)};
+            if (first < ranges[w].second) used = w + 1;
         }
+        sync.arrive_and_wait();
+        play(0);
+        sync.arrive_and_wait();
         // Counted in run order, and only while no game is missing before them.
-        for (std::size_t w = 0; w < ranges.size(); ++w) {
+        for (std::size_t w = 0; w < used; ++w) {
             Worker& worker = *workers[w];
             if (trace) {
                 trace->add(worker.trace);
@@ -297,12 +319,14 @@ Result run(const Config& config, TraceWriter* trace, Store* store, const RunHook
             if (result.traceFailed) break;
         }
         if (batched) batched->flush(); // a failure keeps the values for the next batch
-        next = ranges.back().second;
+        next = ranges[used - 1].second;
         if (hooks.stop && hooks.stop->load()) result.interrupted = result.games < result.planned;
         if (hooks.progress) hooks.progress(result.games, result.planned);
     }
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    finished = true;
+    sync.arrive_and_wait(); // lets the threads see it and end
     return result;
 }
 
