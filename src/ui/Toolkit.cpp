@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -172,6 +173,14 @@ void paint(QLabel* label, const QColor& background, const QColor& text) {
 void setBorder(QLabel* label, bool single) {
     label->setFrameStyle(single ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
     label->setLineWidth(1);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(4, 4, -5, -5));
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {

@@ -82,6 +82,8 @@ class ClickLabel final : public QLabel {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The keyboard focus as a dotted frame inside the border; the cell's colours stay.
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     // Between a double click and its release. The release may never come (it

@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace gorv::ui {
 namespace {
@@ -143,6 +145,11 @@ void frmGorvGame::buildWindow() {
         connect(cell, &ClickLabel::clicked, this, [this, index] { game_.lblPanel_Click(index); });
         connect(cell, &ClickLabel::doubleClicked, this,
                 [this, index] { game_.lblPanel_DblClick(index); });
+        if (i < 25) {
+            // One tab stop for the card, on the cell with the focus; a click focuses too.
+            cell->setFocusPolicy(i == focusCell_ ? Qt::StrongFocus : Qt::ClickFocus);
+            cell->installEventFilter(this);
+        }
     }
     for (int i = 0; i < 24; ++i) {
         auto* star = new QLabel(QStringLiteral("★"), i < 12 ? client : fraAite_);
@@ -313,6 +320,67 @@ void frmGorvGame::cmdEnd_Click() {
     options_.exit();
 }
 
+bool frmGorvGame::eventFilter(QObject* watched, QEvent* event) {
+    const auto at = std::find(lblPanel_.begin(), lblPanel_.begin() + 25, watched);
+    if (at == lblPanel_.begin() + 25) return QMainWindow::eventFilter(watched, event);
+    const int cell = static_cast<int>(at - lblPanel_.begin());
+    if (event->type() == QEvent::FocusIn) {
+        lblPanel_[focusCell_]->setFocusPolicy(Qt::ClickFocus);
+        focusCell_ = cell;
+        lblPanel_[cell]->setFocusPolicy(Qt::StrongFocus);
+    } else if (event->type() == QEvent::KeyPress) {
+        return cellKey(cell, static_cast<QKeyEvent*>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The keys stand for clicks and act where those would (the card takes no keys
+// while it is disabled, before Start, during the computer's call, after the verdict).
+bool frmGorvGame::cellKey(int cell, QKeyEvent* event) {
+    const int row = cell / 5, column = cell % 5;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (column > 0) focusCell(cell - 1);
+        return true;
+    case Qt::Key_Right:
+        if (column < 4) focusCell(cell + 1);
+        return true;
+    case Qt::Key_Up:
+        if (row > 0) focusCell(cell - 5);
+        return true;
+    case Qt::Key_Down:
+        if (row < 4) focusCell(cell + 5);
+        return true;
+    case Qt::Key_Space:
+        game_.lblPanel_Click(static_cast<std::int16_t>(cell));
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: // a click, then a double click
+        game_.lblPanel_Click(static_cast<std::int16_t>(cell));
+        game_.lblPanel_DblClick(static_cast<std::int16_t>(cell));
+        return true;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.size() != 1 || !text[0].isDigit() || event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    if (!typedAt_.isValid() || typedAt_.elapsed() > 1000) typed_.clear();
+    typed_ += text;
+    typedAt_.restart();
+    const int n = typed_.toInt();
+    const int target = game_.board().cellOf(Card::Player, static_cast<std::int16_t>(n));
+    if (target >= 0 && !game_.board().isMarked(target)) {
+        game_.lblPanel_Click(static_cast<std::int16_t>(target));
+        focusCell(target);
+    }
+    return true;
+}
+
+void frmGorvGame::focusCell(int cell) {
+    lblPanel_[cell]->setFocus(Qt::OtherFocusReason);
+}
+
 void frmGorvGame::closeEvent(QCloseEvent* event) {
     // During the computer's call the window is disabled and takes no close either.
     if (!isEnabled() && !quitting_) {
@@ -413,6 +481,10 @@ void frmGorvGame::refresh() {
         mWinLine_[i]->setChecked(m.winLineChecked[i]);
     mWinLose_->setChecked(m.winLoseChecked);
     setEnabled(s.mainEnabled);
+    // After Start and after each of the computer's replies the card has the focus.
+    const bool takesInput = s.mainEnabled && s.playerCardEnabled;
+    if (takesInput && !cardTookInput_) focusCell(focusCell_);
+    cardTookInput_ = takesInput;
 }
 
 bool frmGorvGame::waitTime(float seconds) {

@@ -9,6 +9,7 @@
 #include "ui/Toolkit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -17,6 +18,7 @@
 
 class QAbstractNativeEventFilter;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -59,6 +61,8 @@ class frmGorvGame final : public QMainWindow, private TurnView {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keyboard play on the player's card: arrows, Space, Enter and typed numbers.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // TurnView
@@ -69,6 +73,8 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     void resultRecorded(std::int16_t status) override;
 
     void buildWindow();
+    bool cellKey(int cell, QKeyEvent* event);
+    void focusCell(int cell);
     void watchForDestruction();
     void buildMenus();
     QPushButton* button(const char* name, const QString& caption, const QString& tip, int left);
@@ -101,6 +107,10 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     std::unique_ptr<frmWinList> winList_;
     std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<QAbstractNativeEventFilter> destroyWatch_;
+    int focusCell_ = 12;         // the player's cell that has or last had the focus
+    bool cardTookInput_ = false; // at the last refresh
+    QString typed_;              // digits typed within a second of each other
+    QElapsedTimer typedAt_;
 };
 
 } // namespace gorv::ui

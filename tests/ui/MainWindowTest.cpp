@@ -572,3 +572,56 @@ TEST(WindowPlaces, OnlyAPlaceOffEveryScreenIsMoved) {
         EXPECT_EQ(keptOnScreen(c.asked, frame, screens), c.kept)
             << c.asked.x() << "," << c.asked.y();
 }
+
+TEST_F(MainWindow, AGameFromTheKeyboard) {
+    auto focused = [] { return QApplication::focusWidget(); };
+    // Ready: the card takes neither focus nor keys.
+    QTest::keyClick(cell(12), Qt::Key_Space);
+    EXPECT_EQ(background(cell(12)), QColor(255, 255, 255));
+    EXPECT_NE(focused(), cell(12));
+
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    ASSERT_EQ(focused(), cell(12)) << "after Start the centre cell has the focus";
+    struct Step {
+        Qt::Key key;
+        int focus;       // the focused cell after the key
+        int highlighted; // the highlighted cell after it, -1 none
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, 13, -1}, {Qt::Key_Right, 14, -1}, {Qt::Key_Right, 14, -1}, // the edge holds
+        {Qt::Key_Down, 19, -1},  {Qt::Key_Space, 19, 19}, {Qt::Key_Up, 14, 19},
+        {Qt::Key_Left, 13, 19},  {Qt::Key_Space, 13, 13},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(focused(), s.key);
+        EXPECT_EQ(focused(), cell(s.focus)) << QTest::toString(s.key);
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(background(cell(i)) == QColor(0, 255, 0), i == s.highlighted) << i;
+    }
+    // Enter calls the focused cell: the computer replies, and the focus comes back to it.
+    const QString called = cell(13)->text();
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(window->game().state().g_Count, 2);
+    EXPECT_EQ(background(cell(13)), QColor(0, 255, 255));
+    EXPECT_EQ(focused(), cell(13));
+
+    // Typing a number finds its cell; Enter calls it.
+    int target = -1;
+    for (int i = 0; i < 25 && target < 0; ++i)
+        if (cell(i)->text().toInt() >= 10 && !window->game().board().isMarked(i)) target = i;
+    ASSERT_GE(target, 0);
+    for (const QChar digit : cell(target)->text())
+        QTest::keyClick(focused(), digit.toLatin1());
+    EXPECT_EQ(focused(), cell(target));
+    EXPECT_EQ(background(cell(target)), QColor(0, 255, 0));
+    QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(window->game().state().g_Count, 4);
+    // A number that is called already, or none on the card, does nothing.
+    QTest::keyClick(focused(), called.toLatin1()[0]);
+    QTest::keyClick(focused(), '9');
+    QTest::keyClick(focused(), '9');
+    EXPECT_EQ(window->game().state().g_Count, 4);
+    // The function keys keep their meanings on a focused cell: F4 resets.
+    QTest::keyClick(focused(), Qt::Key_F4);
+    EXPECT_TRUE(window->game().screen().ready());
+}
