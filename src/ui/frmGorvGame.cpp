@@ -40,6 +40,46 @@ QWidget* borderlessFrame(QWidget* parent, const char* name, int left, int top, i
     return w;
 }
 
+const QString kFullWidthDigits = QStringLiteral("０１２３４５６７８９");
+
+QString fullWidth(int n) {
+    return QString(kFullWidthDigits[n % 10]);
+}
+
+QString cardName(int cellOrStar, int firstOfComputer) {
+    return cellOrStar < firstOfComputer ? QStringLiteral("あなたのカード")
+                                        : QStringLiteral("相手のカード");
+}
+
+// What a screen reader says of a cell: card, row and column (full-width
+// digits), then its number and state; a covered cell, its place alone.
+QString cellName(int cell, std::int16_t number, CellState state) {
+    const int r = (cell % 25) / 5, k = cell % 5;
+    QString name = cardName(cell, kComputerBase) + QStringLiteral("　") + fullWidth(r + 1) +
+                   QStringLiteral("行目") + fullWidth(k + 1) + QStringLiteral("列目");
+    if (number == 0) return name;
+    name += QStringLiteral("　%1番　").arg(number);
+    name += state == CellState::Marked        ? QStringLiteral("呼ばれた番号")
+            : state == CellState::Highlighted ? QStringLiteral("選択中")
+                                              : QStringLiteral("空き");
+    return name;
+}
+
+// The line a star marks, numbered as the stars are (rows, one diagonal, columns, the other).
+QString starName(int star) {
+    const int line = star % 12;
+    QString what;
+    if (line < 5)
+        what = fullWidth(line + 1) + QStringLiteral("行目");
+    else if (line == 5)
+        what = QStringLiteral("右上から左下の斜め");
+    else if (line < 11)
+        what = fullWidth(line - 5) + QStringLiteral("列目");
+    else
+        what = QStringLiteral("左上から右下の斜め");
+    return cardName(star, 12) + QStringLiteral("　") + what + QStringLiteral("のライン完成");
+}
+
 Random randomFor(std::uint64_t seed) {
     return seed == 0 ? Random::fromClock() : Random::withClock(seed, steadyNanos);
 }
@@ -159,6 +199,7 @@ void frmGorvGame::buildWindow() {
         star->setFont(makeFont(kPGothic, 8.25));
         paint(star, QColor(), i < 12 ? QColor(255, 0, 0) : QColor(255, 0, 255));
         star->hide();
+        star->setAccessibleName(starName(i));
         lblGetLine_[i] = star;
     }
 
@@ -445,8 +486,13 @@ void frmGorvGame::refresh() {
 
     for (int i = 0; i < 50; ++i) {
         const std::int16_t n = b.number(i);
-        lblPanel_[i]->setText(n == 0 ? QString() : QString::number(n));
+        // The covered card shows no numbers to anyone, a screen reader included.
+        const bool covered = i >= kComputerBase && !s.computerCardShown;
+        lblPanel_[i]->setText(n == 0 || covered ? QString() : QString::number(n));
         const CellState state = b.state(i);
+        const QString name = cellName(i, covered ? 0 : n, state);
+        if (lblPanel_[i]->accessibleName() != name)
+            lblPanel_[i]->setAccessibleName(name); // announced
         paint(lblPanel_[i],
               state == CellState::Marked        ? kMarked
               : state == CellState::Highlighted ? kHighlighted

@@ -4,10 +4,12 @@
 #include "ui/SingleInstance.h"
 #include "ui/frmVersion.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QFile>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -624,4 +626,48 @@ TEST_F(MainWindow, AGameFromTheKeyboard) {
     // The function keys keep their meanings on a focused cell: F4 resets.
     QTest::keyClick(focused(), Qt::Key_F4);
     EXPECT_TRUE(window->game().screen().ready());
+}
+
+TEST_F(MainWindow, AScreenReaderReadsEveryCellAndStarButNotTheCoveredCard) {
+    auto said = [](QWidget* w, QAccessible::Text t = QAccessible::Name) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(t) : QString("<no interface>");
+    };
+    auto coveredCardSilent = [&] {
+        static const QRegularExpression digit("[0-9]");
+        for (int i = 25; i < 50; ++i)
+            for (auto t : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+                if (said(cell(i), t).contains(digit)) return false;
+        return true;
+    };
+    QTest::mouseClick(find<QPushButton>("cmdStart"), Qt::LeftButton);
+    const QString n = cell(7)->text();
+    EXPECT_EQ(said(cell(7)), QString::fromUtf8("あなたのカード　２行目３列目　") + n +
+                                 QString::fromUtf8("番　空き"));
+    click(cell(7));
+    EXPECT_TRUE(said(cell(7)).endsWith(QString::fromUtf8("番　選択中")));
+    EXPECT_EQ(said(cell(30)), QString::fromUtf8("相手のカード　２行目１列目"));
+    EXPECT_TRUE(coveredCardSilent());
+    doubleClick(cell(7));
+    EXPECT_TRUE(said(cell(7)).endsWith(QString::fromUtf8("番　呼ばれた番号")));
+    EXPECT_TRUE(coveredCardSilent()) << "the computer's call tells nothing of its card";
+
+    const std::pair<int, const char*> stars[] = {
+        {0, "あなたのカード　１行目のライン完成"},
+        {5, "あなたのカード　右上から左下の斜めのライン完成"},
+        {10, "あなたのカード　５列目のライン完成"},
+        {23, "相手のカード　左上から右下の斜めのライン完成"},
+    };
+    for (const auto& [i, name] : stars) {
+        QWidget* star = find<QWidget>(QStringLiteral("lblGetLine_%1").arg(i));
+        EXPECT_EQ(said(star), QString::fromUtf8(name));
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(star)->state().invisible);
+    }
+
+    // Played to the verdict, the uncovered card reads like the player's.
+    for (int i = 0; i < 25 && !window->game().screen().computerCardShown; ++i)
+        if (!window->game().board().isMarked(i)) doubleClick(cell(i));
+    ASSERT_TRUE(window->game().screen().computerCardShown);
+    EXPECT_TRUE(said(cell(30)).contains(QString::fromUtf8("番　")));
+    EXPECT_FALSE(coveredCardSilent());
 }
