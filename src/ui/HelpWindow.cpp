@@ -1,5 +1,7 @@
 #include "HelpWindow.h"
 
+#include "ui/Toolkit.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -25,6 +27,7 @@ QString findHelpPage(const QString& programFolder) {
 
 HelpWindow::HelpWindow(const QString& page) : QTextBrowser(nullptr) {
     setObjectName(QStringLiteral("helpWindow"));
+    setPalette(lightPalette()); // before the children take theirs
     setWindowTitle(QStringLiteral("GorvGorv ヘルプ"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setOpenExternalLinks(false);

@@ -162,6 +162,21 @@ int frameTopTwips(const QWidget* window) {
     return twipsOf(framePlace(window).y());
 }
 
+QPalette lightPalette() {
+    const QColor face(239, 239, 239), text(Qt::black), base(Qt::white), muted(120, 120, 120);
+    QPalette p(text, face, base, QColor(160, 160, 160), QColor(160, 160, 160), text, base, base,
+               face);
+    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    p.setColor(QPalette::HighlightedText, base);
+    p.setColor(QPalette::PlaceholderText, muted);
+    p.setColor(QPalette::Link, QColor(0, 0, 238));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, muted);
+    return p;
+}
+
 void paint(QLabel* label, const QColor& background, const QColor& text) {
     QPalette p = label->palette();
     p.setColor(QPalette::Window, background);
@@ -222,12 +237,14 @@ Dialogs Dialogs::standard() {
     d.askYesNo = [](QWidget* parent, const QString& title, const QString& text) {
         QMessageBox box(QMessageBox::Question, title, shown(text),
                         QMessageBox::Yes | QMessageBox::No, parent);
+        box.setPalette(lightPalette());
         box.setDefaultButton(QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes;
     };
     d.inform = [](QWidget* parent, const QString& title, const QString& text,
                   QMessageBox::Icon icon) {
         QMessageBox box(icon, title, shown(text), QMessageBox::Ok, parent);
+        box.setPalette(lightPalette());
         box.exec();
     };
     return d;

@@ -63,6 +63,10 @@ QString shown(const QString& text);
 // Loads Qt's own Japanese translation, so the standard buttons read はい, いいえ.
 void installJapaneseTranslation();
 
+// The light window face the game's colours are made for, whatever the desktop
+// theme: every window of the game (and its message boxes) uses it.
+QPalette lightPalette();
+
 // Background and text colour of a label, with or without a single border.
 void paint(QLabel* label, const QColor& background, const QColor& text);
 void setBorder(QLabel* label, bool single);

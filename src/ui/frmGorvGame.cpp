@@ -91,6 +91,7 @@ frmGorvGame::frmGorvGame(Store& store, Options options)
       random_(randomFor(options_.seed)), game_(*this, random_, &store_) {
     initResources();
     setObjectName(QStringLiteral("frmGorvGame"));
+    setPalette(lightPalette()); // before the children take theirs
     programFolder_ = options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                       : options_.programFolder;
     setWindowTitle(titleFor(kDefaultWinLine, kDefaultLevel));

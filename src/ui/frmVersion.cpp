@@ -34,6 +34,7 @@ void separator(QWidget* parent, const char* name, int left, int top, int right) 
 frmVersion::frmVersion(QWidget* owner) : QDialog(owner, Qt::Dialog | kNoControlBox) {
     initResources();
     setObjectName(QStringLiteral("frmVersion"));
+    setPalette(lightPalette()); // before the children take theirs
     setWindowTitle(QStringLiteral("バージョン情報\u3000GORV × GORV"));
     setFixedSize(tw(3360), tw(2325));
     setModal(true);

@@ -49,6 +49,7 @@ void setTextColour(QLabel* edit, const QColor& colour) {
 frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int topTwips)
     : QWidget(nullptr, Qt::Window | kNoControlBox), store_(store), dialogs_(dialogs) {
     setObjectName(QStringLiteral("frmWinList"));
+    setPalette(lightPalette()); // before the children take theirs
     setWindowTitle(QStringLiteral("勝敗表"));
     // Never keeps the program alive on its own.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <cmath>
 
 using namespace gorv;
 using namespace gorv::ui;
@@ -670,4 +671,71 @@ TEST_F(MainWindow, AScreenReaderReadsEveryCellAndStarButNotTheCoveredCard) {
     ASSERT_TRUE(window->game().screen().computerCardShown);
     EXPECT_TRUE(said(cell(30)).contains(QString::fromUtf8("番　")));
     EXPECT_FALSE(coveredCardSilent());
+}
+
+namespace {
+
+double luminance(const QColor& c) {
+    auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double x = luminance(a) + 0.05, y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+// The colour behind a widget: its own fill, else the nearest filled ancestor's.
+QColor backgroundOf(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w->autoFillBackground() || w->isWindow())
+            return w->palette().color(w->backgroundRole());
+    return Qt::white;
+}
+
+void expectContrast(const QWidget* window) {
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        const QColor ink = label->palette().color(label->foregroundRole());
+        const QColor behind = backgroundOf(label);
+        // The rules' pure red and magenta reach 4.0:1 and 3.1:1 at best, on white:
+        // they must stand on the light face they are made for.
+        if (ink == QColor(255, 0, 0) || ink == QColor(255, 0, 255)) {
+            EXPECT_TRUE(behind == QColor(Qt::white) || behind == QColor(239, 239, 239))
+                << label->objectName().toStdString() << " on " << behind.name().toStdString();
+            continue;
+        }
+        EXPECT_GE(contrast(ink, behind), 4.5)
+            << window->objectName().toStdString() << " " << label->objectName().toStdString() << " "
+            << ink.name().toStdString() << " on " << backgroundOf(label).name().toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(MainWindow, EveryTextKeepsItsContrastUnderADarkTheme) {
+    const QPalette desktop = QApplication::palette();
+    QPalette dark(QColor(53, 53, 53));
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    {
+        window.reset();
+        start(); // built under the dark theme
+        QTest::mouseClick(find<QPushButton>("cmdStart"), Qt::LeftButton);
+        for (int i = 0; i < 25 && !window->game().screen().computerCardShown; ++i)
+            if (!window->game().board().isMarked(i))
+                doubleClick(cell(i)); // every star colour shows
+        expectContrast(window.get());
+        expectContrast(&window->winList());
+        frmVersion dialog(window.get());
+        dialog.findChild<QLabel*>("lblThanks")->show();
+        expectContrast(&dialog);
+    }
+    QApplication::setPalette(desktop);
 }
