@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace gorv::ui {
@@ -316,12 +317,33 @@ void frmGorvGame::Form_Load() {
 
 frmWinList& frmGorvGame::winList() {
     if (!winList_) {
-        winList_ = std::make_unique<frmWinList>(store_, options_.dialogs, frameLeftTwips(this),
-                                                frameTopTwips(this) + 4320);
+        const QPoint place = listDefaultPlace();
+        winList_ = std::make_unique<frmWinList>(store_, options_.dialogs, place.x(), place.y());
         connect(winList_.get(), &frmWinList::closedByButton, this,
                 [this] { game_.setWinLoseChecked(false), refresh(); });
     }
     return *winList_;
+}
+
+QPoint frmGorvGame::listDefaultPlace() const {
+    // Directly under the main window: 4320 twips below its frame's top.
+    QPoint place(frameLeftTwips(this), frameTopTwips(this) + 4320);
+    // Moved up just enough to fit on the screen (at 2x on a small screen it would
+    // run off the bottom). The frame is not known before the window shows: the
+    // main window's margins, or a title bar's worth, stand in for it.
+    const QScreen* screen = windowHandle() && windowHandle()->screen()
+                                ? windowHandle()->screen()
+                                : QGuiApplication::primaryScreen();
+    if (!screen) return place;
+    const QMargins m = windowHandle() && windowHandle()->frameMargins() != QMargins()
+                           ? windowHandle()->frameMargins()
+                           : QMargins(0, 24, 0, 4);
+    const int frameHeight = tw(3015) + m.top() + m.bottom();
+    const QRect area = screen->availableGeometry();
+    const int top = tw(place.y());
+    if (top + frameHeight > area.bottom() + 1)
+        place.setY(twipsOf(std::max(area.top(), area.bottom() + 1 - frameHeight)));
+    return place;
 }
 
 void frmGorvGame::Load_Setting() {
@@ -334,7 +356,7 @@ void frmGorvGame::Load_Setting() {
         if (s.listLeft != 0 || s.listTop != 0)
             placeFrameTwips(&winList(), s.listLeft, s.listTop);
         else
-            placeFrameTwips(&winList(), frameLeftTwips(this), frameTopTwips(this) + 4320);
+            placeFrameTwips(&winList(), listDefaultPlace().x(), listDefaultPlace().y());
         winList().show();
     }
     winList().showView(s.line);

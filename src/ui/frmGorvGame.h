@@ -73,6 +73,8 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     void resultRecorded(std::int16_t status) override;
 
     void buildWindow();
+    // The records window's default place (twips), the one the program works out.
+    QPoint listDefaultPlace() const;
     bool cellKey(int cell, QKeyEvent* event);
     void focusCell(int cell);
     void watchForDestruction();
