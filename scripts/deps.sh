@@ -7,7 +7,8 @@ fonts-ipafont-gothic fonts-ipafont-mincho"
 # What the tests add: GoogleTest, a display of their own under a real window
 # manager, X tools to drive and measure it, and the validators of the install.
 GORV_TEST_PACKAGES="libgtest-dev xvfb openbox x11-apps x11-utils xdotool imagemagick \
-desktop-file-utils appstream util-linux file bc dpkg-dev lintian clang-format"
+desktop-file-utils appstream util-linux file bc dpkg-dev lintian clang-format \
+at-spi2-core python3-pyatspi dbus-x11"
 GORV_PACKAGES="$GORV_BUILD_PACKAGES"
 
 gorv_missing_packages() {

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# What a screen reader reads, from outside through AT-SPI: the player's cells
+# by row, column, number and state, the stars by line, and no number of the
+# computer's covered card.
+set -u
+program="$1"
+here="$(dirname "$0")"
+. "$here/wm.sh"
+for tool in dbus-launch /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing"
+eval "$(dbus-launch --sh-syntax)"
+bus=$DBUS_SESSION_BUS_PID
+trap 'kill $bus 2>/dev/null; wm_cleanup' EXIT
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+sleep 1
+QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/game.log" 2>&1 &
+game=$!
+wait_window '^GORV × GORV' 15 || fail "no main window"
+xdotool windowactivate --sync "$id" 2>/dev/null
+xdotool key F1
+sleep 1
+timeout 60 /usr/bin/python3 "$here/atspi_read.py" >"$work/tree" 2>"$work/err" || { cat "$work/err"; fail "reading the tree"; }
+grep -q '^.*|あなたのカード　１行目１列目　[0-9]*番　空き|1$' "$work/tree" ||
+    { head -40 "$work/tree"; fail "no player's cell read by row, column, number and state"; }
+[ "$(grep -c '|あなたのカード　.行目.列目　[0-9]*番　' "$work/tree")" -eq 25 ] || fail "not 25 player's cells"
+grep -q '|あなたのカード　右上から左下の斜めのライン完成|0$' "$work/tree" || fail "no hidden star by its line"
+if cut -d'|' -f2 "$work/tree" | grep '相手のカード' | grep -q '[0-9]'; then
+    cut -d'|' -f2 "$work/tree" | grep '相手のカード' | head -3
+    fail "the covered card's numbers can be read"
+fi
+[ "$(cut -d'|' -f2 "$work/tree" | grep -c '^相手のカード　.行目.列目$')" -eq 25 ] ||
+    fail "not 25 covered cells read by place alone"
+kill "$game"
+game=""
+echo "atspi: passed"
