@@ -147,6 +147,9 @@ QLabel* frmWinList::cell(QWidget* parent, const QString& name, int left, int top
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(group, QPalette::Window, base);
         p.setColor(group, QPalette::WindowText, ink);
+        // The sunken edge's lower and right side: white on the white cells, the
+        // table's last column and row would have no border at all.
+        p.setColor(group, QPalette::Light, QColor(160, 160, 160));
     }
     edit->setPalette(p);
     edit->setAutoFillBackground(true);

@@ -148,3 +148,17 @@ TEST(VersionDialog, TextsThanksAndClosing) {
         EXPECT_FALSE(dialog.isVisible()) << "key " << key;
     }
 }
+
+TEST_F(RecordsWindow, TheTableIsClosedOnEverySide) {
+    // The last column's right edge and the last row's bottom edge, drawn as the others are.
+    for (const char* name : {"txt_Line_4Rate", "txt_Level_2Rate", "txt_TotalRate", "txt_ConNow"}) {
+        QLabel* c = edit(name);
+        const QImage image = c->grab().toImage();
+        const QColor right = image.pixelColor(image.width() - 1, image.height() / 2);
+        const QColor bottom = image.pixelColor(image.width() / 2, image.height() - 1);
+        const QColor left = image.pixelColor(0, image.height() / 2);
+        EXPECT_NE(right, QColor(Qt::white)) << name;
+        EXPECT_NE(bottom, QColor(Qt::white)) << name;
+        EXPECT_NE(left, QColor(Qt::white)) << name;
+    }
+}
