@@ -114,19 +114,6 @@ int playerChoice(const Board& board, Random& random, PlayerKind kind) {
     return std::countr_zero(open);
 }
 
-namespace {
-
-// SplitMix64: spreads (seed, index) over the whole state space, so that
-// neighbouring games get unrelated streams.
-std::uint64_t mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
-
-} // namespace
-
 Simulation::Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace)
     : seed_(seed), gameRandom_(Random::seeded(seed)), playerRandom_(Random::seeded(~seed)),
       view_(std::make_unique<SimView>()), kind_(kind) {
@@ -149,9 +136,10 @@ long long Simulation::lastCalls() const {
 }
 
 void Simulation::seedFor(long long index) {
-    const std::uint64_t base = mix(seed_ ^ mix(static_cast<std::uint64_t>(index)));
+    // SplitMix64 spreads (seed, index) so that neighbouring games get unrelated streams.
+    const std::uint64_t base = splitmix64(seed_ ^ splitmix64(static_cast<std::uint64_t>(index)));
     gameRandom_ = Random::seeded(base);
-    playerRandom_ = Random::seeded(mix(base));
+    playerRandom_ = Random::seeded(splitmix64(base));
 }
 
 void Simulation::prepare(long long index) {
@@ -216,6 +204,7 @@ struct Worker {
                    long long end, const std::atomic<bool>* stop) {
         outcomes.clear();
         trace.clear();
+        if (first >= end) return; // a thread with no share of this batch
         simulation.prepare(first);
         for (long long g = first; g < end; ++g) {
             if (stop && stop->load(std::memory_order_relaxed)) break;
@@ -255,10 +244,7 @@ Result run(const Config& config, TraceWriter* trace, Store* store, const RunHook
         workers[w] = std::make_unique<Worker>(result.seed, config.player, trace != nullptr);
     };
     auto play = [&](std::size_t w) {
-        const auto [first, end] = ranges[w];
-        workers[w]->outcomes.clear();
-        workers[w]->trace.clear();
-        if (first < end) workers[w]->playRange(config, result.rows, first, end, hooks.stop);
+        workers[w]->playRange(config, result.rows, ranges[w].first, ranges[w].second, hooks.stop);
     };
     std::vector<std::jthread> threads;
     for (std::size_t w = 1; w < workers.size(); ++w)

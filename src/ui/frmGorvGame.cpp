@@ -401,20 +401,19 @@ bool frmGorvGame::eventFilter(QObject* watched, QEvent* event) {
 // The keys stand for clicks and act where those would (the card takes no keys
 // while it is disabled, before Start, during the computer's call, after the verdict).
 bool frmGorvGame::cellKey(int cell, QKeyEvent* event) {
-    const int row = cell / 5, column = cell % 5;
+    // Arrows: a step of row and column, held at the card's edges.
+    static constexpr struct {
+        int key, rowStep, columnStep;
+    } kArrows[] = {
+        {Qt::Key_Left, 0, -1}, {Qt::Key_Right, 0, 1}, {Qt::Key_Up, -1, 0}, {Qt::Key_Down, 1, 0}};
+    for (const auto& arrow : kArrows) {
+        if (event->key() != arrow.key) continue;
+        const int row = std::clamp(cell / 5 + arrow.rowStep, 0, 4);
+        const int column = std::clamp(cell % 5 + arrow.columnStep, 0, 4);
+        focusCell(5 * row + column);
+        return true;
+    }
     switch (event->key()) {
-    case Qt::Key_Left:
-        if (column > 0) focusCell(cell - 1);
-        return true;
-    case Qt::Key_Right:
-        if (column < 4) focusCell(cell + 1);
-        return true;
-    case Qt::Key_Up:
-        if (row > 0) focusCell(cell - 5);
-        return true;
-    case Qt::Key_Down:
-        if (row < 4) focusCell(cell + 5);
-        return true;
     case Qt::Key_Space:
         game_.lblPanel_Click(static_cast<std::int16_t>(cell));
         return true;

@@ -65,6 +65,9 @@ class Random {
     std::uint64_t reseeds_ = 0;
 };
 
+// SplitMix64's output for state x: spreads nearby values over the whole range.
+std::uint64_t splitmix64(std::uint64_t x);
+
 // Nanoseconds of the monotonic clock.
 std::uint64_t steadyNanos();
 

@@ -55,21 +55,6 @@ bool onCard(int cell) {
     return cell >= kComputerBase && cell < kCellCount;
 }
 
-// Places positions first..last along a line from `start` by `step`, passing over
-// cells already marked (the crossings with earlier lines). Returns the next position.
-int walkLine(Board& board, const RebuildLists& lists, int start, int step, int first, int last) {
-    int cursor = start;
-    for (int p = first; p <= last; ++p) {
-        while (onCard(cursor) && board.isMarked(cursor))
-            cursor += step;
-        if (!onCard(cursor))
-            return p; // cannot happen under the plans' ranges; never write off the card
-        place(board, cursor, lists, p);
-        cursor += step;
-    }
-    return last + 1;
-}
-
 // Where a line starts and the step from one of its cells to the next.
 struct LineStart {
     int cell;
@@ -82,6 +67,22 @@ constexpr LineStart row(int r) {
 }
 constexpr LineStart column(int c) {
     return {cellAt(0, c), 5};
+}
+
+// Places positions first..last along a line, passing over cells already marked
+// (the crossings with earlier lines). Returns the next position.
+int walkLine(Board& board, const RebuildLists& lists, LineStart line, int first, int last) {
+    const int step = line.step;
+    int cursor = line.cell;
+    for (int p = first; p <= last; ++p) {
+        while (onCard(cursor) && board.isMarked(cursor))
+            cursor += step;
+        if (!onCard(cursor))
+            return p; // cannot happen under the plans' ranges; never write off the card
+        place(board, cursor, lists, p);
+        cursor += step;
+    }
+    return last + 1;
 }
 
 LineStart firstLine(int P1) {
@@ -175,7 +176,7 @@ LinePlan Put_Lines(Board& board, const RebuildLists& lists, std::int16_t winLine
     if (plan.P2 < 1 || plan.P2 > 10 || plan.P1 > 2) return plan;
     const bool secondIsRow = plan.P2 <= 5;
     const LineStart second = secondIsRow ? row(plan.P2 - 1) : column(plan.P2 - 6);
-    walkLine(board, lists, second.cell, second.step, 5, winLine == 2 ? 7 : 8);
+    walkLine(board, lists, second, 5, winLine == 2 ? 7 : 8);
     if (winLine == 2) return plan;
 
     // Phase 3: the third line across the second, kept off the first crossing:
@@ -188,12 +189,12 @@ LinePlan Put_Lines(Board& board, const RebuildLists& lists, std::int16_t winLine
     if (plan.P3 == crossing) plan.P3 = plan.P3 == 5 ? 4 : plan.P3 + 1;
     if (plan.P3 < 1 || plan.P3 > 5) return plan;
     const LineStart third = secondIsRow ? column(plan.P3 - 1) : row(plan.P3 - 1);
-    walkLine(board, lists, third.cell, third.step, 9, winLine == 3 ? 10 : 11);
+    walkLine(board, lists, third, 9, winLine == 3 ? 10 : 11);
     if (winLine == 3) return plan;
 
     // Phase 4: one number on the diagonal that is not the first line.
     const LineStart other = plan.P1 == 1 ? kDiagonalUp : kAntiDiagonal;
-    walkLine(board, lists, other.cell, other.step, 12, 12);
+    walkLine(board, lists, other, 12, 12);
     return plan;
 }
 
@@ -209,8 +210,8 @@ void Put_Line5(Board& board, const RebuildLists& lists, std::int16_t P1, std::in
         place(board, cellAt(rowA - 1, p), lists, p);
     for (int p = 0; p < 5; ++p)
         place(board, cellAt(rowB - 1, p), lists, 5 + p);
-    walkLine(board, lists, column(columnC - 1).cell, column(columnC - 1).step, 10, 12);
-    walkLine(board, lists, column(columnD - 1).cell, column(columnD - 1).step, 13, 15);
+    walkLine(board, lists, column(columnC - 1), 10, 12);
+    walkLine(board, lists, column(columnD - 1), 13, 15);
 }
 
 void Put_Rest(Board& board, const RebuildLists& lists, std::int16_t winLine) {
