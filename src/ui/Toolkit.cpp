@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
+#include <QtMath>
+#include <algorithm>
+#include <utility>
 
 static void initGorvResources() {
     Q_INIT_RESOURCE(gorvgorv);
@@ -186,8 +189,14 @@ void paint(QLabel* label, const QColor& background, const QColor& text) {
 }
 
 void setBorder(QLabel* label, bool single) {
-    label->setFrameStyle(single ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
-    label->setLineWidth(1);
+    auto* box = label->findChild<GridLines*>(QString(), Qt::FindDirectChildrenOnly);
+    if (single && !box) {
+        new GridLines(label);
+        label->setContentsMargins(1, 1, 1, 1); // the room a frame would take
+    } else if (!single && box) {
+        delete box;
+        label->setContentsMargins(0, 0, 0, 0);
+    }
 }
 
 void ClickLabel::paintEvent(QPaintEvent* event) {
@@ -219,6 +228,55 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
         emit doubleClicked();
     }
     QLabel::mouseDoubleClickEvent(event);
+}
+
+GridLines::GridLines(QWidget* parent, QList<int> xs, QList<int> ys, const QColor& colour)
+    : QWidget(parent), xs_(std::move(xs)), ys_(std::move(ys)), colour_(colour) {
+    setGeometry(parent->rect());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    raise();
+}
+
+GridLines::GridLines(QWidget* parent) : GridLines(parent, {}, {}, QColor()) {
+    parent->installEventFilter(this);
+}
+
+bool GridLines::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return false;
+}
+
+void GridLines::paintEvent(QPaintEvent*) {
+    const bool box = !colour_.isValid();
+    const QList<int> xs = box ? QList<int>{0, width() - 1} : xs_;
+    const QList<int> ys = box ? QList<int>{0, height() - 1} : ys_;
+    if (xs.isEmpty() || ys.isEmpty()) return;
+    QPainter painter(this);
+    const QTransform toDevice = painter.deviceTransform();
+    const int thickness = std::max(1, qRound(toDevice.m11()));
+    // A line starts on the first whole device pixel of its logical pixel; one
+    // on this widget's far edge ends on the last whole one, so as not to be cut.
+    const auto start = [&](int logical, bool vertical) {
+        const int extent = vertical ? width() : height();
+        const auto device = [&](int at) {
+            const QPointF p = toDevice.map(QPointF(at, at));
+            return vertical ? p.x() : p.y();
+        };
+        if (logical == extent - 1) return qFloor(device(extent) + 1e-6) - thickness;
+        return qCeil(device(logical) - 1e-6);
+    };
+    const auto x = [&](int logical) { return start(logical, true); };
+    const auto y = [&](int logical) { return start(logical, false); };
+    painter.setWorldTransform(toDevice.inverted()); // whole device pixels from here on
+    const QColor colour = box ? parentWidget()->palette().color(QPalette::WindowText) : colour_;
+    const int left = x(xs.front()), right = x(xs.back()) + thickness;
+    const int top = y(ys.front()), bottom = y(ys.back()) + thickness;
+    for (const int at : xs)
+        painter.fillRect(QRect(x(at), top, thickness, bottom - top), colour);
+    for (const int at : ys)
+        painter.fillRect(QRect(left, y(at), right - left, thickness), colour);
 }
 
 void waitSeconds(float seconds) {

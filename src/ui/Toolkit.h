@@ -67,7 +67,8 @@ void installJapaneseTranslation();
 // theme: every window of the game (and its message boxes) uses it.
 QPalette lightPalette();
 
-// Background and text colour of a label, with or without a single border.
+// Background and text colour of a label, with or without a single border (in
+// its text colour).
 void paint(QLabel* label, const QColor& background, const QColor& text);
 void setBorder(QLabel* label, bool single);
 
@@ -93,6 +94,27 @@ class ClickLabel final : public QLabel {
     // Between a double click and its release. The release may never come (it
     // is dropped while the window is disabled), so every press starts afresh.
     bool inDoubleClick_ = false;
+};
+
+// Lines one logical pixel wide, drawn over the widgets they frame as the same
+// whole number of device pixels wherever they fall: Qt's 1-px frames come out
+// 1 or 2 px at 1.5x, depending on whether they land on a half pixel, and
+// overlapping cells' boxes add up. Clicks and keys go through to what is below.
+class GridLines final : public QWidget {
+  public:
+    // The lines of a block of cells: at these logical x and y of the parent,
+    // each running from the first line across to the last.
+    GridLines(QWidget* parent, QList<int> xs, QList<int> ys, const QColor& colour);
+    // A box on the parent's own edges in its text colour, following its size.
+    explicit GridLines(QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QList<int> xs_, ys_;
+    QColor colour_;
 };
 
 // Returns after `seconds`, having kept every window painting and usable

@@ -180,8 +180,7 @@ void frmGorvGame::buildWindow() {
         cell->setGeometry(tw(480 * k), tw(60 + 420 * r), tw(495), tw(435));
         cell->setAlignment(Qt::AlignCenter);
         cell->setFont(makeFont(kGothic, 18));
-        setBorder(cell, true);
-        paint(cell, kOpen, Qt::black);
+        paint(cell, kOpen, Qt::black); // its box is one card's GridLines
         lblPanel_[i] = cell;
         const auto index = static_cast<std::int16_t>(i);
         connect(cell, &ClickLabel::clicked, this, [this, index] { game_.lblPanel_Click(index); });
@@ -192,6 +191,18 @@ void frmGorvGame::buildWindow() {
             cell->setFocusPolicy(i == focusCell_ ? Qt::StrongFocus : Qt::ClickFocus);
             cell->installEventFilter(this);
         }
+    }
+    for (QWidget* card : {fraSelect0_, fraSelect1}) {
+        // Every column's left edge and the last one's right edge; the same down.
+        QList<int> xs, ys;
+        for (int k = 0; k < 5; ++k) {
+            xs << tw(480 * k);
+            ys << tw(60 + 420 * k);
+        }
+        const QRect last = lblPanel_[24]->geometry();
+        xs << last.right();
+        ys << last.bottom();
+        new GridLines(card, xs, ys, Qt::black);
     }
     for (int i = 0; i < 24; ++i) {
         auto* star = new QLabel(QStringLiteral("★"), i < 12 ? client : fraAite_);

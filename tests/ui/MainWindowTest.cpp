@@ -557,6 +557,64 @@ TEST_F(MainWindow, EveryTextFitsItsLabel) {
     expectAllFit(&dialog);
 }
 
+namespace {
+
+// The widths in device pixels of the dark lines met along a row (across) or a
+// column of `part`, `at` logical pixels into it, as its whole window draws it:
+// where a widget stands in its window decides whether its lines fall on half
+// pixels at 1.5x.
+std::vector<int> linesThrough(QWidget* part, bool across, int at) {
+    QWidget* top = part->window();
+    const double scale = top->devicePixelRatio();
+    const QImage shot = top->grab().toImage();
+    const QRectF logical(part->mapTo(top, QPoint()) - QPoint(2, 2), part->size() + QSize(4, 4));
+    const QImage image =
+        shot.copy(QRectF(logical.topLeft() * scale, logical.size() * scale).toRect());
+    const int line = qRound((at + 2) * scale);
+    std::vector<int> widths;
+    const int length = across ? image.width() : image.height();
+    int run = 0;
+    for (int t = 0; t <= length; ++t) {
+        const bool dark =
+            t < length && qGray(across ? image.pixel(t, line) : image.pixel(line, t)) < 100;
+        if (dark)
+            ++run;
+        else if (run > 0)
+            widths.push_back(std::exchange(run, 0));
+    }
+    return widths;
+}
+
+} // namespace
+
+TEST_F(MainWindow, EveryCellBorderIsOneWidthAtEveryScale) {
+    // At the scale this run has (ctest runs it at several). Scanned 2 logical
+    // pixels inside each row and column of cells, clear of the numbers and the
+    // focus mark: six lines across each card, all one width.
+    QTest::mouseClick(find<QPushButton>("cmdStart"), Qt::LeftButton); // numbers and focus
+    find<QWidget>("fra_Aite")->show();
+    const double scale = window->devicePixelRatio();
+    const int width = std::max(1, qRound(scale));
+    for (const char* card : {"fra_Select_0", "fra_Select_1"}) {
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(linesThrough(find<QWidget>(card), true, tw(60 + 420 * i) + 2),
+                      std::vector<int>(6, width))
+                << card << " row " << i << " at " << scale << "x";
+            EXPECT_EQ(linesThrough(find<QWidget>(card), false, tw(480 * i) + 2),
+                      std::vector<int>(6, width))
+                << card << " column " << i << " at " << scale << "x";
+        }
+    }
+    // The boxed labels: the information and the records window's view.
+    for (QWidget* box :
+         {find<QWidget>("lblInformation"), window->winList().findChild<QWidget*>("lbl_Target")}) {
+        EXPECT_EQ(linesThrough(box, true, 2), std::vector<int>(2, width))
+            << box->objectName().toStdString() << " at " << scale << "x";
+        EXPECT_EQ(linesThrough(box, false, 2), std::vector<int>(2, width))
+            << box->objectName().toStdString() << " at " << scale << "x";
+    }
+}
+
 TEST(WindowPlaces, OnlyAPlaceOffEveryScreenIsMoved) {
     const QList<QRect> screens = {{0, 0, 1024, 768}, {1024, 0, 1280, 1024}};
     const QSize frame(444, 290);
