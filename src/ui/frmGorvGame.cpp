@@ -192,18 +192,16 @@ void frmGorvGame::buildWindow() {
             cell->installEventFilter(this);
         }
     }
-    for (QWidget* card : {fraSelect0_, fraSelect1}) {
-        // Every column's left edge and the last one's right edge; the same down.
-        QList<int> xs, ys;
-        for (int k = 0; k < 5; ++k) {
-            xs << tw(480 * k);
-            ys << tw(60 + 420 * k);
-        }
-        const QRect last = lblPanel_[24]->geometry();
-        xs << last.right();
-        ys << last.bottom();
-        new GridLines(card, xs, ys, Qt::black);
+    // Every column's left edge and the last one's right edge; the same down.
+    QList<int> xs, ys;
+    for (int k = 0; k < 5; ++k) {
+        xs << lblPanel_[k]->x();
+        ys << lblPanel_[5 * k]->y();
     }
+    xs << lblPanel_[24]->geometry().right();
+    ys << lblPanel_[24]->geometry().bottom();
+    for (QWidget* card : {fraSelect0_, fraSelect1})
+        new GridLines(card, xs, ys, Qt::black);
     for (int i = 0; i < 24; ++i) {
         auto* star = new QLabel(QStringLiteral("★"), i < 12 ? client : fraAite_);
         star->setObjectName(QStringLiteral("lblGetLine_%1").arg(i));
