@@ -188,15 +188,10 @@ void paint(QLabel* label, const QColor& background, const QColor& text) {
     label->setAutoFillBackground(background.isValid());
 }
 
-void setBorder(QLabel* label, bool single) {
-    auto* box = label->findChild<GridLines*>(QString(), Qt::FindDirectChildrenOnly);
-    if (single && !box) {
-        new GridLines(label);
-        label->setContentsMargins(1, 1, 1, 1); // the room a frame would take
-    } else if (!single && box) {
-        delete box;
-        label->setContentsMargins(0, 0, 0, 0);
-    }
+void setBorder(QLabel* label) {
+    if (label->findChild<GridLines*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    new GridLines(label);
+    label->setContentsMargins(1, 1, 1, 1); // the room a frame would take
 }
 
 void ClickLabel::paintEvent(QPaintEvent* event) {

@@ -67,10 +67,9 @@ void installJapaneseTranslation();
 // theme: every window of the game (and its message boxes) uses it.
 QPalette lightPalette();
 
-// Background and text colour of a label, with or without a single border (in
-// its text colour).
+// Background and text colour of a label, and a single border in its text colour.
 void paint(QLabel* label, const QColor& background, const QColor& text);
-void setBorder(QLabel* label, bool single);
+void setBorder(QLabel* label);
 
 // A label that reports clicks the way the game's rules expect them: a click on
 // release, and for a double click the double click only (its first click has

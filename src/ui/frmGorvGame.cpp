@@ -163,7 +163,7 @@ void frmGorvGame::buildWindow() {
     lblInformation_->setAlignment(Qt::AlignCenter);
     lblInformation_->setFont(makeFont(kMincho, 9.75));
     lblInformation_->setToolTip(QStringLiteral("各種情報が表示されます。"));
-    setBorder(lblInformation_, true);
+    setBorder(lblInformation_);
     paint(lblInformation_, QColor(), QColor(0, 0, 255));
 
     fraSelect0_ = borderlessFrame(client, "fra_Select_0", 420, 720, 2475, 2235);

@@ -110,7 +110,7 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
     lbl_Target->setGeometry(tw(660), tw(1800), tw(1695), tw(375));
     lbl_Target->setAlignment(Qt::AlignCenter);
     lbl_Target->setFont(makeFont(kPGothic, 15.75, true));
-    setBorder(lbl_Target, true);
+    setBorder(lbl_Target);
     auto* next = new QPushButton(QStringLiteral("≫"), fraLine);
     next->setObjectName("cmd_Next");
     next->setGeometry(tw(2460), tw(1800), tw(435), tw(375));
