@@ -189,7 +189,6 @@ void paint(QLabel* label, const QColor& background, const QColor& text) {
 }
 
 void setBorder(QLabel* label) {
-    if (label->findChild<GridLines*>(QString(), Qt::FindDirectChildrenOnly)) return;
     new GridLines(label);
     label->setContentsMargins(1, 1, 1, 1); // the room a frame would take
 }
@@ -234,6 +233,7 @@ GridLines::GridLines(QWidget* parent, QList<int> xs, QList<int> ys, const QColor
 }
 
 GridLines::GridLines(QWidget* parent) : GridLines(parent, {}, {}, QColor()) {
+    box_ = true;
     parent->installEventFilter(this);
 }
 
@@ -244,9 +244,8 @@ bool GridLines::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GridLines::paintEvent(QPaintEvent*) {
-    const bool box = !colour_.isValid();
-    const QList<int> xs = box ? QList<int>{0, width() - 1} : xs_;
-    const QList<int> ys = box ? QList<int>{0, height() - 1} : ys_;
+    const QList<int> xs = box_ ? QList<int>{0, width() - 1} : xs_;
+    const QList<int> ys = box_ ? QList<int>{0, height() - 1} : ys_;
     if (xs.isEmpty() || ys.isEmpty()) return;
     QPainter painter(this);
     const QTransform toDevice = painter.deviceTransform();
@@ -265,7 +264,7 @@ void GridLines::paintEvent(QPaintEvent*) {
     const auto x = [&](int logical) { return start(logical, true); };
     const auto y = [&](int logical) { return start(logical, false); };
     painter.setWorldTransform(toDevice.inverted()); // whole device pixels from here on
-    const QColor colour = box ? parentWidget()->palette().color(QPalette::WindowText) : colour_;
+    const QColor colour = box_ ? parentWidget()->palette().color(QPalette::WindowText) : colour_;
     const int left = x(xs.front()), right = x(xs.back()) + thickness;
     const int top = y(ys.front()), bottom = y(ys.back()) + thickness;
     for (const int at : xs)

@@ -114,6 +114,7 @@ class GridLines final : public QWidget {
   private:
     QList<int> xs_, ys_;
     QColor colour_;
+    bool box_ = false; // the parent's own edges, in its text colour
 };
 
 // Returns after `seconds`, having kept every window painting and usable
