@@ -6,7 +6,7 @@
 set -u
 build="${1:-build}"
 runs="${2:-10}"
-game="$build/src/gorvgorv"
+game="$build/src/ui/gorvgorv"
 empty="$build/bench/empty_window_bench"
 for f in "$game" "$empty"; do [ -x "$f" ] || { echo "missing $f (build first)"; exit 1; }; done
 work=$(mktemp -d)
