@@ -381,6 +381,9 @@ void frmGorvGame::Save_Setting() {
     v.winLine = game_.state().g_WinLine;
     v.listShown = game_.menus().winLoseChecked;
     v.line = winList().target();
+    // A Wayland client is never told where its windows stand: what it would
+    // read are made-up places, which would misplace the next X11 session.
+    v.placesKnown = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     writeSettings(store_, v);
 }
 

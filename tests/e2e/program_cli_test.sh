@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # gorvgorv's command line, without any display: --help and --version answer on
-# stdout with status 0; anything else is one line on stderr, status 2; no
-# display at all is one line, status 1 (not Qt's abort).
+# stdout with status 0 (a write error is one line, status 1); Qt's standard
+# options are taken; anything else is one line on stderr, status 2; no display,
+# or one that cannot be opened, is one line, status 1 (not Qt's abort).
 set -u
 program="$1"
 version="$2"
-out=$(mktemp) err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+out=$(mktemp) err=$(mktemp) home=$(mktemp -d)
+trap 'rm -rf "$out" "$err" "$home"' EXIT
+mkdir -m 700 "$home/run"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run"
 fail=0
-run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@" >"$out" 2>"$err"; }
+environment=()
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${environment[@]}" "$program" "$@" >"$out" 2>"$err"; }
 expect() { # status stdout-lines stderr-lines args...
     local want=$1 lines=$2 errs=$3 status
     shift 3
@@ -20,12 +24,42 @@ expect() { # status stdout-lines stderr-lines args...
         fail=1
     fi
 }
-expect 0 4 0 --help
+expect 0 5 0 --help
 grep -q -- '--version' "$out" || { echo "FAIL: --help does not name --version"; fail=1; }
 expect 0 1 0 --version
 [ "$(cat "$out")" = "gorvgorv $version" ] || { echo "FAIL: --version says $(cat "$out")"; fail=1; }
 expect 2 0 1 --bogus
 expect 2 0 1 --version extra
+expect 2 0 1 -style
+expect 2 0 1 -platform offscreen extra
 expect 1 0 1
-grep -q 'no display' "$err" || { echo "FAIL: no display: $(cat "$err")"; fail=1; }
+grep -q 'ディスプレイがありません' "$err" || { echo "FAIL: no display: $(cat "$err")"; fail=1; }
+# A display that is named but cannot be opened.
+dead=":$((900 + RANDOM % 90))"
+for environment in "DISPLAY=$dead" "QT_QPA_PLATFORM=xcb" \
+    "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=gorv-no-such-socket"; do
+    read -r -a environment <<<"$environment"
+    expect 1 0 1
+    grep -q 'ディスプレイを開けません' "$err" || { echo "FAIL: ${environment[*]}: $(cat "$err")"; fail=1; }
+done
+environment=()
+# Qt's own options start the game (ended here by the timeout) without a word.
+run -platform offscreen -style Fusion -session gorv-test-session &
+pid=$!
+sleep 3
+if kill -0 $pid 2>/dev/null; then
+    kill $pid; wait $pid 2>/dev/null
+    grep -q "gorvgorv:" "$err" && { echo "FAIL: Qt options: $(cat "$err")"; fail=1; }
+else
+    wait $pid
+    echo "FAIL: -platform offscreen -style Fusion -session ID ended with status $?: $(cat "$err")"
+    fail=1
+fi
+# Standard output that cannot be written.
+for option in --help --version; do
+    env -u DISPLAY "$program" $option >/dev/full 2>"$err"
+    status=$?
+    [ $status -eq 1 ] && [ "$(wc -l <"$err")" -eq 1 ] ||
+        { echo "FAIL: $option >/dev/full -> status $status: $(cat "$err")"; fail=1; }
+done
 exit $fail

@@ -24,6 +24,14 @@ mkdir -p "$(dirname "$store")"
 printf '[WinPos]\nLeft=1500\nTop=1500\n\n[WinOpt]\nList=True\n' >"$store"
 start
 
+# The window belongs to its desktop entry: its X11 class is the entry's
+# StartupWMClass (under Wayland the entry's id is the app_id).
+entry="$(dirname "$0")/../../resources/io.github.gorvgorv.GorvGorv.desktop"
+wm_class=$(xprop -id "$main" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"/\1/p')
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] && [ "$wm_class" = "$entry_class" ] ||
+    fail "WM_CLASS class '$wm_class', the entry's StartupWMClass '$entry_class'"
+
 # Fixed size: the hints say so, and the window manager's resize changes nothing.
 hints=$(xprop -id "$main" WM_NORMAL_HINTS)
 min=$(sed -n 's/.*minimum size: //p' <<<"$hints")

@@ -52,10 +52,12 @@ bool writeSettings(Store& s, const WindowSettings& v) {
     QString line = v.line;
     while (line.endsWith(u' '))
         line.chop(1);
-    s.write(kWinPos, QStringLiteral("Left"), positionText(v.left));
-    s.write(kWinPos, QStringLiteral("Top"), positionText(v.top));
-    s.write(kWinPos, QStringLiteral("ListLeft"), positionText(v.listLeft));
-    s.write(kWinPos, QStringLiteral("ListTop"), positionText(v.listTop));
+    if (v.placesKnown) {
+        s.write(kWinPos, QStringLiteral("Left"), positionText(v.left));
+        s.write(kWinPos, QStringLiteral("Top"), positionText(v.top));
+        s.write(kWinPos, QStringLiteral("ListLeft"), positionText(v.listLeft));
+        s.write(kWinPos, QStringLiteral("ListTop"), positionText(v.listTop));
+    }
     s.write(kWinLv, QStringLiteral("Level"), QString::number(v.level));
     s.write(kWinLv, QStringLiteral("Winner"), QString::number(v.winLine));
     s.write(kWinOpt, QStringLiteral("List"),

@@ -18,6 +18,9 @@ struct WindowSettings {
     std::int16_t winLine = kDefaultWinLine;
     bool listShown = false;                 // "List": read, exactly "True"; written, the check mark
     QString line = QStringLiteral("TOTAL"); // the records view caption
+    // False where the window system does not tell a client where its windows
+    // stand: the four places are then not written, and the stored ones stay.
+    bool placesKnown = true;
 };
 
 // Reads the settings with their defaults. Values the game never writes fall
@@ -27,7 +30,8 @@ struct WindowSettings {
 WindowSettings readSettings(Store& store);
 
 // The eight keys in their order: Left, Top, ListLeft, ListTop, Level, Winner,
-// List, Line (the caption without trailing spaces).
+// List, Line (the caption without trailing spaces); the last four alone when
+// the places are not known.
 bool writeSettings(Store& store, const WindowSettings& settings);
 
 // The settings reset's immediate writes: "0" to ListLeft and ListTop.

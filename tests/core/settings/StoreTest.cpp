@@ -301,6 +301,13 @@ TEST(SettingsIO, SaveWritesTheEightKeysInOrder) {
     EXPECT_EQ(s.writes, QStringList({"WinPos/Left=1200", "WinPos/Top=30.5", "WinPos/ListLeft=1200",
                                      "WinPos/ListTop=4350", "WinLv/Level=3", "WinLv/Winner=1",
                                      "WinOpt/List=True", "WinOpt/Line=HARD"}));
+    // A window system that does not tell where windows stand (Wayland): the
+    // places already stored stay as they are.
+    LogStore unknown;
+    v.placesKnown = false;
+    EXPECT_TRUE(writeSettings(unknown, v));
+    EXPECT_EQ(unknown.writes, QStringList({"WinLv/Level=3", "WinLv/Winner=1", "WinOpt/List=True",
+                                           "WinOpt/Line=HARD"}));
     LogStore reset;
     resetListPlace(reset);
     EXPECT_EQ(reset.writes, QStringList({"WinPos/ListLeft=0", "WinPos/ListTop=0"}));
