@@ -44,22 +44,14 @@ struct QtOption {
     bool namesDisplay = false; // tells Qt where to show, whatever the environment says
 };
 constexpr QtOption kQtOptions[] = {
-    {"style", true},
-    {"stylesheet", true},
-    {"platform", true, true},
-    {"platformpluginpath", true},
-    {"platformtheme", true},
-    {"plugin", true},
-    {"qwindowgeometry", true},
-    {"qwindowicon", true},
-    {"qwindowtitle", true},
-    {"session", true},
-    {"display", true, true},
-    {"geometry", true},
-    {"reverse", false},
-    {"widgetcount", false},
-    {"nograb", false},
-    {"dograb", false},
+    {"style", true},           {"stylesheet", true},
+    {"platform", true, true},  {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"display", true, true},   {"geometry", true},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
     {"sync", false},
 };
 
@@ -77,7 +69,8 @@ QtOptionAt qtOptionAt(int i, int argc, char** argv) {
     const std::string_view name = arg.substr(0, eq);
     for (const QtOption& o : kQtOptions) {
         if (o.name != name) continue;
-        if (eq != std::string_view::npos) return o.takesValue ? QtOptionAt{&o, i + 1} : QtOptionAt{};
+        if (eq != std::string_view::npos)
+            return o.takesValue ? QtOptionAt{&o, i + 1} : QtOptionAt{};
         if (!o.takesValue) return {&o, i + 1};
         return i + 1 < argc ? QtOptionAt{&o, i + 2} : QtOptionAt{};
     }
@@ -85,7 +78,7 @@ QtOptionAt qtOptionAt(int i, int argc, char** argv) {
 }
 
 struct CommandLine {
-    int status = -1;         // the exit status when the program ends here, else -1
+    int status = -1;           // the exit status when the program ends here, else -1
     bool namesDisplay = false; // -platform or -display
 };
 
