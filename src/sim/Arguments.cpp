@@ -1,12 +1,17 @@
 #include "Arguments.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
 #include <algorithm>
 #include <cstdlib>
 #include <sched.h>
+#include <string_view>
 #include <thread>
 
 namespace gorv::sim {
 namespace {
+
+constexpr long long kMostGames = 1000000000000LL; // in all the rows of a run
 
 bool parseWhole(const std::string& text, long long low, long long high, long long& out) {
     if (text.empty() || text.size() > 19) return false;
@@ -61,7 +66,7 @@ const Option kOptions[] = {
      }},
     {"--games", true,
      [](Config& c, const std::string& v) {
-         return wholeOption(v, 1, 1000000000000LL, c.games,
+         return wholeOption(v, 1, kMostGames, c.games,
                             "gorvsim: --games needs a whole number from 1 to 10^12");
      }},
     {"--level", true,
@@ -113,20 +118,56 @@ const Option kOptions[] = {
 } // namespace
 
 std::variant<Config, std::string> parseArguments(const std::vector<std::string>& args) {
+    // QCommandLineParser gives the GNU forms (--games=30, -h, --); the values
+    // keep their own strict checks.
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const Option& o : kOptions) {
+        QStringList names{QString::fromLatin1(o.name + 2)};
+        if (std::string_view(o.name) == "--help") names << QStringLiteral("h");
+        parser.addOption(o.takesValue ? QCommandLineOption(names, {}, QStringLiteral("value"))
+                                      : QCommandLineOption(names));
+    }
+    QStringList arguments{QStringLiteral("gorvsim")};
+    for (const std::string& arg : args)
+        arguments << QString::fromStdString(arg);
+    const auto refused = [](std::string why) {
+        return why + " (gorvsim --help lists the options)";
+    };
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty()) return refused("gorvsim: " + parser.errorText().toStdString());
+        // Named as it was given, dashes and all.
+        std::string given = "-" + unknown.first().toStdString();
+        for (const std::string& arg : args) {
+            const std::string_view name = std::string_view(arg).substr(0, arg.find('='));
+            if (name.find_first_not_of('-') != 0 &&
+                name.substr(name.find_first_not_of('-')) == unknown.first().toStdString()) {
+                given = arg;
+                break;
+            }
+        }
+        return refused("gorvsim: unknown option '" + given + "'");
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return refused("gorvsim: unexpected argument '" +
+                       parser.positionalArguments().first().toStdString() + "'");
     Config config;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    // In the order given, so that a later copy of an option wins.
+    for (const QString& found : parser.optionNames()) {
+        const QString name = found == u"h" ? QStringLiteral("help") : found;
         const Option* option = nullptr;
         for (const Option& o : kOptions)
-            if (args[i] == o.name) option = &o;
-        if (!option) return "gorvsim: unknown argument '" + args[i] + "'";
-        // A missing value is an empty one, which every option refuses.
+            if (name == QLatin1String(o.name + 2)) option = &o;
+        if (!option) continue;
         const std::string value =
-            option->takesValue && i + 1 < args.size() ? args[++i] : std::string();
-        if (std::string why = option->apply(config, value); !why.empty()) return why;
+            option->takesValue ? parser.value(name).toStdString() : std::string();
+        if (std::string why = option->apply(config, value); !why.empty()) return refused(why);
     }
-    if (config.games >
-        1000000000000LL / static_cast<long long>(config.levels.size() * config.lines.size()))
-        return "gorvsim: --games is too large for that many rows";
+    const long long rows = static_cast<long long>(config.levels.size() * config.lines.size());
+    if (config.games > kMostGames / rows)
+        return refused("gorvsim: --games is at most " + std::to_string(kMostGames / rows) +
+                       " for " + std::to_string(rows) + " rows (10^12 games in all)");
     return config;
 }
 
@@ -136,22 +177,25 @@ std::string usage() {
            "wins, losses and draws (the simulated player's) for each level and number of\n"
            "winning lines: one row each.\n"
            "\n"
-           "  --games N        games per row (default 10000)\n"
+           "  --games N        games per row, 1 to 10^12 in all the rows (default 10000)\n"
            "  --level L        easy, normal, hard or all (default all)\n"
            "  --lines K        1 to 5 or all (default all)\n"
            "  --seed S         0 to 10^18 - 1; the same seed gives the same output for any\n"
            "                   --jobs (default: from the clock, and printed)\n"
            "  --player P       random or greedy (default random)\n"
-           "  --jobs N         threads that play the games (default: every usable core)\n"
+           "  --jobs N         threads that play the games, 1 to 1024, never more than the\n"
+           "                   games (default: every usable core)\n"
            "  --json           the results as one JSON object\n"
            "  --trace FILE     every game as JSON Lines (start, call, rebuild and verdict\n"
            "                   events); - for standard output, the results then go to\n"
            "                   standard error (default: none)\n"
            "  --store FILE     records every game in that store file, as the game does\n"
            "                   (default: none)\n"
-           "  --help           this text\n"
+           "  -h, --help       this text\n"
            "  --version        the version\n"
            "\n"
+           "An option's value follows it (--games 30) or an equals sign (--games=30); --\n"
+           "ends the options.\n"
            "The results go to standard output, the timing figures to standard error.\n"
            "Ctrl-C ends the run after the game in hand and prints what was played.\n";
 }

@@ -9,7 +9,9 @@
 #include <barrier>
 #include <bit>
 #include <chrono>
+#include <csignal>
 #include <optional>
+#include <pthread.h>
 #include <thread>
 
 namespace gorv::sim {
@@ -225,11 +227,13 @@ struct Worker {
 Result run(const Config& config, TraceWriter* trace, Store* store, const RunHooks& hooks) {
     Result result;
     result.seed = config.seed ? *config.seed : steadyNanos();
-    result.jobs = config.jobs > 0 ? config.jobs : usableCores();
     for (const std::int16_t level : config.levels)
         for (const std::int16_t lines : config.lines)
             result.rows.push_back({level, lines, 0, 0, 0, 0, 0});
     result.planned = config.games * static_cast<long long>(result.rows.size());
+    // A thread without a game would only cost its start.
+    result.jobs = static_cast<int>(
+        std::min<long long>(config.jobs > 0 ? config.jobs : usableCores(), result.planned));
 
     std::optional<BatchStore> batched;
     if (store) batched.emplace(*store);
@@ -249,6 +253,13 @@ Result run(const Config& config, TraceWriter* trace, Store* store, const RunHook
     std::vector<std::jthread> threads;
     for (std::size_t w = 1; w < workers.size(); ++w)
         threads.emplace_back([&, w] {
+            // Signals (a stop) go to the thread that runs the loop, so they can
+            // cut short a trace write that blocks.
+            sigset_t stops;
+            sigemptyset(&stops);
+            for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+                sigaddset(&stops, signal);
+            pthread_sigmask(SIG_BLOCK, &stops, nullptr);
             make(w);
             sync.arrive_and_wait(); // built
             for (;;) {

@@ -52,10 +52,16 @@ bool TraceWriter::flush() {
     if (failed_) return false;
     std::size_t done = 0;
     while (done < pending_.size()) {
-        const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int saved = n < 0 ? errno : ENOSPC;
+        const std::size_t wanted = pending_.size() - done;
+        const ssize_t n = ::write(fd_, pending_.data() + done, wanted);
+        // A signal cuts a write short only when it blocks (a pipe that is not
+        // read): then a stop gives up rather than block again.
+        const bool stopping = stop_ && stop_->load();
+        if (n < 0 && errno == EINTR && !stopping) continue;
+        if (n > 0) done += static_cast<std::size_t>(n);
+        if (n <= 0 || (stopping && static_cast<std::size_t>(n) < wanted)) {
+            const int saved = n < 0 ? errno : n == 0 ? ENOSPC : EINTR;
+            stopped_ = saved == EINTR;
             // Cut back to the last whole line that reached the file.
             const std::size_t lastFeed =
                 done == 0 ? std::string::npos : pending_.rfind('\n', done - 1);
@@ -68,7 +74,6 @@ bool TraceWriter::flush() {
             errno = saved;
             return false;
         }
-        done += static_cast<std::size_t>(n);
     }
     committed_ += static_cast<long long>(pending_.size());
     pending_.clear();

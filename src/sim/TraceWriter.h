@@ -3,6 +3,7 @@
 // its last whole line and every later line is refused.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ class TraceWriter {
     // Writes what is gathered. false: a write failed (now or before).
     bool flush();
     bool failed() const { return failed_; }
+    // A write blocked on a reader that stopped reading gives up once `stop`
+    // is set; the trace then ends where that write left it.
+    void stopOn(const std::atomic<bool>* stop) { stop_ = stop; }
+    bool stopped() const { return stopped_; }
 
   private:
     explicit TraceWriter(int fd) : fd_(fd) {}
@@ -36,6 +41,8 @@ class TraceWriter {
     std::string pending_;
     long long committed_ = 0; // bytes on disk, all of them whole lines
     bool failed_ = false;
+    bool stopped_ = false;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 } // namespace gorv::sim

@@ -1,12 +1,15 @@
 // gorvsim: plays the computer against a simulated player and prints the results.
 #include "Version.h"
+#include "cards/Random.h"
 #include "sim/Report.h"
 #include "sim/Simulator.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -30,6 +33,18 @@ void catchStops() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal ends the run as TERM does: whole lines and a summary.
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+// What went to standard output reached it; a closed pipe ends the program
+// silently before this, as SIGPIPE does.
+int flushed(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "gorvsim: write error: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return status;
 }
 
 // A progress line on a terminal, redrawn a few times a second once the run
@@ -69,15 +84,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error->c_str());
         return 2;
     }
-    const Config& config = std::get<Config>(parsed);
+    Config& config = std::get<Config>(parsed);
     if (config.help) {
         std::fputs(usage().c_str(), stdout);
-        return 0;
+        return flushed(0);
     }
     if (config.version) {
         std::printf("gorvsim %s\n", gorv::kVersionText);
-        return 0;
+        return flushed(0);
     }
+    // Drawn here, so that the trace's first line names the seed that replays it.
+    if (!config.seed) config.seed = gorv::steadyNanos();
     if (const std::string error = checkFiles(config); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
@@ -88,6 +105,7 @@ int main(int argc, char** argv) {
         std::string why;
         trace = traceToStdout ? TraceWriter::openStdout(traceHeader(config), why)
                               : TraceWriter::open(config.tracePath, traceHeader(config), why);
+        if (trace) trace->stopOn(&stopRequested);
         if (!trace) {
             std::fprintf(stderr, "gorvsim: --trace: cannot write '%s': %s\n",
                          config.tracePath.c_str(), why.c_str());
@@ -110,7 +128,8 @@ int main(int argc, char** argv) {
         result = run(config, trace.get(), store.get(), hooks);
     }
     int status = 0;
-    if (trace && (result.traceFailed || !trace->flush())) {
+    const bool traceStopped = trace && trace->stopped();
+    if (trace && !traceStopped && (result.traceFailed || !trace->flush())) {
         std::fprintf(stderr, "gorvsim: --trace: writing '%s' failed after %lld games\n",
                      config.tracePath.c_str(), result.games);
         status = 1;
@@ -125,6 +144,7 @@ int main(int argc, char** argv) {
     std::fputs((config.json ? formatJson(result) : formatTable(result)).c_str(), results);
     std::fflush(results);
     std::fputs(formatTiming(result, config.json).c_str(), stderr);
-    if (result.interrupted && status == 0) status = 128 + (stopSignal ? stopSignal : SIGINT);
-    return status;
+    if ((result.interrupted || traceStopped) && status == 0)
+        status = 128 + (stopSignal ? stopSignal : SIGINT);
+    return flushed(status);
 }

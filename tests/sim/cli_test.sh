@@ -71,17 +71,52 @@ cmp -s "$dir/a" <("$sim" --games 20 --seed 9 --trace "$dir/tf" >/dev/null 2>&1; 
     { echo "FAIL: --trace - differs from a trace file"; fail=1; }
 grep -q '^hard ' "$dir/b" || { echo "FAIL: with --trace - the results are not on stderr"; fail=1; }
 
+# The GNU forms: --option=value, -h, and -- to end the options; a usage error
+# points at --help and says the limit it met.
+"$sim" --games=7 --level=easy --lines 1 --seed=5 -- >"$dir/a" 2>/dev/null &&
+    grep -qE '^easy +1 +7 ' "$dir/a" || { echo "FAIL: --games=7 --level=easy --"; cat "$dir/a"; fail=1; }
+"$sim" -h >"$dir/a" 2>&1 && grep -q -- '--games' "$dir/a" || { echo "FAIL: -h"; fail=1; }
+bad --games 5 -- extra
+bad --games=
+for args in --bogus "--games 66666666667" "--jobs 1025"; do
+    "$sim" $args >/dev/null 2>"$dir/err"
+    grep -q -- '--help' "$dir/err" || { echo "FAIL: $args gives no hint of --help: $(cat "$dir/err")"; fail=1; }
+done
+"$sim" --games 66666666667 2>&1 | grep -q 66666666666 || { echo "FAIL: --games's limit for 15 rows not said"; fail=1; }
+"$sim" --games 66666666666 --level hard --lines 1 --help >/dev/null 2>&1 || { echo "FAIL: a whole --games refused"; fail=1; }
+# Never more threads than games.
+"$sim" --jobs 1024 --games 1 --seed 1 2>&1 >/dev/null | grep -q ' on 15 threads' ||
+    { echo "FAIL: --jobs 1024 --games 1 started more threads than games"; fail=1; }
+# A clock-seeded run's trace names the seed its results print.
+"$sim" --games 2 --level easy --lines 1 --trace "$dir/seeded" >"$dir/a" 2>/dev/null
+seed=$(grep -oE '\(seed [0-9]+\)' "$dir/a" | tr -dc 0-9)
+head -n 1 "$dir/seeded" | grep -q "\"seed\":$seed," || { echo "FAIL: the run line $(head -n 1 "$dir/seeded"), the results' seed $seed"; fail=1; }
+
+# Output that cannot be written: "write error", status 1; a closed pipe is silent.
+if [ -w /dev/full ]; then
+    for args in "--games 3" --help --version; do
+        "$sim" $args >/dev/full 2>"$dir/err"
+        status=$?
+        [ $status -eq 1 ] && grep -q 'write error' "$dir/err" ||
+            { echo "FAIL: gorvsim $args >/dev/full: status $status: $(cat "$dir/err")"; fail=1; }
+    done
+fi
+"$sim" --games 3000 --seed 1 2>"$dir/err" | head -n 1 >/dev/null
+grep -v 'games per second' "$dir/err" | grep -q . && { echo "FAIL: a closed pipe: $(cat "$dir/err")"; fail=1; }
+
 # --help and --version answer on stdout, status 0.
 "$sim" --help >"$dir/a" 2>&1 || { echo "FAIL: --help status"; fail=1; }
+grep -q -- '--jobs N .*1 to 1024' "$dir/a" || { echo "FAIL: --help does not give --jobs's range"; fail=1; }
 for option in --games --level --lines --seed --player --jobs --json --trace --store --version; do
     grep -q -- "$option" "$dir/a" || { echo "FAIL: --help does not name $option"; fail=1; }
 done
 grep -q 'per row' "$dir/a" || { echo "FAIL: --help does not say --games counts per row"; fail=1; }
 [ "$("$sim" --version)" = "gorvsim $version" ] || { echo "FAIL: --version"; fail=1; }
 
-# Ctrl-C and SIGTERM end the run after the game in hand: a summary that says so,
-# a whole trace, the store holding every game played, status 130 or 143.
-for sig in INT TERM; do
+# Ctrl-C, SIGTERM and SIGHUP (the terminal closed) end the run after the game
+# in hand: a summary that says so, a whole trace, the store holding every game
+# played, status 130, 143 or 129.
+for sig in INT TERM HUP; do
     rm -f "$dir/s.ini"
     "$sim" --games 100000000 --seed 2 --trace "$dir/ti" --store "$dir/s.ini" >"$dir/a" 2>"$dir/b" &
     pid=$!
@@ -89,7 +124,7 @@ for sig in INT TERM; do
     kill -s $sig $pid
     wait $pid
     status=$?
-    want=$([ $sig = INT ] && echo 130 || echo 143)
+    want=$(case $sig in INT) echo 130 ;; TERM) echo 143 ;; HUP) echo 129 ;; esac)
     played=$(grep -oE '^games [0-9]+' "$dir/a" | cut -d' ' -f2)
     stored=$(grep -oE '^[1-3][1-5](Win|Lose|Draw)=[0-9]+' "$dir/s.ini" | cut -d= -f2 | paste -sd+ | bc)
     verdicts=$(grep -c '"event":"verdict"' "$dir/ti")
@@ -101,6 +136,26 @@ for sig in INT TERM; do
         fail=1
     fi
 done
+
+# A trace write blocked on a reader that stopped reading still ends on SIGTERM.
+mkfifo "$dir/stalled"
+sleep 30 <"$dir/stalled" &
+reader=$!
+"$sim" --games 1000000 --seed 4 --trace "$dir/stalled" >"$dir/a" 2>"$dir/b" &
+pid=$!
+sleep 1
+kill -TERM $pid
+for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then
+    echo "FAIL: SIGTERM did not end a run whose trace write is blocked"
+    kill -KILL $pid
+    fail=1
+fi
+wait $pid
+status=$?
+[ "$status" -eq 143 ] && grep -q '^interrupted after' "$dir/a" ||
+    { echo "FAIL: a blocked trace and SIGTERM: status $status"; cat "$dir/a" "$dir/b"; fail=1; }
+kill $reader 2>/dev/null; wait $reader 2>/dev/null
 
 # A trace that fills up mid-run: the run stops at once, status 1, one line; the trace
 # ends on a whole line and the store holds the games played.
