@@ -1,6 +1,7 @@
 # `cpack -G DEB` in the build folder: gorvgorv_<version>_<arch>.deb, with its
 # dependencies found from the binaries (dpkg-shlibdeps) plus what the game
-# reads at run time: the IPA fonts and Qt's translations.
+# reads at run time: the IPA fonts, which decide whether the texts fit. Qt's
+# translations only change the buttons' words: recommended.
 set(CPACK_PACKAGE_NAME gorvgorv)
 set(CPACK_PACKAGE_VENDOR "The GorvGorv developers")
 set(CPACK_PACKAGE_CONTACT "GorvGorv developers <team@gorvgorv.example.org>")
@@ -10,8 +11,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/gorvgorv/gorvgorv")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number bingo against the computer on 5x5 cards")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "You and the computer each own a 5x5 card of the numbers 1 to 25. You take
@@ -22,4 +23,7 @@ game is Japanese.
 
 The package also holds gorvsim, which plays the computer against a
 simulated player without a display.")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackOptions.cmake.in
+               ${CMAKE_BINARY_DIR}/CPackOptions.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackOptions.cmake)
 include(CPack)

@@ -19,6 +19,21 @@ grep -q '^Name\[ja\]=' "$prefix/share/applications/io.github.gorvgorv.GorvGorv.d
 grep -q '^Comment\[ja\]=' "$prefix/share/applications/io.github.gorvgorv.GorvGorv.desktop" || fail "no Japanese comment"
 appstreamcli validate --no-net "$prefix/share/metainfo/io.github.gorvgorv.GorvGorv.metainfo.xml" ||
     fail "appstreamcli validate"
+# The metainfo names its developer and shows a screenshot that the repository holds.
+metainfo="$prefix/share/metainfo/io.github.gorvgorv.GorvGorv.metainfo.xml"
+grep -q '<developer_name>' "$metainfo" || fail "the metainfo names no developer"
+shot=$(sed -n 's|.*<image[^>]*>https://[^<]*/main/\([^<]*\)</image>.*|\1|p' "$metainfo")
+[ -n "$shot" ] && file "$(dirname "$0")/../../$shot" | grep -q 'PNG image' ||
+    fail "the metainfo's screenshot '$shot' is not a PNG in the repository"
+# The manual page's NAME line is what apropos reads: plain text, no escape
+# other than \-; its KEYS name the keys of keyboard play.
+man="$build/resources/man/gorvgorv.6"
+sed -n '/^\.SH NAME/{n;p;}' "$man" | sed 's/\\-//' | grep -q '\\' && fail "an escape in the NAME line of gorvgorv(6)"
+for key in 'arrow keys' Space Enter digits; do
+    sed -n '/^\.SH KEYS/,/^\.SH OPTIONS/p' "$man" | grep -q "$key" || fail "gorvgorv(6) KEYS lacks $key"
+done
+grep -q '^StartupWMClass=GorvGorv$' "$prefix/share/applications/io.github.gorvgorv.GorvGorv.desktop" ||
+    fail "the desktop entry's StartupWMClass is not GorvGorv"
 for size in 16 32 48 64 128 256; do
     file "$prefix/share/icons/hicolor/${size}x$size/apps/gorvgorv.png" 2>/dev/null | grep -q "$size x $size" ||
         fail "the ${size}px icon is not ${size}x$size"

@@ -27,9 +27,18 @@ done
 [ "$(wc -l <"$work/files")" -eq 16 ] || { cat "$work/files"; fail "unexpected files in the package"; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n libqt6widgets6; do
+for d in fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6; do
     grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
+grep -q qt6-translations-l10n <<<"$depends" && fail "Qt's translations are in Depends: $depends"
+grep -q qt6-translations-l10n <<<"$(dpkg-deb -f "$deb" Recommends)" ||
+    fail "Recommends lacks qt6-translations-l10n: $(dpkg-deb -f "$deb" Recommends)"
+
+# Reproducible: a second package of the same build, a second later, is the same bytes.
+sleep 1
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/again" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "the second cpack -G DEB failed"; }
+cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packages of one build differ"
 
 lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian"; }
 
