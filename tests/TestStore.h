@@ -4,6 +4,7 @@
 
 #include "settings/Store.h"
 
+#include <QFile>
 #include <QMap>
 #include <QSettings>
 #include <QStringList>
@@ -11,13 +12,35 @@
 
 namespace gorv::testing {
 
+// The file's bytes as QSettings reads them, as another process would see them:
+// "Section/Key" to value. Read from a copy under a name never used before, since
+// QSettings caches a file by size and modification time, and two writes of one
+// size within a clock tick would read back the first.
+struct IniOnDisk {
+    bool readable = false; // QSettings read it without a format error
+    QMap<QString, QString> values;
+};
+inline IniOnDisk iniOnDisk(const QString& path) {
+    IniOnDisk result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return result;
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.ini"));
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file.readAll()) < 0) return result;
+    out.close();
+    QSettings s(copy, QSettings::IniFormat);
+    for (const QString& key : s.allKeys())
+        result.values.insert(key, s.value(key).toString());
+    result.readable = s.status() == QSettings::NoError;
+    return result;
+}
+
 struct TempIni {
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("GorvGorv.ini")); }
-    // A fresh look at the file, as another process would see it.
     QString onDisk(const QString& section, const QString& key) const {
-        QSettings s(path(), QSettings::IniFormat);
-        return s.value(section + u'/' + key, QStringLiteral("<absent>")).toString();
+        return iniOnDisk(path()).values.value(section + u'/' + key, QStringLiteral("<absent>"));
     }
 };
 

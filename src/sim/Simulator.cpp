@@ -181,6 +181,7 @@ class BatchStore final : public Store {
     void write(const QString& section, const QString& key, const QString& value) override {
         inner_.write(section, key, value);
     }
+    void change(const Change& change) override { inner_.change(change); }
     bool sync() override { return true; }
     bool flush() { return inner_.sync(); }
 
@@ -276,7 +277,8 @@ Result run(const Config& config, TraceWriter* trace, Store* store, const RunHook
     constexpr long long kShare = 4096;
     const auto started = std::chrono::steady_clock::now();
     long long next = 0;
-    while (next < result.planned && !result.interrupted && !result.traceFailed) {
+    while (next < result.planned && !result.interrupted && !result.traceFailed &&
+           !result.storeFailed) {
         const long long left = result.planned - next;
         const long long share = std::clamp((left + result.jobs - 1) / result.jobs, 1LL, kShare);
         std::size_t used = 0;
@@ -315,7 +317,15 @@ Result run(const Config& config, TraceWriter* trace, Store* store, const RunHook
             }
             if (result.traceFailed) break;
         }
-        if (batched) batched->flush(); // a failure keeps the values for the next batch
+        // A store that cannot be written after one bounded wait (a live writer
+        // that holds its lock, stopped) ends the run: every later batch would
+        // wait as long and fail as well.
+        if (batched) {
+            if (batched->flush())
+                result.stored = result.games;
+            else
+                result.storeFailed = true;
+        }
         next = ranges[used - 1].second;
         if (hooks.stop && hooks.stop->load()) result.interrupted = result.games < result.planned;
         if (hooks.progress) hooks.progress(result.games, result.planned);

@@ -36,6 +36,8 @@ struct Result {
     int jobs = 1;
     bool interrupted = false; // a stop request ended the run early
     bool traceFailed = false; // a trace write failed: the run stopped there
+    bool storeFailed = false; // a store write failed (its lock held, say): the run stopped there
+    long long stored = 0;     // games on disk in the store
 };
 
 // The cell the simulated player calls next: random, a uniformly random open

@@ -134,9 +134,11 @@ int main(int argc, char** argv) {
                      config.tracePath.c_str(), result.games);
         status = 1;
     }
-    // What could not be written during the run is still held: one last try.
-    if (store && !store->sync()) {
-        std::fprintf(stderr, "gorvsim: --store: writing '%s' failed\n", config.storePath.c_str());
+    if (store && result.storeFailed) {
+        std::fprintf(stderr,
+                     "gorvsim: --store: writing '%s' failed; the run stopped after %lld games, "
+                     "%lld of them recorded\n",
+                     config.storePath.c_str(), result.games, result.stored);
         status = 1;
     }
     trace.reset(); // the trace ends before the results, which may share its stream

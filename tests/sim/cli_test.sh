@@ -176,6 +176,36 @@ fi
 verdicts=$(grep -c '"event":"verdict"' "$dir/full.jsonl")
 [ "$verdicts" -le "$played" ] || { echo "FAIL: the trace has $verdicts verdicts, the store $played games"; fail=1; }
 
+# Eight runs at once on one store lose no game, and a run after them adds its own.
+counted() { grep -oE '^[1-3][1-5](Win|Lose|Draw)=[0-9]+' "$1" | cut -d= -f2 | paste -sd+ | bc; }
+pids=()
+for i in $(seq 8); do
+    "$sim" --games 400 --level easy --lines 1 --jobs 1 --seed "$i" --store "$dir/shared.ini" >/dev/null 2>&1 &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || { echo "FAIL: a run on the shared store ended with $?"; fail=1; }; done
+[ "$(counted "$dir/shared.ini")" = 3200 ] || { echo "FAIL: eight runs of 400 stored $(counted "$dir/shared.ini") games"; fail=1; }
+"$sim" --games 7 --seed 1 --store "$dir/shared.ini" >/dev/null 2>&1
+[ "$(counted "$dir/shared.ini")" = 3305 ] || { echo "FAIL: a run of 105 games after them: $(counted "$dir/shared.ini") stored"; fail=1; }
+
+# A store whose lock a live process of this host holds: one bounded wait, then
+# the run stops with one line and status 1; the games recorded before stay.
+"$sim" --games 10 --level easy --lines 1 --seed 1 --store "$dir/held.ini" >/dev/null 2>&1
+sleep 60 &
+holder=$!
+printf '%s\nsleep\n%s\n' "$holder" "$(hostname)" >"$dir/held.ini.lock"
+SECONDS=0
+"$sim" --games 200000 --jobs 2 --seed 1 --store "$dir/held.ini" >/dev/null 2>"$dir/err"
+status=$?
+took=$SECONDS
+if [ "$status" -ne 1 ] || [ "$(grep -c '^gorvsim:' "$dir/err")" -ne 1 ] || [ "$took" -gt 10 ] ||
+    [ "$(counted "$dir/held.ini")" != 10 ]; then
+    echo "FAIL: a held store lock: status $status after $took s, $(counted "$dir/held.ini") games stored:"
+    cat "$dir/err"
+    fail=1
+fi
+kill $holder
+
 # A store that cannot be written is said, status 1, after the results.
 ln -s "$dir/no/such/place.ini" "$dir/dangling.ini"
 "$sim" --games 5 --level easy --lines 1 --seed 1 --store "$dir/dangling.ini" >"$dir/out" 2>"$dir/err"

@@ -48,7 +48,9 @@ QString nextStreakText(const QString& before, int result, std::int32_t& length) 
     return QString::number(length) + kLoseStreak;
 }
 
-bool Upd_WinLose(Store& store, std::int16_t level, std::int16_t winLine, std::int32_t result) {
+namespace {
+
+void countGame(Store& store, std::int16_t level, std::int16_t winLine, std::int32_t result) {
     using namespace store;
     const QString counter = counterKey(level, winLine, result);
     const std::int32_t count = parseCount(store.read(kWinLose, counter, QStringLiteral("0")));
@@ -64,7 +66,13 @@ bool Upd_WinLose(Store& store, std::int16_t level, std::int16_t winLine, std::in
         if (length >= longest) store.write(kWinLose, longestKey, QString::number(length));
         store.write(kWinLose, conKey(2), newStreak);
     }
-    return store.sync();
+}
+
+} // namespace
+
+bool Upd_WinLose(Store& store, std::int16_t level, std::int16_t winLine, std::int32_t result) {
+    // One read-modify-write: made on the store as another writer left it.
+    return store.update([=](Store& s) { countGame(s, level, winLine, result); });
 }
 
 } // namespace gorv

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <sys/stat.h>
 
 namespace gorv {
 
@@ -19,13 +18,25 @@ IniStore::IniStore() : IniStore(userPath()) {}
 
 IniStore::IniStore(const QString& path, LockTiming timing) : path_(path), timing_(timing) {}
 
-IniStore::Stamp IniStore::stampOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return {static_cast<qint64>(st.st_size),
-            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-            static_cast<qint64>(st.st_ino)};
-}
+namespace {
+
+// A change's view of a document: what it reads and writes is that document.
+class DocumentStore final : public Store {
+  public:
+    explicit DocumentStore(ini::Document& document) : document_(document) {}
+    QString read(const QString& section, const QString& key, const QString& fallback) override {
+        return document_.value(section, key).value_or(fallback);
+    }
+    void write(const QString& section, const QString& key, const QString& value) override {
+        document_.set(section, key, value);
+    }
+    bool sync() override { return true; }
+
+  private:
+    ini::Document& document_;
+};
+
+} // namespace
 
 void IniStore::loadOnce() {
     if (loaded_) return;
@@ -35,34 +46,28 @@ void IniStore::loadOnce() {
     if (!info.isFile()) return;
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return;
-    const Stamp before = stampOf(path_);
-    ini::Parsed parsed = ini::parse(file.readAll());
-    document_ = std::move(parsed.document);
-    damagedOnDisk_ = parsed.damaged;
-    stamp_ = before;
+    document_ = ini::parse(file.readAll()).document;
 }
 
 QString IniStore::read(const QString& section, const QString& key, const QString& fallback) {
     loadOnce();
-    const auto pending = unsavedIndex_.constFind({section, key});
-    if (pending != unsavedIndex_.cend()) return unsaved_[*pending].value;
     return document_.value(section, key).value_or(fallback);
 }
 
 void IniStore::write(const QString& section, const QString& key, const QString& value) {
+    change([section, key, value](Store& s) { s.write(section, key, value); });
+}
+
+void IniStore::change(const Change& change) {
     loadOnce();
-    const auto at = unsavedIndex_.constFind({section, key});
-    if (at != unsavedIndex_.cend()) {
-        unsaved_[*at].value = value;
-        return;
-    }
-    unsavedIndex_.insert({section, key}, unsaved_.size());
-    unsaved_.push_back({section, key, value});
+    DocumentStore view(document_);
+    change(view);
+    pending_.push_back(change);
 }
 
 bool IniStore::sync() {
     loadOnce();
-    if (unsaved_.empty()) return true;
+    if (pending_.empty()) return true;
     QDir().mkpath(QFileInfo(path_).absolutePath());
     const QString lockPath = path_ + QStringLiteral(".lock");
     QLockFile lock(lockPath);
@@ -79,33 +84,26 @@ bool IniStore::writeLocked() {
     }
     if (info.exists() && !info.isFile()) return false; // never replace a device, fifo or folder
 
-    // Another writer may have changed the file since it was read: write on top of what it holds.
-    const Stamp now = stampOf(target);
-    if (!(now == stamp_) || damagedOnDisk_) {
-        ini::Parsed parsed;
-        if (now.size >= 0) {
-            QFile file(target);
-            if (!file.open(QIODevice::ReadOnly)) return false;
-            const QByteArray bytes = file.readAll();
-            parsed = ini::parse(bytes);
-            if (parsed.damaged && !keepAside(bytes)) return false;
-        }
-        document_ = std::move(parsed.document);
-        damagedOnDisk_ = false;
-        stamp_ = now;
+    // Read again whatever the file looks like: another writer may have changed
+    // it within the same size and clock tick.
+    ini::Parsed now;
+    if (info.exists()) {
+        QFile file(target);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        const QByteArray bytes = file.readAll();
+        now = ini::parse(bytes);
+        if (now.damaged && !keepAside(bytes)) return false;
     }
+    DocumentStore onDisk(now.document);
+    for (const Change& change : pending_)
+        change(onDisk);
+    document_ = std::move(now.document);
 
-    // The document may run ahead of the file: what it holds beyond the file is
-    // still in unsaved_, and goes out with the next sync.
-    for (const Unsaved& u : unsaved_)
-        document_.set(u.section, u.key, u.value);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = ini::serialize(document_);
     if (out.write(bytes) != bytes.size() || !out.commit()) return false;
-    stamp_ = stampOf(target);
-    unsaved_.clear();
-    unsavedIndex_.clear();
+    pending_.clear();
     return true;
 }
 

@@ -5,9 +5,8 @@
 #include "settings/IniFile.h"
 #include "settings/LockFile.h"
 
-#include <QHash>
 #include <QString>
-#include <memory>
+#include <functional>
 #include <vector>
 
 namespace gorv {
@@ -20,6 +19,17 @@ class Store {
     // Puts what was written on disk now. false: it could not be written; the
     // values are kept and the next sync tries again.
     virtual bool sync() = 0;
+
+    // A change that reads what it writes (a counter + 1). A store that other
+    // processes share makes it at sync, under its lock, on what the file holds
+    // then: no writer puts back a value it read before another moved it on.
+    using Change = std::function<void(Store&)>;
+    virtual void change(const Change& change) { change(*this); }
+    // The change, and a sync.
+    bool update(const Change& c) {
+        change(c);
+        return sync();
+    }
 };
 
 // The production store: one INI file in QSettings' format, on a reader and
@@ -32,7 +42,9 @@ class Store {
 //   second at most, leftovers are cleared at once; when the write cannot be
 //   made the values are kept for the next sync.
 // - Writes are atomic (a temporary file renamed over the store), under
-//   <file>.lock, on top of what the file holds at that moment.
+//   <file>.lock, on what the file holds at that moment: the file is read again
+//   under the lock, and every write and change since the last sync is made on
+//   it in its order. What a failed sync held is made again at the next one.
 class IniStore final : public Store {
   public:
     // The user's file: $XDG_CONFIG_HOME (or ~/.config)/GorvGorv/GorvGorv.ini.
@@ -41,6 +53,7 @@ class IniStore final : public Store {
 
     QString read(const QString& section, const QString& key, const QString& fallback) override;
     void write(const QString& section, const QString& key, const QString& value) override;
+    void change(const Change& change) override;
     bool sync() override;
 
     QString path() const { return path_; }
@@ -50,28 +63,18 @@ class IniStore final : public Store {
     static QString userPath();
 
   private:
-    struct Stamp {
-        qint64 size = -1, modifiedNs = 0, inode = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static Stamp stampOf(const QString& path);
     void loadOnce();
     bool writeLocked();
     bool keepAside(const QByteArray& bytes);
 
     QString path_;
     LockTiming timing_;
-    ini::Document document_; // the file as last read or written
-    Stamp stamp_;            // of that file
+    // The file as last read or written, with every write and change since.
+    ini::Document document_;
     bool loaded_ = false;
-    bool damagedOnDisk_ = false; // the file as last read must be kept before it is replaced
-    // Written since the last successful sync, in the order first written (a
-    // new file lists its keys in that order).
-    struct Unsaved {
-        QString section, key, value;
-    };
-    std::vector<Unsaved> unsaved_;
-    QHash<std::pair<QString, QString>, std::size_t> unsavedIndex_;
+    // The writes (a change with a fixed value) and changes since the last
+    // successful sync, in their order (a new file lists its keys in it).
+    std::vector<Change> pending_;
     QString corruptCopy_;
 };
 

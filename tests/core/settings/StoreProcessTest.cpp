@@ -1,4 +1,7 @@
 // The store across processes: killed writers, an unwritable folder, the user's path.
+#include "TestStore.h"
+#include "records/Recording.h"
+#include "settings/SettingsIO.h"
 #include "settings/StoreLayout.h"
 
 #include <QDir>
@@ -18,15 +21,14 @@ namespace {
 const QString kChild = QStringLiteral(GORV_STORE_CHILD);
 
 long long gamesOnDisk(const QString& path, bool* parsed) {
-    QSettings s(path, QSettings::IniFormat);
-    *parsed = s.status() == QSettings::NoError;
+    const gorv::testing::IniOnDisk file = gorv::testing::iniOnDisk(path);
+    *parsed = file.readable;
     long long games = 0;
     for (int level = 1; level <= 3; ++level)
         for (int lines = 1; lines <= 5; ++lines)
             for (int result = 0; result < 3; ++result) {
-                const QString text =
-                    s.value("WinLose/" + gorv::store::counterKey(level, lines, result), "0")
-                        .toString();
+                const QString text = file.values.value(
+                    "WinLose/" + gorv::store::counterKey(level, lines, result), "0");
                 const auto v = gorv::store::parseWhole(text);
                 if (!v) *parsed = false;
                 games += v.value_or(0);
@@ -63,6 +65,36 @@ TEST(StoreProcess, NoAcknowledgedGameIsLostWhenTheWriterIsKilled) {
         ASSERT_LE(onDisk, acknowledged + kills) << "after kill " << kills;
     }
     EXPECT_GT(acknowledged, 0);
+}
+
+TEST(StoreProcess, WritersAtOnceOnOneStoreLoseNoGame) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("GorvGorv.ini");
+    // This process holds the store open from before the others write, as the
+    // game does while gorvsim records into the same file.
+    gorv::IniStore mine(path);
+    ASSERT_TRUE(gorv::Upd_WinLose(mine, 1, 1, 1));
+    constexpr int kWriters = 4, kGames = 150;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        writers.push_back(std::make_unique<QProcess>());
+        writers.back()->start(kChild, {"record", path, QString::number(kGames)});
+    }
+    for (auto& writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(60000));
+        ASSERT_EQ(writer->exitCode(), 0) << writer->readAllStandardError().toStdString();
+    }
+    bool parsed = false;
+    EXPECT_EQ(gamesOnDisk(path, &parsed), 1 + kWriters * kGames);
+    EXPECT_TRUE(parsed);
+    // Its next game counts on what the file holds now, and so do the settings
+    // written at End: neither puts back the records it read before.
+    ASSERT_TRUE(gorv::Upd_WinLose(mine, 1, 1, 1));
+    ASSERT_TRUE(gorv::writeSettings(mine, gorv::WindowSettings{}));
+    EXPECT_EQ(gamesOnDisk(path, &parsed), 2 + kWriters * kGames);
+    // The children lose every EASY 1-line game they play (game i: level
+    // i % 3 + 1, lines i % 5 + 1, result i * 7 % 3), so 11Win is this process's alone.
+    EXPECT_EQ(gorv::testing::iniOnDisk(path).values.value("WinLose/11Win"), "2");
 }
 
 TEST(StoreProcess, AnUnwritableStoreFailsAtOnceLosesNothingAndTriesAgain) {
