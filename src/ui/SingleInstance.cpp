@@ -15,8 +15,10 @@ QString SingleInstance::defaultPath() {
 }
 
 SingleInstance::SingleInstance(QString path) : lock_(std::make_unique<QLockFile>(path)) {
-    // Refused only by a running copy of this program; any other lock is a leftover.
-    acquired_ = takeLock(*lock_, path, {.waitMs = 0}, runsThisProgram) == LockResult::Taken;
+    // Refused only by a running copy of this program; any other lock is a
+    // leftover. A lock that cannot be made at all (a full or read-only runtime
+    // folder) can tell of no other copy: the game starts.
+    acquired_ = takeLock(*lock_, path, {.waitMs = 0}, runsThisProgram) != LockResult::Busy;
 }
 
 } // namespace gorv::ui

@@ -11,7 +11,8 @@ class SingleInstance {
   public:
     // Takes the lock at `path` (by default GorvGorv.lock in the runtime folder).
     // A lock that names no running copy of this program (a crash's leftover:
-    // empty, unreadable, a dead or reused pid) never blocks.
+    // empty, a dead or reused pid; unreadable or of another host once a few
+    // seconds old) never blocks, and neither does a folder where no lock can be made.
     explicit SingleInstance(QString path = defaultPath());
     bool acquired() const { return acquired_; }
     static QString defaultPath();

@@ -467,19 +467,39 @@ TEST(SingleInstanceLock, OnlyARunningCopyRefusesAndLeftoversDoNotBlock) {
         QByteArray("\0\0\0\0\0\0", 6),
         "999999999\nGorvGorv\n" + host + "\n", // a process that is gone
         "1\ninit\n" + host + "\n",             // a live process that is not this program
+        "4242\ngorvsim\nanother-host\n",       // another machine's, in this machine's folder
     };
-    for (const QByteArray& content : leftovers) {
+    const auto writeLock = [&](const QByteArray& content, const QDateTime& when) {
+        QFile::remove(path);
         QFile lock(path);
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
         lock.write(content);
         lock.close();
-        const QDateTime old = QDateTime::currentDateTime().addDays(-2);
         lock.open(QIODevice::ReadWrite);
-        lock.setFileTime(old, QFileDevice::FileModificationTime);
+        lock.setFileTime(when, QFileDevice::FileModificationTime);
         lock.close();
+    };
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
+    for (const QByteArray& content : leftovers) {
+        writeLock(content, old);
         SingleInstance next(path);
         EXPECT_TRUE(next.acquired()) << content.toStdString();
     }
+    // One that cannot be read (another user's) is removed once it is old.
+    writeLock("4242\nGorvGorv\n" + host + "\n", old);
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    {
+        SingleInstance next(path);
+        EXPECT_TRUE(next.acquired());
+    }
+    // Another host's lock of this instant may be a write under way: it holds.
+    writeLock("4242\ngorvsim\nanother-host\n", QDateTime::currentDateTime());
+    EXPECT_FALSE(SingleInstance(path).acquired());
+    // Where no lock can be made, no other copy can be seen: the game starts.
+    QFile notAFolder(dir.filePath("file"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    EXPECT_TRUE(SingleInstance(dir.filePath("file/GorvGorv.lock")).acquired());
 }
 
 TEST(MessageBoxes, StandardButtonsInJapaneseWithYesTheDefault) {

@@ -42,7 +42,7 @@ QString nextStreakText(const QString& before, int result, std::int32_t& length) 
     }
     if (result == 1) return QStringLiteral("1連勝");
     if (before.size() == 1) return QStringLiteral("1連敗");
-    if (allDigits(before)) // never written by the game: left as it is
+    if (before.size() > 1 && allDigits(before)) // never written by the game: left as it is
         return before;
     length = leadingPlusOne(before);
     return QString::number(length) + kLoseStreak;

@@ -1,5 +1,8 @@
 #include "IniFile.h"
 
+#include "settings/StoreLayout.h"
+
+#include <QCryptographicHash>
 #include <QStringDecoder>
 
 namespace gorv::ini {
@@ -33,7 +36,33 @@ void Document::set(const QString& section, const QString& key, const QString& va
     s.keys.emplace_back(key, value);
 }
 
+void Document::remove(const QString& section, const QString& key) {
+    const auto s = index_.constFind(section);
+    if (s == index_.cend()) return;
+    Section& sec = sections_[static_cast<std::size_t>(*s)];
+    const auto k = sec.index.constFind(key);
+    if (k == sec.index.cend()) return;
+    sec.keys.erase(sec.keys.begin() + *k);
+    sec.index.clear();
+    for (int i = 0; i < static_cast<int>(sec.keys.size()); ++i)
+        sec.index.insert(sec.keys[static_cast<std::size_t>(i)].first, i);
+    sec.textValid = false;
+}
+
+QString merged(const QString& key, const QString& earlier, const QString& later) {
+    if (!store::growsOnly(key)) return later;
+    const bool a = store::isWrittenCount(earlier), b = store::isWrittenCount(later);
+    if (a != b) return a ? earlier : later;
+    return a && earlier.toLongLong() > later.toLongLong() ? earlier : later;
+}
+
 namespace {
+
+const QByteArray kCheckPrefix = QByteArrayLiteral("; check sha256:");
+
+QByteArray checkLine(QByteArrayView body) {
+    return kCheckPrefix + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + '\n';
+}
 
 bool isControl(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -154,22 +183,18 @@ QString escape(const QString& value) {
     return out;
 }
 
-// Counters only ever grow, so of two copies of one the larger is the later
-// truth and a smaller one can only be a leftover of an older file. Anything
-// else keeps its later copy, as QSettings would.
-QString merged(const QString& earlier, const QString& later) {
-    bool a = false, b = false;
-    const qlonglong x = earlier.toLongLong(&a);
-    const qlonglong y = later.toLongLong(&b);
-    return a && b && x > y ? earlier : later;
-}
-
 } // namespace
 
 struct Parser {
     Parsed result;
     Document::Section* current = nullptr;
     bool inSection = false; // false before the first header and after a header that was lost
+    // Records' keys outside [WinLose], or outside any section: filed there by
+    // their shape if the file proves damaged.
+    struct Stray {
+        QString section, key, value; // section empty: outside any
+    };
+    std::vector<Stray> strays;
 
     void damaged() { result.damaged = true; }
 
@@ -206,7 +231,7 @@ struct Parser {
             return;
         }
         const QString trimmed = text->trimmed();
-        if (trimmed.isEmpty()) return;
+        if (trimmed.isEmpty() || trimmed.startsWith(u';')) return; // QSettings skips comments
         if (trimmed.startsWith(u'[')) {
             if (trimmed.size() > 2 && trimmed.endsWith(u']')) {
                 header(trimmed.mid(1, trimmed.size() - 2));
@@ -219,15 +244,20 @@ struct Parser {
         const qsizetype eq = text->indexOf(u'=');
         const QString key = eq > 0 ? text->left(eq).trimmed() : QString();
         const auto value = eq > 0 ? unescape(text->mid(eq + 1)) : std::nullopt;
+        const bool record = store::recordKeyOf(key) != store::RecordKey::None;
+        if (value && store::growsOnly(key) && !store::isWrittenCount(*value)) damaged();
         if (key.isEmpty() || !value || !inSection) {
             damaged();
+            if (record && value) strays.push_back({QString(), key, *value});
             return;
         }
+        if (record && current->name != store::kWinLose)
+            strays.push_back({current->name, key, *value});
         const auto at = current->index.constFind(key);
         if (at != current->index.cend()) {
             damaged();
             auto& slot = current->keys[static_cast<std::size_t>(*at)].second;
-            slot = merged(slot, *value);
+            slot = merged(key, slot, *value);
             return;
         }
         current->index.insert(key, static_cast<int>(current->keys.size()));
@@ -244,6 +274,14 @@ struct Parser {
 Parsed parse(const QByteArray& bytes) {
     Parser p;
     qsizetype start = 0;
+    if (bytes.startsWith(kCheckPrefix)) {
+        const qsizetype end = bytes.indexOf('\n');
+        const QByteArrayView body = QByteArrayView(bytes).sliced(end < 0 ? bytes.size() : end + 1);
+        const bool sound = end >= 0 && bytes.first(end + 1) == checkLine(body);
+        p.result.check = sound ? Check::Sound : Check::Broken;
+        if (!sound) p.damaged();
+        start = end < 0 ? bytes.size() : end + 1;
+    }
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
         if (end < 0) {
@@ -254,11 +292,23 @@ Parsed parse(const QByteArray& bytes) {
         p.line(QByteArrayView(bytes).sliced(start, end - start));
         start = end + 1;
     }
+    if (p.result.damaged) {
+        // A header lost or changed leaves the records under no section or a
+        // wrong one: they go back under [WinLose].
+        Document& d = p.result.document;
+        for (const Parser::Stray& stray : p.strays) {
+            if (!stray.section.isEmpty()) d.remove(stray.section, stray.key);
+            const auto there = d.value(store::kWinLose, stray.key);
+            d.set(store::kWinLose, stray.key,
+                  there ? merged(stray.key, *there, stray.value) : stray.value);
+        }
+    }
     return std::move(p.result);
 }
 
 QByteArray serialize(const Document& document) {
     QByteArray out;
+    out.reserve(4096);
     for (const auto& section : document.sections()) {
         if (section.keys.empty()) continue;
         if (!section.textValid) {
@@ -271,7 +321,7 @@ QByteArray serialize(const Document& document) {
         if (!out.isEmpty()) out += '\n';
         out += section.text;
     }
-    return out;
+    return checkLine(out) + out;
 }
 
 } // namespace gorv::ini

@@ -1,6 +1,11 @@
 // The store's file format: INI text as QSettings writes it (UTF-8, "[Section]",
 // "key=value", QSettings' quoting), read by a parser of our own that salvages
 // what is whole in a damaged file instead of refiling or dropping it.
+//
+// The first line is a comment that QSettings skips, "; check sha256:<hex>", the
+// hash of every byte after it: any change or cut of a file this program wrote
+// shows. A file without it (an older version's, one written by hand) is judged
+// by its lines alone.
 #pragma once
 
 #include <QByteArray>
@@ -26,6 +31,7 @@ class Document {
         mutable bool textValid = false; // is not written out key by key at every sync
     };
     const std::vector<Section>& sections() const { return sections_; }
+    void remove(const QString& section, const QString& key);
 
   private:
     friend struct Parser;
@@ -34,15 +40,29 @@ class Document {
     QHash<QString, int> index_;
 };
 
+enum class Check {
+    Absent, // no check line: judged by its lines
+    Sound,  // the bytes are the ones this program wrote
+    Broken, // changed or cut since
+};
+
 struct Parsed {
     Document document;
-    // The bytes hold something this program never writes: bytes that are not
-    // UTF-8, control bytes, lines of no known kind, keys before the first
-    // section, a key or section twice, a last line without its line feed.
+    Check check = Check::Absent;
+    // The bytes are not as this program wrote them: a broken check line, or
+    // something it never writes: bytes that are not UTF-8, control bytes,
+    // lines of no known kind, keys before the first section, a key or section
+    // twice, a last line without its line feed, a count out of its range.
+    // The records' keys of a damaged file are filed under [WinLose] by their
+    // shape, wherever they stood.
     bool damaged = false;
 };
 
 Parsed parse(const QByteArray& bytes);
+// Of two copies of one key: counters and longest streaks keep the larger (a
+// smaller one can only be a leftover of an older file, a count never written
+// loses to one that was); anything else keeps its later copy, as QSettings does.
+QString merged(const QString& key, const QString& earlier, const QString& later);
 QByteArray serialize(const Document& document);
 
 } // namespace gorv::ini

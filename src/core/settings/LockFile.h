@@ -11,9 +11,13 @@ namespace gorv {
 
 enum class LockHolder {
     Empty, // no content (yet): a crash between creating and filling it, or a writer this instant
-    Unreadable, // content that no QLockFile writes
-    Dead,       // names a process of this host that no longer runs
-    Alive,      // names a running process (or one on another host, which cannot be checked)
+    // Cannot be read, holds what no QLockFile writes, or names another host.
+    // The lock folder belongs to this machine and a write holds its lock for
+    // milliseconds: such a lock is a leftover once it is a few seconds old.
+    Foreign,
+    Gone,  // no longer there: released this instant
+    Dead,  // names a process of this host that no longer runs
+    Alive, // flocked by its holder, or names a running process of this host
 };
 
 // Who holds the lock at `path`, by its content. `isOurs`, when given, is asked
@@ -25,15 +29,16 @@ LockHolder lockHolder(const QString& path, const std::function<bool(qint64 pid)>
 bool runsThisProgram(qint64 pid);
 
 struct LockTiming {
-    int waitMs = 800;       // how long a live holder is waited for
-    int emptyGraceMs = 150; // a live holder fills its lock within microseconds
+    int waitMs = 800;        // how long a live holder is waited for
+    int emptyGraceMs = 150;  // a live holder fills its lock within microseconds
+    int foreignAgeMs = 3000; // a foreign lock this old is a leftover
 };
 
 enum class LockResult { Taken, Busy, Failed };
 
 // Takes `lock` (stale time 0: only its content decides). Leftovers (empty past
-// the grace, unreadable, dead) are removed; when one cannot be removed the
-// lock cannot be taken either, and Failed comes back at once.
+// the grace, foreign past its age, dead) are removed; when one cannot be
+// removed, or the lock cannot be created at all, Failed comes back at once.
 LockResult takeLock(QLockFile& lock, const QString& path, LockTiming timing = {},
                     const std::function<bool(qint64 pid)>& isOurs = {});
 

@@ -1,9 +1,12 @@
 #include "Store.h"
 
+#include "settings/StoreLayout.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -36,17 +39,64 @@ class DocumentStore final : public Store {
     ini::Document& document_;
 };
 
+QString lastGoodPath(const QString& target) {
+    return target + QStringLiteral(".last-good");
+}
+
+// What salvage of a damaged file lost comes back from the last good generation
+// beside it; of the records, which never go down but by Clear, the larger stands.
+void completeFromLastGood(ini::Document& salvaged, const QString& target) {
+    QFile file(lastGoodPath(target));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const ini::Parsed good = ini::parse(file.read(1 << 20));
+    if (good.check != ini::Check::Sound) return;
+    for (const auto& section : good.document.sections())
+        for (const auto& [key, value] : section.keys) {
+            const auto mine = salvaged.value(section.name, key);
+            if (!mine)
+                salvaged.set(section.name, key, value);
+            else if (store::growsOnly(key))
+                salvaged.set(section.name, key, ini::merged(key, value, *mine));
+        }
+}
+
+// Temporary files that a write killed halfway left beside the store
+// ("<file>.Ab12Cd", "<file>.last-good.Ab12Cd"). Called under the store's lock,
+// which every write of its files holds: none of them is a live write's.
+void removeLeftoverTemporaries(const QString& target) {
+    const QFileInfo info(target);
+    static const QRegularExpression temporary(QStringLiteral("^(last-good\\.)?[A-Za-z0-9]{6}$"));
+    const QString prefix = info.fileName() + u'.';
+    QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden))
+        if (temporary.match(QStringView(name).sliced(prefix.size())).hasMatch())
+            folder.remove(name);
+}
+
 } // namespace
+
+// Only a regular file is read: a fifo would block, a device is not a store.
+IniStore::Reading IniStore::readFile(const QString& target) {
+    Reading r;
+    const QFileInfo info(target);
+    r.exists = info.exists();
+    if (!r.exists) return r;
+    if (!info.isFile()) return r;
+    QFile file(target);
+    if (!file.open(QIODevice::ReadOnly)) return r;
+    r.bytes = file.readAll();
+    r.readable = true;
+    r.parsed = ini::parse(r.bytes);
+    if (r.parsed.damaged) completeFromLastGood(r.parsed.document, target);
+    return r;
+}
 
 void IniStore::loadOnce() {
     if (loaded_) return;
     loaded_ = true;
     const QFileInfo info(path_);
-    // Only a regular file is read: a fifo would block, a device is not a store.
-    if (!info.isFile()) return;
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    document_ = ini::parse(file.readAll()).document;
+    Reading r = readFile(info.isSymLink() ? info.canonicalFilePath() : path_);
+    if (r.readable) document_ = std::move(r.parsed.document);
 }
 
 QString IniStore::read(const QString& section, const QString& key, const QString& fallback) {
@@ -84,26 +134,26 @@ bool IniStore::writeLocked() {
     }
     if (info.exists() && !info.isFile()) return false; // never replace a device, fifo or folder
 
+    removeLeftoverTemporaries(target);
     // Read again whatever the file looks like: another writer may have changed
     // it within the same size and clock tick.
-    ini::Parsed now;
-    if (info.exists()) {
-        QFile file(target);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        const QByteArray bytes = file.readAll();
-        now = ini::parse(bytes);
-        if (now.damaged && !keepAside(bytes)) return false;
-    }
-    DocumentStore onDisk(now.document);
+    Reading now = readFile(target);
+    if (now.exists && !now.readable) return false;
+    if (now.parsed.damaged && !keepAside(now.bytes)) return false;
+    DocumentStore onDisk(now.parsed.document);
     for (const Change& change : pending_)
         change(onDisk);
-    document_ = std::move(now.document);
+    document_ = std::move(now.parsed.document);
 
+    const QByteArray bytes = ini::serialize(document_);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = ini::serialize(document_);
     if (out.write(bytes) != bytes.size() || !out.commit()) return false;
     pending_.clear();
+    // The generation a damaged file comes back from. Not having it loses
+    // nothing written: the store itself is on disk.
+    QSaveFile good(lastGoodPath(target));
+    if (good.open(QIODevice::WriteOnly) && good.write(bytes) == bytes.size()) good.commit();
     return true;
 }
 

@@ -37,7 +37,8 @@ class Store {
 //
 // - Nothing stored is lost by a write: before a write replaces a damaged file
 //   (ini::Parsed::damaged) the file is copied aside, byte for byte, to
-//   <file>.corrupt-<date-time>; what was whole in it is kept.
+//   <file>.corrupt-<date-time>; what was whole in it is kept, and what was not
+//   comes back from <file>.last-good, the copy of the last write.
 // - A write never blocks for long: a live writer's lock is waited for about a
 //   second at most, leftovers are cleared at once; when the write cannot be
 //   made the values are kept for the next sync.
@@ -63,6 +64,12 @@ class IniStore final : public Store {
     static QString userPath();
 
   private:
+    struct Reading {
+        bool exists = false, readable = false;
+        QByteArray bytes;
+        ini::Parsed parsed; // a damaged file completed from its last good generation
+    };
+    static Reading readFile(const QString& target);
     void loadOnce();
     bool writeLocked();
     bool keepAside(const QByteArray& bytes);

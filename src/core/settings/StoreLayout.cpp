@@ -16,6 +16,23 @@ QString conKey(int result) {
     return QString::number(result) + QStringLiteral("Con");
 }
 
+RecordKey recordKeyOf(const QString& key) {
+    if (key == QStringLiteral("0Con") || key == QStringLiteral("1Con")) return RecordKey::Longest;
+    if (key == QStringLiteral("2Con")) return RecordKey::Streak;
+    const auto digit = [&](qsizetype i) { return key[i] >= u'0' && key[i] <= u'9'; };
+    if (key.size() < 5 || !digit(0) || !digit(1)) return RecordKey::None;
+    const QStringView word = QStringView(key).sliced(2);
+    return word == u"Win" || word == u"Lose" || word == u"Draw" ? RecordKey::Counter
+                                                                : RecordKey::None;
+}
+
+bool isWrittenCount(const QString& text) {
+    if (text.isEmpty() || text.size() > 10 || (text.size() > 1 && text[0] == u'0')) return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return text.toLongLong() <= std::numeric_limits<std::int32_t>::max();
+}
+
 std::optional<std::int64_t> parseWhole(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;

@@ -19,6 +19,21 @@ QString counterKey(int level, int lines, int result);
 // "0Con" (losses), "1Con" (wins), "2Con" (the current streak text).
 QString conKey(int result);
 
+// The records' keys by their shape, whatever section they stand in: a counter
+// (two digits, then Win, Lose or Draw), a longest streak (0Con, 1Con), the
+// current streak text (2Con).
+enum class RecordKey { None, Counter, Longest, Streak };
+RecordKey recordKeyOf(const QString& key);
+// Counters and longest streaks never go down except by Clear: of two copies the
+// larger is the later truth.
+inline bool growsOnly(const QString& key) {
+    const RecordKey kind = recordKeyOf(key);
+    return kind == RecordKey::Counter || kind == RecordKey::Longest;
+}
+// A count as this program writes one: 0 to 2147483647 in decimal, no sign, no
+// leading zero.
+bool isWrittenCount(const QString& text);
+
 // A whole decimal number with an optional sign; nothing else.
 std::optional<std::int64_t> parseWhole(const QString& text);
 // A counter as stored: decimal, else 0; clamped to 0..INT32_MAX.

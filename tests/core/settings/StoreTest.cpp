@@ -1,13 +1,16 @@
 #include "TestStore.h"
 #include "records/Recording.h"
+#include "settings/IniFile.h"
 #include "settings/SettingsIO.h"
 #include "settings/StoreLayout.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <gtest/gtest.h>
@@ -163,20 +166,183 @@ TEST(IniStore, WhatItWritesItReadsBackAndNeverCallsDamaged) {
         ASSERT_TRUE(s.sync());
         EXPECT_TRUE(s.corruptCopy().isEmpty());
     }
-    EXPECT_EQ(QDir(ini.dir.path()).entryList(QDir::Files), QStringList{"GorvGorv.ini"});
+    // Beside the store, the copy of its last write that a damaged store comes back from.
+    EXPECT_EQ(QDir(ini.dir.path()).entryList(QDir::Files),
+              QStringList({"GorvGorv.ini", "GorvGorv.ini.last-good"}));
+    QFile store(ini.path()), good(ini.path() + ".last-good");
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly) && good.open(QIODevice::ReadOnly));
+    EXPECT_EQ(store.readAll(), good.readAll());
+}
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QMap<QString, int> countersOf(IniStore& s) {
+    QMap<QString, int> out;
+    for (int level = 1; level <= 3; ++level)
+        for (int lines = 1; lines <= 5; ++lines)
+            for (int result = 0; result < 3; ++result) {
+                const QString key = store::counterKey(level, lines, result);
+                out[key] = store::parseCount(s.read("WinLose", key, "0"));
+            }
+    for (const char* key : {"0Con", "1Con"})
+        out[key] = store::parseCount(s.read("WinLose", key, "0"));
+    return out;
+}
+
+} // namespace
+
+TEST(IniStore, DamageThatStillParsesIsNoticedKeptAsideAndTheRecordsComeBack) {
+    // A store of 1,200 games that the program wrote, then damaged as a tester did.
+    struct Case {
+        const char* name;
+        QByteArray (*damage)(QByteArray bytes);
+        bool lastGood; // the copy of the last write is there
+    };
+    const Case cases[] = {
+        {"cut at a line end in [WinLose]",
+         [](QByteArray b) { return b.left(b.indexOf('\n', b.indexOf("[WinLose]") + 40) + 1); },
+         true},
+        {"a bit flipped in the header",
+         [](QByteArray b) { return b.replace("[WinLose]", "[WinLo{e]"); }, true},
+        {"... and no copy of the last write: the records found by their shape",
+         [](QByteArray b) { return b.replace("[WinLose]", "[WinLo{e]"); }, false},
+        {"the header cut", [](QByteArray b) { return b.replace("[WinLose]", "ZWinLose]"); }, false},
+        {"a line feed flipped into a letter",
+         [](QByteArray b) {
+             const qsizetype at = b.indexOf("11Lose=");
+             b[b.indexOf('\n', at)] = 'J';
+             return b;
+         },
+         true},
+        {"a count the program never writes",
+         [](QByteArray b) {
+             const qsizetype at = b.indexOf("11Win=") + 6;
+             return b.replace(at, b.indexOf('\n', at) - at, "99999999999");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempIni ini;
+        QMap<QString, int> before;
+        {
+            IniStore s(ini.path());
+            // The games in one write: each game's own would cost a file each.
+            s.change([](Store& games) {
+                std::mt19937 rng(7);
+                for (int game = 0; game < 1200; ++game)
+                    Upd_WinLose(games, static_cast<std::int16_t>(rng() % 3 + 1),
+                                static_cast<std::int16_t>(rng() % 5 + 1),
+                                static_cast<std::int32_t>(rng() % 3));
+            });
+            s.write("WinLv", "Level", "3");
+            ASSERT_TRUE(s.sync());
+            before = countersOf(s);
+        }
+        const QByteArray damaged = c.damage(bytesOf(ini.path()));
+        ASSERT_NE(damaged, bytesOf(ini.path()));
+        writeFile(ini.path(), damaged);
+        if (!c.lastGood) QFile::remove(ini.path() + ".last-good");
+
+        IniStore s(ini.path());
+        ASSERT_TRUE(Upd_WinLose(s, 2, 3, 0)); // one more game, a loss
+        EXPECT_EQ(bytesOf(s.corruptCopy()), damaged) << "kept aside byte for byte";
+        before["23Lose"] += 1;
+        before["0Con"] = std::max(before["0Con"], 1);
+        IniStore next(ini.path());
+        EXPECT_EQ(countersOf(next), before);
+        EXPECT_EQ(next.read("WinLv", "Level", "2"), "3");
+        EXPECT_TRUE(gorv::testing::iniOnDisk(ini.path()).readable);
+    }
+}
+
+TEST(IniStore, CopiesKeptAsideWithinOneSecondEachKeepTheirName) {
+    TempIni ini;
+    QStringList copies;
+    for (const QByteArray& damaged :
+         {QByteArray("junk\n[WinLose]\n11Win=1\n"), QByteArray("junk\n[WinLose]\n11Win=2\n"),
+          QByteArray("junk\n[WinLose]\n11Win=3\n")}) {
+        writeFile(ini.path(), damaged);
+        IniStore s(ini.path());
+        ASSERT_TRUE(Upd_WinLose(s, 1, 1, 0));
+        EXPECT_EQ(bytesOf(s.corruptCopy()), damaged);
+        copies << s.corruptCopy();
+    }
+    copies.removeDuplicates();
+    EXPECT_EQ(copies.size(), 3);
+}
+
+TEST(IniStore, AWriteRemovesTheTemporaryFilesAKilledWriteLeft) {
+    TempIni ini;
+    for (const char* name : {"GorvGorv.ini.Ab12Cd", "GorvGorv.ini.last-good.Xy34Zw", "notes.txt",
+                             "GorvGorv.ini.corrupt-20261220-101010"})
+        writeFile(ini.dir.filePath(name), "left behind\n");
+    IniStore s(ini.path());
+    ASSERT_TRUE(Upd_WinLose(s, 1, 1, 1));
+    EXPECT_EQ(QDir(ini.dir.path()).entryList(QDir::Files),
+              QStringList({"GorvGorv.ini", "GorvGorv.ini.corrupt-20261220-101010",
+                           "GorvGorv.ini.last-good", "notes.txt"}));
+}
+
+TEST(IniParse, ADuplicatedKeyKeepsTheLargerRecordAndTheLaterSetting) {
+    struct Case {
+        const char* text;
+        const char* section;
+        const char* key;
+        const char* reads;
+    };
+    const Case cases[] = {
+        {"[WinLose]\n11Win=40\n11Win=3\n", "WinLose", "11Win", "40"},
+        {"[WinLose]\n11Win=3\n11Win=40\n", "WinLose", "11Win", "40"},
+        {"[WinLose]\n1Con=9\n1Con=4\n", "WinLose", "1Con", "9"},
+        {"[WinLose]\n11Win=99999999999\n11Win=3\n", "WinLose", "11Win", "3"},
+        {"[WinLose]\n2Con=5連勝\n2Con=1連敗\n", "WinLose", "2Con", "1連敗"},
+        {"[WinLv]\nLevel=3\nLevel=1\n", "WinLv", "Level", "1"},
+        {"[WinPos]\nLeft=9000\nLeft=15\n", "WinPos", "Left", "15"},
+    };
+    for (const Case& c : cases) {
+        const ini::Parsed parsed = ini::parse(QByteArray(c.text));
+        EXPECT_TRUE(parsed.damaged) << c.text;
+        EXPECT_EQ(parsed.document.value(c.section, c.key), QString::fromUtf8(c.reads)) << c.text;
+    }
+    // What the program writes carries its check, and any change of it shows.
+    ini::Document d;
+    d.set("WinLose", "11Win", "5");
+    const QByteArray written = ini::serialize(d);
+    EXPECT_EQ(ini::parse(written).check, ini::Check::Sound);
+    EXPECT_FALSE(ini::parse(written).damaged);
+    for (const QByteArray& changed :
+         {QByteArray(written).replace("=5", "=6"), written.chopped(1), written + "11Lose=2\n"})
+        EXPECT_TRUE(ini::parse(changed).damaged) << changed.toStdString();
 }
 
 TEST(IniStore, NoLockHoldsAWriteLong) {
     // A lock QLockFile would wait on (empty: about 30 s; dead or unreadable: for good
-    // when its folder is read-only); here each is cleared at once.
-    const QByteArray leftovers[] = {
-        "",
-        "999999999\nGorvGorv\n" + QSysInfo::machineHostName().toUtf8() + "\n",
-        QByteArray("\0\0\0\0garbage", 11),
+    // when its folder is read-only); here each is cleared at once, an
+    // unreadable one or another host's once it is a few seconds old.
+    struct Leftover {
+        QByteArray content;
+        int ageSeconds;
     };
-    for (const QByteArray& content : leftovers) {
+    const Leftover leftovers[] = {
+        {"", 0},
+        {"999999999\nGorvGorv\n" + QSysInfo::machineHostName().toUtf8() + "\n", 0},
+        {QByteArray("\0\0\0\0garbage", 11), 60},
+        {"4242\ngorvsim\nanother-host\n", 60},
+    };
+    for (const auto& [content, age] : leftovers) {
         TempIni ini;
         writeFile(ini.path() + ".lock", content);
+        QFile lock(ini.path() + ".lock");
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+        lock.setFileTime(QDateTime::currentDateTime().addSecs(-age),
+                         QFileDevice::FileModificationTime);
+        lock.close();
         IniStore s(ini.path());
         QElapsedTimer clock;
         clock.start();
@@ -184,6 +350,29 @@ TEST(IniStore, NoLockHoldsAWriteLong) {
         EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_EQ(ini.onDisk("WinLose", "11Win"), "1");
         EXPECT_FALSE(QFile::exists(ini.path() + ".lock"));
+    }
+
+    // Another host's lock of this instant is waited for (a bounded time), not taken.
+    {
+        TempIni ini;
+        writeFile(ini.path() + ".lock", "4242\ngorvsim\nanother-host\n");
+        IniStore s(ini.path(), {.waitMs = 200});
+        EXPECT_FALSE(Upd_WinLose(s, 1, 1, 1));
+        EXPECT_TRUE(QFile::exists(ini.path() + ".lock"));
+    }
+
+    // The default wait for a live holder is about a second: a write never holds
+    // the game longer than that (the tests below pass a shorter one).
+    {
+        TempIni ini;
+        QLockFile held(ini.path() + ".lock");
+        ASSERT_TRUE(held.tryLock(0));
+        IniStore s(ini.path());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(Upd_WinLose(s, 1, 1, 1));
+        EXPECT_GE(clock.elapsed(), 500);
+        EXPECT_LT(clock.elapsed(), 5000);
     }
 
     // A live holder is waited for a bounded time; the values wait for the next sync.

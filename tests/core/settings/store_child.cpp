@@ -22,7 +22,12 @@ int main(int argc, char** argv) {
         for (long i = 0; limit < 0 || i < limit; ++i) {
             const auto level = static_cast<std::int16_t>(i % 3 + 1);
             const auto lines = static_cast<std::int16_t>(i % 5 + 1);
-            if (!Upd_WinLose(store, level, lines, static_cast<std::int32_t>(i * 7 % 3))) return 3;
+            // A lock held past the bounded wait (many writers on a loaded
+            // machine) keeps the game for the next sync, as the game does.
+            bool written = Upd_WinLose(store, level, lines, static_cast<std::int32_t>(i * 7 % 3));
+            for (int tries = 0; !written && tries < 20; ++tries)
+                written = store.sync();
+            if (!written) return 3;
             std::printf("recorded\n");
             std::fflush(stdout);
         }
