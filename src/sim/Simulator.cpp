@@ -12,7 +12,9 @@
 #include <csignal>
 #include <optional>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace gorv::sim {
 
@@ -337,6 +339,24 @@ Result run(const Config& config, TraceWriter* trace, Store* store, const RunHook
     return result;
 }
 
+namespace {
+
+// The file a path or descriptor stands for: a hard link or a second name is the
+// same file. None when there is none.
+using FileId = std::optional<std::pair<dev_t, ino_t>>;
+FileId fileIdOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return std::pair(st.st_dev, st.st_ino);
+}
+FileId fileIdOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return std::pair(st.st_dev, st.st_ino);
+}
+
+} // namespace
+
 std::string checkFiles(const Config& config) {
     if (!config.storePath.empty()) {
         const QFileInfo file(QString::fromStdString(config.storePath));
@@ -347,13 +367,21 @@ std::string checkFiles(const Config& config) {
             return "gorvsim: --store: '" + config.storePath + "' is not a regular file";
         if (!folder.isDir() || !folder.isWritable() || (file.exists() && !file.isWritable()))
             return "gorvsim: --store: cannot write '" + config.storePath + "'";
+        // The results (or the trace) would be replaced by the store.
+        const FileId store = fileIdOf(config.storePath);
+        if (store && (store == fileIdOf(STDOUT_FILENO) || store == fileIdOf(STDERR_FILENO)))
+            return "gorvsim: --store: '" + config.storePath +
+                   "' is where the results or the messages go";
     }
     if (!config.storePath.empty() && !config.tracePath.empty()) {
+        const FileId store = fileIdOf(config.storePath);
+        const FileId trace =
+            config.tracePath == "-" ? fileIdOf(STDOUT_FILENO) : fileIdOf(config.tracePath);
         auto where = [](const std::string& path) {
             const QFileInfo f(QString::fromStdString(path));
             return f.exists() ? f.canonicalFilePath() : f.absoluteFilePath();
         };
-        if (where(config.storePath) == where(config.tracePath))
+        if ((store && store == trace) || where(config.storePath) == where(config.tracePath))
             return "gorvsim: --trace and --store name the same file '" + config.tracePath + "'";
     }
     return {};

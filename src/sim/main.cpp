@@ -78,6 +78,9 @@ class ProgressLine {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, said as a full disk is,
+    // instead of the signal killing the run mid-line.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = parseArguments(args);
     if (auto* error = std::get_if<std::string>(&parsed)) {

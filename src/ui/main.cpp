@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -128,6 +129,9 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit the store's write fails and is kept for the next
+    // try, instead of the signal killing the game at End.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine line = commandLine(argc, argv);
     if (line.status >= 0) return line.status;
     // Without any display Qt would abort with a hint to reinstall: say what is wrong.

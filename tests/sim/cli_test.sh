@@ -45,6 +45,15 @@ bad --games 5 --store "$dir"
     { echo "FAIL: a --store that is no regular file was touched"; fail=1; }
 bad --games 5 --trace "$dir/x.ini" --store "$dir/x.ini"
 bad --games 5 --trace "$dir/t.jsonl" --store "$dir/./t.jsonl"
+# The same file under a second name, and a store that is where the results go.
+"$sim" --games 1 --level easy --lines 1 --store "$dir/linked.ini" >/dev/null 2>&1
+ln "$dir/linked.ini" "$dir/linked.jsonl"
+cp "$dir/linked.ini" "$dir/linked.before"
+bad --games 5 --trace "$dir/linked.jsonl" --store "$dir/linked.ini"
+cmp -s "$dir/linked.ini" "$dir/linked.before" || { echo "FAIL: a store hard-linked to the trace was touched"; fail=1; }
+"$sim" --games 5 --store /dev/stdout >"$dir/results.txt" 2>"$dir/err"
+[ $? -eq 2 ] && [ ! -s "$dir/results.txt" ] ||
+    { echo "FAIL: --store /dev/stdout >file: $(cat "$dir/err")"; fail=1; }
 # A trace that cannot take its first line: nothing run, nothing stored.
 [ -w /dev/full ] && bad --games 5 --trace /dev/full --store "$dir/x.ini"
 [ -e "$dir/x.ini" ] && { echo "FAIL: a store was written for bad arguments"; fail=1; }
@@ -159,8 +168,8 @@ kill $reader 2>/dev/null; wait $reader 2>/dev/null
 
 # A trace that fills up mid-run: the run stops at once, status 1, one line; the trace
 # ends on a whole line and the store holds the games played.
+# The file-size limit's signal is not ignored here: the program ignores it itself.
 (
-    trap '' XFSZ
     ulimit -f 64 # kB: the trace of some hundred games
     "$sim" --games 100000 --seed 3 --trace "$dir/full.jsonl" --store "$dir/full.ini" >"$dir/out" 2>"$dir/err"
     echo $? >"$dir/status"
@@ -173,6 +182,7 @@ if [ "$status" -ne 1 ] || [ "$(grep -c '^gorvsim:' "$dir/err")" -ne 1 ] || [ "$(
     cat "$dir/err"
     fail=1
 fi
+[ -e "$dir/full.ini.lock" ] && { echo "FAIL: a full trace left the store's lock behind"; fail=1; }
 verdicts=$(grep -c '"event":"verdict"' "$dir/full.jsonl")
 [ "$verdicts" -le "$played" ] || { echo "FAIL: the trace has $verdicts verdicts, the store $played games"; fail=1; }
 
