@@ -4,11 +4,16 @@
 #include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOption>
 #include <QTimer>
+#include <QToolTip>
 #include <QTranslator>
 #include <QWindow>
 #include <QtMath>
@@ -193,12 +198,95 @@ void setBorder(QLabel* label) {
     label->setContentsMargins(1, 1, 1, 1); // the room a frame would take
 }
 
-void ClickLabel::paintEvent(QPaintEvent* event) {
-    QLabel::paintEvent(event);
-    if (!hasFocus()) return;
+bool blockedOnly(const QWidget* widget) {
+    return widget && !widget->isEnabled() && !widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
+namespace {
+
+// Draws what is disabled only through its window or frame as it stands enabled.
+class InkStyle final : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        asEnabled(option, widget, [&](const QStyleOption* o) {
+            QProxyStyle::drawPrimitive(element, o, painter, widget);
+        });
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        // A menu bar title greys when its own menu is disabled, not when the window is.
+        if (element == CE_MenuBarItem) {
+            const auto* bar = qobject_cast<const QMenuBar*>(widget);
+            const QAction* action = bar ? bar->actionAt(option->rect.center()) : nullptr;
+            // A menu follows its window's state into its title's action: only
+            // one disabled on its own counts.
+            const QMenu* menu = action ? action->menu() : nullptr;
+            if (action && !action->isEnabled() && !(menu && blockedOnly(menu)))
+                return QProxyStyle::drawControl(element, option, painter, widget);
+        }
+        asEnabled(option, widget, [&](const QStyleOption* o) {
+            QProxyStyle::drawControl(element, o, painter, widget);
+        });
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        asEnabled(option, widget, [&](const QStyleOption* o) {
+            QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(o),
+                                            painter, widget);
+        });
+    }
+
+  private:
+    template <typename Draw>
+    static void asEnabled(const QStyleOption* option, const QWidget* widget, Draw draw) {
+        if (!blockedOnly(widget) || (option->state & State_Enabled)) return draw(option);
+        // The option is the caller's own copy: changed for this drawing and put back.
+        auto* o = const_cast<QStyleOption*>(option);
+        const State state = o->state;
+        const QPalette::ColorGroup group = o->palette.currentColorGroup();
+        o->state |= State_Enabled;
+        o->palette.setCurrentColorGroup(widget->isActiveWindow() ? QPalette::Active
+                                                                 : QPalette::Inactive);
+        draw(o);
+        o->state = state;
+        o->palette.setCurrentColorGroup(group);
+    }
+};
+
+} // namespace
+
+void applyGameLook() {
+    if (!dynamic_cast<InkStyle*>(QApplication::style()))
+        QApplication::setStyle(new InkStyle(QApplication::style()->name()));
+    // For every widget class: a desktop theme's own palettes for menus and the
+    // like go with it.
+    QApplication::setPalette(lightPalette());
+    QToolTip::setPalette(lightPalette());
+}
+
+void ClickLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    QPalette ink = palette();
+    if (blockedOnly(this))
+        ink.setCurrentColorGroup(isActiveWindow() ? QPalette::Active : QPalette::Inactive);
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), ink,
+                          isEnabled() || blockedOnly(this), text(), foregroundRole());
+    if (!hasFocus()) return;
+    painter.setPen(QPen(ink.color(QPalette::WindowText), 1, Qt::DotLine));
     painter.drawRect(rect().adjusted(4, 4, -5, -5));
+}
+
+void ClickLabel::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ClickLabel::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {

@@ -67,6 +67,15 @@ void installJapaneseTranslation();
 // theme: every window of the game (and its message boxes) uses it.
 QPalette lightPalette();
 
+// The game's own look for the whole program, whatever the desktop theme: the
+// light palette for every widget, popup menus and tooltips included, and a
+// style under which a control disabled only because its window or frame is
+// (input blocked while the computer calls) keeps its ink. Only a control
+// disabled on its own (the OK button, a menu) greys.
+void applyGameLook();
+// Disabled only through a window or frame that holds it.
+bool blockedOnly(const QWidget* widget);
+
 // Background and text colour of a label, and a single border in its text colour.
 void paint(QLabel* label, const QColor& background, const QColor& text);
 void setBorder(QLabel* label);
@@ -86,8 +95,13 @@ class ClickLabel final : public QLabel {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    // The keyboard focus as a dotted frame inside the border; the cell's colours stay.
+    // The number in its ink, kept while input is blocked, and the keyboard
+    // focus as a dotted frame inside the border; the cell's colours stay.
     void paintEvent(QPaintEvent* event) override;
+    // The focus moves the frame only: a QLabel would build a text editor's
+    // machinery for it, which also paints a blocked cell grey.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     // Between a double click and its release. The release may never come (it

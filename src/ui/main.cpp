@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("GorvGorv"));
     QApplication::setApplicationVersion(QString::fromLatin1(gorv::kVersionText));
     QApplication::setWindowIcon(gorv::ui::programIcon());
+    gorv::ui::applyGameLook();
     gorv::ui::registerFontSubstitutes();
     gorv::ui::installJapaneseTranslation();
 

@@ -7,14 +7,17 @@
 #include <QAccessible>
 #include <QDateTime>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStyle>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
 #include <cmath>
 
 using namespace gorv;
@@ -816,4 +819,73 @@ TEST_F(MainWindow, EveryTextKeepsItsContrastUnderADarkTheme) {
         expectContrast(&dialog);
     }
     QApplication::setPalette(desktop);
+}
+
+namespace {
+
+// The darkest ink in a widget as its window draws it: black text reads below
+// 60, the grey of a disabled control about 120.
+int darkestInk(QWidget* w) {
+    const QImage shot = w->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 2; x < shot.width() - 2; ++x) // clear of the cell's border
+            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+    return darkest;
+}
+
+} // namespace
+
+TEST_F(MainWindow, TheNumbersAndMenusKeepTheirInkWhileInputIsBlocked) {
+    // Ready: the card takes no clicks yet, and its numbers read as numbers.
+    EXPECT_FALSE(find<QWidget>("fra_Select_0")->isEnabled());
+    EXPECT_LT(darkestInk(cell(12)), 60);
+    QTest::mouseClick(find<QPushButton>("cmdStart"), Qt::LeftButton);
+    // What is disabled on its own still greys: OK before a cell is chosen.
+    auto* ok = find<QPushButton>("cmdOK");
+    ASSERT_FALSE(ok->isEnabled());
+    EXPECT_GT(darkestInk(ok), 90);
+    // During the computer's call the whole window is disabled; cells and menus keep their ink.
+    int cellInk = 255, menuInk = 255;
+    bool blocked = false;
+    QTest::mousePress(cell(0), Qt::LeftButton);
+    QTest::mouseRelease(cell(0), Qt::LeftButton);
+    duringWait = [&] {
+        blocked = !window->isEnabled();
+        cellInk = darkestInk(cell(1));
+        menuInk = darkestInk(window->menuBar());
+    };
+    QTest::mouseDClick(cell(0), Qt::LeftButton);
+    EXPECT_TRUE(blocked);
+    EXPECT_LT(cellInk, 60);
+    EXPECT_LT(menuInk, 60);
+    // After the verdict both cards are disabled and both keep their ink.
+    action("mWinLine_1")->setEnabled(true);
+    for (int i = 0; i < 25 && !window->game().screen().computerCardShown; ++i)
+        if (!window->game().board().isMarked(i)) doubleClick(cell(i));
+    ASSERT_TRUE(window->game().screen().computerCardShown);
+    for (int i = 0; i < 50; ++i)
+        if (!window->game().board().isMarked(i)) {
+            EXPECT_LT(darkestInk(cell(i)), 60) << "cell " << i;
+        }
+}
+
+TEST(GameLook, PopupMenusAndTooltipsStayLightUnderADarkDesktopTheme) {
+    // What a dark platform theme sets at start: palettes per widget class.
+    const QPalette before = QApplication::palette();
+    const QPalette tipBefore = QToolTip::palette();
+    const QPalette dark(QColor(40, 40, 40), QColor(45, 45, 45));
+    QApplication::setPalette(dark);
+    QApplication::setPalette(dark, "QMenu");
+    QApplication::setPalette(dark, "QMenuBar");
+    QToolTip::setPalette(dark);
+    applyGameLook();
+    QMenu menu;
+    QMenuBar bar;
+    for (const QPalette& p : {menu.palette(), bar.palette(), QToolTip::palette()})
+        EXPECT_GT(qGray(p.color(QPalette::Window).rgb()), 200);
+    EXPECT_GT(qGray(QToolTip::palette().color(QPalette::ToolTipBase).rgb()), 200);
+    QApplication::setPalette(before);
+    QToolTip::setPalette(tipBefore);
+    applyGameLook();
 }

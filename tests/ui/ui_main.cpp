@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    gorv::ui::applyGameLook();
     gorv::ui::registerFontSubstitutes();
     gorv::ui::installJapaneseTranslation();
     return RUN_ALL_TESTS();
