@@ -226,7 +226,7 @@ void frmGorvGame::buildWindow() {
     connect(cmdRandom_, &QPushButton::clicked, this, [this] { game_.cmdRandom_Click(); });
     connect(cmdOK_, &QPushButton::clicked, this, [this] { game_.cmdOK_Click(); });
     connect(cmdStart_, &QPushButton::clicked, this, [this] { game_.cmdStart_Click(); });
-    connect(cmdReset_, &QPushButton::clicked, this, [this] { game_.cmdReset_Click(); });
+    connect(cmdReset_, &QPushButton::clicked, this, [this] { reset(); });
     connect(cmdEnd_, &QPushButton::clicked, this, &frmGorvGame::cmdEnd_Click);
 }
 
@@ -308,7 +308,7 @@ void frmGorvGame::buildMenus() {
 
     run(mStart_, [this] { game_.cmdStart_Click(); });
     run(mRandom_, [this] { game_.cmdRandom_Click(); });
-    run(mReset_, [this] { game_.cmdReset_Click(); });
+    run(mReset_, [this] { reset(); });
     run(mEnd_, [this] { cmdEnd_Click(); });
     run(mWinLose_, [this] { mWinLose_Click(); });
     run(mSReset_, [this] { game_.mSReset_Click(); });
@@ -450,6 +450,16 @@ bool frmGorvGame::cellKey(int cell, QKeyEvent* event) {
         focusCell(target);
     }
     return true;
+}
+
+void frmGorvGame::reset() {
+    game_.cmdReset_Click();
+    // A new game starts on the centre cell. Until Start the card takes no
+    // focus: Start, the next step, has it (the Reset button is gone).
+    lblPanel_[focusCell_]->setFocusPolicy(Qt::ClickFocus);
+    focusCell_ = 12;
+    lblPanel_[focusCell_]->setFocusPolicy(Qt::StrongFocus);
+    if (cmdStart_->isVisible()) cmdStart_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmGorvGame::focusCell(int cell) {

@@ -83,6 +83,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     void Load_Setting();
     void Save_Setting();
     bool acting() const { return isEnabled() && !quitting_; }
+    void reset(); // Reset, by its button or by its menu item and key
 
     Store& store_;
     Options options_;

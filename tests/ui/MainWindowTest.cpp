@@ -708,6 +708,10 @@ TEST_F(MainWindow, AGameFromTheKeyboard) {
     // The function keys keep their meanings on a focused cell: F4 resets.
     QTest::keyClick(focused(), Qt::Key_F4);
     EXPECT_TRUE(window->game().screen().ready());
+    // The focus stays in the window, on Start, and the next game begins on the centre cell.
+    EXPECT_EQ(focused(), find<QPushButton>("cmdStart"));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(focused(), cell(12));
 }
 
 TEST_F(MainWindow, AScreenReaderReadsEveryCellAndStarButNotTheCoveredCard) {
