@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace gorv::ui {
 namespace {
@@ -59,7 +60,10 @@ frmVersion::frmVersion(QWidget* owner) : QDialog(owner, Qt::Dialog | kNoControlB
           Qt::black, 9);
     label(this, "lblProducer", QStringLiteral("企画: GorvGorv 企画室"), 720, 1080, 2445, 210,
           Qt::black, 9);
-    label(this, "Label1", QStringLiteral("© 2026 GORVGORV"), 720, 1320, 2445, 165, Qt::black, 9);
+    // Centred, the 9-point line box is taller than this 165-twip label and its
+    // glyph tops are cut at 1x: top-aligned, as the title.
+    label(this, "Label1", QStringLiteral("© 2026 GORVGORV"), 720, 1320, 2445, 165, Qt::black, 9)
+        ->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     separator(this, "Line2", 600, 1560, 3240);
     lblThanks_ = label(this, "lblThanks", QStringLiteral("けいちゃん、ありがとう"), 720, 1680, 2565,
                        210, QColor(192, 64, 0), 9.75);
@@ -81,6 +85,17 @@ void frmVersion::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void frmVersion::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
+        });
 }
 
 bool frmVersion::eventFilter(QObject* watched, QEvent* event) {

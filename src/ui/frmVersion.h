@@ -18,6 +18,9 @@ class frmVersion final : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A window manager may minimise a modal dialog whatever its hints say:
+    // back at once, since its owner takes no input until it closes.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -56,6 +56,14 @@ sleep 0.3
 frame_of "$dialog"
 dx=$((FX + FW / 2 - mx)) dy=$((FY + FH / 2 - my))
 [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "version dialog off its owner's centre by $dx,$dy"
+# A modal dialog minimised from the window manager comes back at once: its
+# owner would stay blocked with nothing on the screen to unblock it.
+xdotool windowminimize "$dialog"
+sleep 0.8
+wait_window '^バージョン情報' 2 || fail "the minimised version dialog stayed away"
+dialog=$id
+xwininfo -id "$dialog" | grep -q 'IsViewable' || fail "the version dialog is not viewable after a minimise"
+xdotool windowactivate --sync "$dialog" 2>/dev/null
 xdotool key Return
 sleep 0.3
 

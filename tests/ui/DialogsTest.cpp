@@ -162,3 +162,24 @@ TEST_F(RecordsWindow, TheTableIsClosedOnEverySide) {
         EXPECT_NE(left, QColor(Qt::white)) << name;
     }
 }
+
+TEST(VersionDialog, NoLineHasItsGlyphTopsCut) {
+    // As the dialog draws itself: ink in a label's top row is a glyph that runs
+    // above it and is cut there.
+    frmVersion dialog(nullptr);
+    dialog.findChild<QLabel*>("lblThanks")->show();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QImage window = dialog.grab().toImage();
+    const double scale = dialog.devicePixelRatio();
+    const int face = qGray(dialog.palette().color(QPalette::Window).rgb());
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue; // the icon
+        const QRect place =
+            QRectF(QPointF(label->pos()) * scale, QSizeF(label->size()) * scale).toRect();
+        int ink = 0;
+        for (int x = place.left(); x <= place.right(); ++x)
+            ink += qAbs(qGray(window.pixel(x, place.top())) - face) > 60;
+        EXPECT_EQ(ink, 0) << label->objectName().toStdString() << " at " << scale << "x";
+    }
+}
