@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
@@ -84,65 +85,103 @@ bool frameKnown(const QWidget* window) {
 QPoint keptOnScreen(QPoint frameTopLeft, QSize frameSize, const QList<QRect>& screens) {
     if (screens.isEmpty()) return frameTopLeft;
     const QRect frame(frameTopLeft, frameSize.expandedTo(QSize(1, 1)));
-    const QRect* nearest = nullptr;
-    qint64 best = -1;
+    // The screen that holds most of the frame, else the nearest by centre.
+    const QRect* chosen = nullptr;
+    qint64 most = 0;
     for (const QRect& area : screens) {
-        if (area.intersects(frame)) return frameTopLeft;
+        const QRect common = area.intersected(frame);
+        const qint64 held = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (held > most) most = held, chosen = &area;
+    }
+    for (qint64 nearest = -1; const QRect& area : screens) {
+        if (chosen && most > 0) break;
         const QPoint d = area.center() - frame.center();
         const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
-        if (best < 0 || distance < best) {
-            best = distance;
-            nearest = &area;
-        }
+        if (nearest < 0 || distance < nearest) nearest = distance, chosen = &area;
     }
-    const int x = std::clamp(frame.x(), nearest->left(),
-                             std::max(nearest->left(), nearest->right() - frame.width() + 1));
-    const int y = std::clamp(frame.y(), nearest->top(),
-                             std::max(nearest->top(), nearest->bottom() - frame.height() + 1));
+    const int x = std::clamp(frame.x(), chosen->left(),
+                             std::max(chosen->left(), chosen->right() - frame.width() + 1));
+    const int y = std::clamp(frame.y(), chosen->top(),
+                             std::max(chosen->top(), chosen->bottom() - frame.height() + 1));
     return {x, y};
+}
+
+QSize frameSizeOf(const QWidget* window) {
+    // A window not shown yet has its size once its layout has settled it.
+    if (!window->isVisible())
+        if (QLayout* layout = window->layout()) layout->activate();
+    QMargins margins = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    // Before the window manager has framed it: the frame of a window it has.
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (margins.isNull() && other->isVisible() && other->windowHandle())
+            margins = other->windowHandle()->frameMargins();
+    return window->size().grownBy(margins);
 }
 
 namespace {
 
-// Applies a window's pending frame place as it is shown: after Qt has settled
+QList<QRect> screenAreas() {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    return screens;
+}
+
+// Keeps a window's frame place: applied as it is shown (after Qt has settled
 // the window's size and before it maps the window, so the window manager puts
-// the frame there at once and nothing moves after it appears.
+// the frame there at once and nothing moves after it appears, the first time
+// and every time it is shown again), followed as the window is moved, and
+// kept while it is hidden. Once the real frame is known, a frame that would
+// not stand wholly on a screen is moved onto it.
 class FramePlacer final : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* window = static_cast<QWidget*>(watched);
-            const QVariant place = window->property(kPlaceProperty);
-            if (place.isValid() && !frameKnown(window)) {
+        auto* window = static_cast<QWidget*>(watched);
+        const QVariant place = window->property(kPlaceProperty);
+        if (event->type() == QEvent::Show && place.isValid()) {
+            QWindow* handle = window->windowHandle();
+            if (!frameKnown(window)) {
                 // The native window first takes the widget's size, so that showing
                 // finds nothing to correct and keeps the frame-inclusive place.
-                QWindow* handle = window->windowHandle();
                 handle->setGeometry(QRect(place.toPoint(), window->size()));
-                handle->setFramePosition(place.toPoint());
             }
+            handle->setFramePosition(place.toPoint());
+            checked_ = false;
+        } else if (event->type() == QEvent::Move && frameKnown(window)) {
+            const QPoint at = window->frameGeometry().topLeft();
+            if (!checked_) {
+                checked_ = true;
+                const QPoint kept = keptOnScreen(at, window->frameGeometry().size(), screenAreas());
+                if (kept != at) {
+                    window->setProperty(kPlaceProperty, kept);
+                    window->windowHandle()->setFramePosition(kept);
+                    return false;
+                }
+            }
+            window->setProperty(kPlaceProperty, at);
         }
         return false;
     }
+
+  private:
+    bool checked_ = false; // the real frame was checked against the screens since it showed
 };
 
 } // namespace
 
 void placeFrame(QWidget* window, QPoint frameTopLeft) {
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens << screen->geometry();
-    const QPoint place = keptOnScreen(frameTopLeft, window->frameGeometry().size(), screens);
+    const QPoint place = keptOnScreen(frameTopLeft, frameSizeOf(window), screenAreas());
     window->setProperty(kPlaceProperty, place);
+    if (!window->property("gorvFramePlacer").toBool()) {
+        window->setProperty("gorvFramePlacer", true);
+        window->installEventFilter(new FramePlacer(window));
+    }
     if (frameKnown(window)) {
         window->windowHandle()->setFramePosition(place);
         return;
     }
     window->move(place);
-    if (!window->property("gorvFramePlacer").toBool()) {
-        window->setProperty("gorvFramePlacer", true);
-        window->installEventFilter(new FramePlacer(window));
-    }
 }
 
 void centreOn(QWidget* dialog, const QWidget* owner) {

@@ -40,9 +40,12 @@ int frameLeftTwips(const QWidget* window);
 int frameTopTwips(const QWidget* window);
 // Places a dialog's frame centred on its owner's frame.
 void centreOn(QWidget* dialog, const QWidget* owner);
-// A place whose window would show on some screen stays as it is; one off every
-// screen moves onto the nearest screen.
+// The place of a frame wholly on the screen that holds most of it (or, off
+// every screen, the nearest): moved no further than it must.
 QPoint keptOnScreen(QPoint frameTopLeft, QSize frameSize, const QList<QRect>& screens);
+// A window's outer frame size: its real frame once the window manager has
+// framed it, before that the frame of another window it has framed.
+QSize frameSizeOf(const QWidget* window);
 
 // The Windows font names the layouts use, mapped onto the IPA fonts so that
 // every glyph (Latin and digits included) comes from them whatever the locale.

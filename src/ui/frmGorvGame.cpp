@@ -335,23 +335,23 @@ frmWinList& frmGorvGame::winList() {
 }
 
 QPoint frmGorvGame::listDefaultPlace() const {
-    // Directly under the main window: 4320 twips below its frame's top.
-    QPoint place(frameLeftTwips(this), frameTopTwips(this) + 4320);
+    // Directly under the main window: 4320 twips below its frame's top, or
+    // below its frame's bottom where that frame is taller (a desktop font can
+    // make the menu bar so).
+    const QSize frame = frameSizeOf(this);
+    const QPoint top = framePlace(this);
+    QPoint place(twipsOf(top.x()), twipsOf(std::max(top.y() + tw(4320), top.y() + frame.height())));
     // Moved up just enough to fit on the screen (at 2x on a small screen it would
-    // run off the bottom). The frame is not known before the window shows: the
-    // main window's margins, or a title bar's worth, stand in for it.
+    // run off the bottom).
     const QScreen* screen = windowHandle() && windowHandle()->screen()
                                 ? windowHandle()->screen()
                                 : QGuiApplication::primaryScreen();
     if (!screen) return place;
-    const QMargins m = windowHandle() && windowHandle()->frameMargins() != QMargins()
-                           ? windowHandle()->frameMargins()
-                           : QMargins(0, 24, 0, 4);
-    const int frameHeight = tw(3015) + m.top() + m.bottom();
+    const int listHeight =
+        tw(3015) + frame.height() - height(); // its client and this frame's margins
     const QRect area = screen->availableGeometry();
-    const int top = tw(place.y());
-    if (top + frameHeight > area.bottom() + 1)
-        place.setY(twipsOf(std::max(area.top(), area.bottom() + 1 - frameHeight)));
+    if (tw(place.y()) + listHeight > area.bottom() + 1)
+        place.setY(twipsOf(std::max(area.top(), area.bottom() + 1 - listHeight)));
     return place;
 }
 

@@ -69,4 +69,66 @@ for run in 1 2 3; do
     run_once "(3000, 3000), run $run" "$(twips 3000)" "$(twips 3000)" "$(twips 3000)" "$(twips 7320)"
     check_stored "(3000, 3000), run $run" 3000 3000 3000 7320
 done
+# Places partly or far off the screen: the whole frame, title bar included, on it.
+screen_w=1024 screen_h=768
+on_screen() { # label id
+    frame_of "$2"
+    [ "$FX" -ge 0 ] && [ "$FY" -ge 0 ] && [ $((FX + FW)) -le $screen_w ] && [ $((FY + FH)) -le $screen_h ] ||
+        fail "$1: frame ${FW}x$FH at $FX,$FY is not wholly on the ${screen_w}x$screen_h screen"
+}
+for place in "0 -4500" "-7500 1500" "30000 30000"; do
+    read -r left top <<<"$place"
+    seed_store "$left" "$top" True "$left" "$top"
+    "$program" >>"$work/game.log" 2>&1 &
+    game=$!
+    wait_window '^GORV × GORV' 15 || fail "($left, $top): no main window"
+    main=$id
+    sleep 0.8
+    wait_window '^GORV × GORV' 2 && main=$id
+    on_screen "main window at ($left, $top)" "$main"
+    wait_window '^勝敗表$' 5 || fail "($left, $top): the records window is not shown"
+    on_screen "records window at ($left, $top)" "$id"
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    xdotool key F12
+    for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+    game=""
+done
+
+# The records window moved, then hidden by the window manager's close: End
+# stores where it was, and shown again from the menu it comes back there.
+seed_store 1500 1500 True 1500 6000
+"$program" >>"$work/game.log" 2>&1 &
+game=$!
+wait_window '^GORV × GORV' 15 || fail "moved: no main window"
+main=$id
+wait_window '^勝敗表$' 5 || fail "moved: the records window is not shown"
+list=$id
+sleep 0.5
+xdotool windowmove "$list" 300 500
+sleep 0.5
+frame_of "$list"
+moved="$FX,$FY"
+xdotool windowactivate --sync "$list" 2>/dev/null
+xdotool key alt+F4
+sleep 0.5
+xdotool search --onlyvisible --name '^勝敗表$' >/dev/null && fail "moved: the records window is still shown"
+# ｵﾌﾟｼｮﾝ, then its first item 勝敗表表示.
+eval "$(xwininfo -id "$main" | awk '/Absolute upper-left X/{print "cx="$4} /Absolute upper-left Y/{print "cy="$4}')"
+xdotool mousemove $((cx + 100)) $((cy + 10)) click 1
+sleep 0.4
+xdotool mousemove $((cx + 110)) $((cy + 32)) click 1
+wait_window '^勝敗表$' 5 || fail "moved: the menu did not show the records window again"
+sleep 0.5
+frame_of "$id"
+[ "$FX,$FY" = "$moved" ] || fail "moved: shown again at $FX,$FY, not where it was moved to, $moved"
+xdotool windowactivate --sync "$id" 2>/dev/null
+xdotool key alt+F4
+sleep 0.3
+xdotool windowactivate --sync "$main" 2>/dev/null
+xdotool key F12
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+game=""
+want="$(( ${moved%,*} * 15 )) $(( ${moved#*,} * 15 ))"
+[ "$(stored ListLeft) $(stored ListTop)" = "$want" ] ||
+    fail "moved: stored ListLeft ListTop $(stored ListLeft) $(stored ListTop), not where it was, $want"
 echo "places: passed"

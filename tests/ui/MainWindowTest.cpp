@@ -638,7 +638,7 @@ TEST_F(MainWindow, EveryCellBorderIsOneWidthAtEveryScale) {
     }
 }
 
-TEST(WindowPlaces, OnlyAPlaceOffEveryScreenIsMoved) {
+TEST(WindowPlaces, TheWholeFrameStandsOnTheScreenThatHoldsMostOfIt) {
     const QList<QRect> screens = {{0, 0, 1024, 768}, {1024, 0, 1280, 1024}};
     const QSize frame(444, 290);
     struct Case {
@@ -646,8 +646,13 @@ TEST(WindowPlaces, OnlyAPlaceOffEveryScreenIsMoved) {
     };
     const Case cases[] = {
         {{0, 0}, {0, 0}},
-        {{-100, -20}, {-100, -20}},  // partly off, still on a screen: kept as it is
-        {{1500, 900}, {1500, 900}},  // on the second screen only
+        {{580, 478}, {580, 478}},    // at the first screen's far corner, whole
+        {{-100, -20}, {0, 0}},       // partly off: title bar and all back on
+        {{0, -300}, {0, 0}},         // only the button row on the screen
+        {{-400, 100}, {0, 100}},     // 44 of 444 px left on the screen
+        {{1500, 900}, {1500, 734}},  // on the second screen, its bottom past it
+        {{900, 100}, {1024, 100}},   // most of it on the second screen
+        {{700, 100}, {580, 100}},    // most of it on the first
         {{-5000, 100}, {0, 100}},    // far left: onto the nearest screen's edge
         {{3000, 5000}, {1860, 734}}, // far below the second screen
         {{1000, -2000}, {580, 0}},   // nearest by centre: the first screen
