@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Prints, measured side by side in one run under Xvfb: the time from start to
 # the main window shown and the peak memory of gorvgorv, each against an empty
-# Qt Widgets window; and the CPU time gorvgorv uses during one computer call.
+# Qt Widgets window; the instructions from exec to the window shown and idle
+# (callgrind: a count the machine's load does not move), against the same; and
+# the CPU time gorvgorv uses during one computer call.
 # Usage: bench/ui_bench.sh [build folder] [runs]
 set -u
 build="${1:-build}"
@@ -50,6 +52,31 @@ printf 'start to window shown (median of %d): gorvgorv %d ms, empty window %d ms
     "$runs" "$gt" "$et" "$(echo "$gt / $et" | bc -l)"
 printf 'peak memory (median):                gorvgorv %d KiB, empty window %d KiB, ratio %.2f\n' \
     "$gm" "$em" "$(echo "$gm / $em" | bc -l)"
+
+# Instructions from exec until the window is shown and idle, counted by callgrind.
+instructions() { # program title-regex
+    local pid id
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.%p" "$1" >>"$work/log" 2>&1 &
+    pid=$!
+    until id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1) && [ -n "$id" ]; do
+        kill -0 $pid 2>/dev/null || { echo "$1 ended under callgrind" >&2; return 1; }
+        sleep 0.1
+    done
+    sleep 2 # idle
+    callgrind_control -d $pid >/dev/null 2>&1
+    sleep 0.5
+    kill $pid; wait $pid 2>/dev/null
+    sed -n 's/^summary: //p' "$work/callgrind.$pid.1"
+}
+if command -v valgrind >/dev/null && command -v callgrind_control >/dev/null; then
+    gi=$(instructions "$game" '^GORV')
+    ei=$(instructions "$empty" '^empty window$')
+    rm -rf "$XDG_CONFIG_HOME"
+    printf 'instructions to window shown, idle:  gorvgorv %.1f M, empty window %.1f M, ratio %.2f\n' \
+        "$(echo "$gi / 1000000" | bc -l)" "$(echo "$ei / 1000000" | bc -l)" "$(echo "$gi / $ei" | bc -l)"
+else
+    echo "instructions: valgrind is not installed"
+fi
 
 # CPU during one computer call: from the player's double click to its end (2 s of waiting).
 "$game" >/dev/null 2>&1 &

@@ -5,11 +5,11 @@
 GORV_BUILD_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland qt6-translations-l10n \
 fonts-ipafont-gothic fonts-ipafont-mincho"
 # What the tests add: GoogleTest, a display of their own under a real window
-# manager, X tools to drive and measure it, weston for a Wayland session, and
-# the validators of the install.
+# manager, X tools to drive and measure it, weston for a Wayland session,
+# valgrind for the start-up's instruction count, and the validators of the install.
 GORV_TEST_PACKAGES="libgtest-dev xvfb openbox x11-apps x11-utils xdotool imagemagick \
 desktop-file-utils appstream util-linux file bc dpkg-dev lintian clang-format \
-at-spi2-core python3-pyatspi dbus-x11 weston"
+at-spi2-core python3-pyatspi dbus-x11 weston valgrind"
 GORV_PACKAGES="$GORV_BUILD_PACKAGES"
 
 gorv_missing_packages() {

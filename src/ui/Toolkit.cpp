@@ -42,9 +42,11 @@ void registerFontSubstitutes() {
 }
 
 QIcon programIcon() {
+    // Each size is decoded as it is added. A window manager scales the largest
+    // for its switcher; the bigger sizes are the desktop entry's own files.
     initResources();
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/gorvgorv/gorvgorv-%1.png").arg(size), QSize(size, size));
     return icon;
 }
@@ -53,7 +55,7 @@ QFont makeFont(const QString& family, double points, bool bold) {
     QFont f(family);
     f.setPointSizeF(points);
     f.setBold(bold);
-    f.setStyleHint(family == kMincho ? QFont::Serif : QFont::SansSerif);
+    f.setStyleHint(family == kMincho ? QFont::Serif : QFont::SansSerif, QFont::NoFontMerging);
     return f;
 }
 
@@ -298,12 +300,17 @@ class InkStyle final : public QProxyStyle {
 } // namespace
 
 void applyGameLook() {
+    registerFontSubstitutes();
     if (!dynamic_cast<InkStyle*>(QApplication::style()))
         QApplication::setStyle(new InkStyle(QApplication::style()->name()));
     // For every widget class: a desktop theme's own palettes for menus and the
     // like go with it.
     QApplication::setPalette(lightPalette());
     QToolTip::setPalette(lightPalette());
+    // Menus, buttons and message boxes in the Japanese desktop's own face,
+    // 9-point ＭＳ Ｐゴシック: every glyph from one font, where the desktop's
+    // Latin face would fall back to a Japanese one for each script in turn.
+    QApplication::setFont(makeFont(kPGothic, 9));
 }
 
 void ClickLabel::paintEvent(QPaintEvent*) {
@@ -316,6 +323,28 @@ void ClickLabel::paintEvent(QPaintEvent*) {
     if (!hasFocus()) return;
     painter.setPen(QPen(ink.color(QPalette::WindowText), 1, Qt::DotLine));
     painter.drawRect(rect().adjusted(4, 4, -5, -5));
+}
+
+namespace {
+
+// QLabel decides whether it needs its text editor's machinery by the focus policy.
+template <typename Step> auto asUnfocusable(QLabel* label, Step step) {
+    const Qt::FocusPolicy policy = label->focusPolicy();
+    label->setFocusPolicy(Qt::NoFocus);
+    const auto done = step();
+    label->setFocusPolicy(policy);
+    return done;
+}
+
+} // namespace
+
+void ClickLabel::setText(const QString& text) {
+    asUnfocusable(this, [&] { return QLabel::setText(text), true; });
+}
+
+bool ClickLabel::event(QEvent* event) {
+    if (event->type() != QEvent::Polish) return QLabel::event(event);
+    return asUnfocusable(this, [&] { return QLabel::event(event); });
 }
 
 void ClickLabel::focusInEvent(QFocusEvent* event) {

@@ -55,7 +55,7 @@ inline const QString kMincho = QStringLiteral("ＭＳ 明朝");
 void registerFontSubstitutes();
 // The icon and other built-in resources (a static library needs them registered).
 void initResources();
-// The program's icon at every size it ships in, all drawn from the scalable one.
+// The program's window icon, 16 to 64 px, drawn from the scalable one.
 QIcon programIcon();
 QFont makeFont(const QString& family, double points, bool bold = false);
 
@@ -90,6 +90,13 @@ class ClickLabel final : public QLabel {
     Q_OBJECT
   public:
     using QLabel::QLabel;
+    // QLabel builds a text editor's machinery (a document and its layout) for
+    // any label that can take the focus, at every text it is given; a cell
+    // paints its number itself and needs none of it.
+    void setText(const QString& text);
+
+  protected:
+    bool event(QEvent* event) override; // its polish builds the same machinery
   signals:
     void clicked();
     void doubleClicked();

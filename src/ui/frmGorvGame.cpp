@@ -96,7 +96,7 @@ frmGorvGame::frmGorvGame(Store& store, Options options)
     programFolder_ = options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                       : options_.programFolder;
     setWindowTitle(titleFor(kDefaultWinLine, kDefaultLevel));
-    setWindowIcon(programIcon());
+    // The program's icon is the application's (set once at start), which every window shows.
     buildWindow();
     buildMenus();
     // Fixed size, menu bar included: the window manager offers no resize or maximise.
