@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -687,12 +688,20 @@ TEST_F(MainWindow, AGameFromTheKeyboard) {
         for (int i = 0; i < 25; ++i)
             EXPECT_EQ(background(cell(i)) == QColor(0, 255, 0), i == s.highlighted) << i;
     }
-    // Enter calls the focused cell: the computer replies, and the focus comes back to it.
-    const QString called = cell(13)->text();
+    // Enter is a click and a double click: on a cell other than the one
+    // selected, it selects and calls the focused one.
+    QTest::keyClick(focused(), Qt::Key_Left);
+    QTest::keyClick(focused(), Qt::Key_Right);
+    ASSERT_EQ(focused(), cell(13));
+    QTest::keyClick(focused(), Qt::Key_Space);
+    QTest::keyClick(focused(), Qt::Key_Right);
+    ASSERT_EQ(focused(), cell(14));
+    const QString called = cell(14)->text();
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(window->game().state().g_Count, 2);
-    EXPECT_EQ(background(cell(13)), QColor(0, 255, 255));
-    EXPECT_EQ(focused(), cell(13));
+    EXPECT_EQ(background(cell(14)), QColor(0, 255, 255));
+    EXPECT_EQ(background(cell(13)), QColor(255, 255, 255)) << "the selection moved to the call";
+    EXPECT_EQ(focused(), cell(14));
 
     // Typing a number finds its cell; Enter calls it.
     int target = -1;
@@ -743,15 +752,17 @@ TEST_F(MainWindow, AScreenReaderReadsEveryCellAndStarButNotTheCoveredCard) {
     EXPECT_TRUE(said(cell(7)).endsWith(QString::fromUtf8("番　呼ばれた番号")));
     EXPECT_TRUE(coveredCardSilent()) << "the computer's call tells nothing of its card";
 
-    const std::pair<int, const char*> stars[] = {
-        {0, "あなたのカード　１行目のライン完成"},
-        {5, "あなたのカード　右上から左下の斜めのライン完成"},
-        {10, "あなたのカード　５列目のライン完成"},
-        {23, "相手のカード　左上から右下の斜めのライン完成"},
-    };
-    for (const auto& [i, name] : stars) {
+    // Every star by its card and line: rows, the rising diagonal, columns, the falling one.
+    const char* lines[12] = {"１行目",    "２行目",    "３行目",
+                             "４行目",    "５行目",    "右上から左下の斜め",
+                             "１列目",    "２列目",    "３列目",
+                             "４列目",    "５列目",    "左上から右下の斜め"};
+    for (int i = 0; i < 24; ++i) {
         QWidget* star = find<QWidget>(QStringLiteral("lblGetLine_%1").arg(i));
-        EXPECT_EQ(said(star), QString::fromUtf8(name));
+        EXPECT_EQ(said(star), QString::fromUtf8(i < 12 ? "あなたのカード　" : "相手のカード　") +
+                                  QString::fromUtf8(lines[i % 12]) +
+                                  QString::fromUtf8("のライン完成"))
+            << "star " << i;
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(star)->state().invisible);
     }
 
@@ -897,4 +908,31 @@ TEST(GameLook, PopupMenusAndTooltipsStayLightUnderADarkDesktopTheme) {
     QApplication::setPalette(before);
     QToolTip::setPalette(tipBefore);
     applyGameLook();
+}
+
+TEST_F(MainWindow, DigitsTypedMoreThanASecondApartAreNumbersOfTheirOwn) {
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    auto cellOf = [&](int number) {
+        for (int i = 0; i < 25; ++i)
+            if (cell(i)->text().toInt() == number) return i;
+        return -1;
+    };
+    QTest::keyClick(QApplication::focusWidget(), '1');
+    QTest::keyClick(QApplication::focusWidget(), '7');
+    EXPECT_EQ(QApplication::focusWidget(), cell(cellOf(17))) << "1, 7 at once: 17";
+    QTest::keyClick(QApplication::focusWidget(), '2');
+    QTest::qWait(1200); // past the second in which digits join
+    QTest::keyClick(QApplication::focusWidget(), '5');
+    EXPECT_EQ(QApplication::focusWidget(), cell(cellOf(5))) << "2, a pause, 5: 5 alone";
+}
+
+TEST(Waits, TheRealWaitLastsAtLeastWhatIsAsked) {
+    // Only a lower bound, which no load can break: a wait cut to a tenth of
+    // its length (the window tests wait instantly) shows here.
+    for (const float seconds : {0.5f, 1.5f}) {
+        QElapsedTimer clock;
+        clock.start();
+        waitSeconds(seconds);
+        EXPECT_GE(clock.elapsed(), static_cast<qint64>(seconds * 1000) - 1) << seconds << " s";
+    }
 }
