@@ -753,10 +753,9 @@ TEST_F(MainWindow, AScreenReaderReadsEveryCellAndStarButNotTheCoveredCard) {
     EXPECT_TRUE(coveredCardSilent()) << "the computer's call tells nothing of its card";
 
     // Every star by its card and line: rows, the rising diagonal, columns, the falling one.
-    const char* lines[12] = {"１行目",    "２行目",    "３行目",
-                             "４行目",    "５行目",    "右上から左下の斜め",
-                             "１列目",    "２列目",    "３列目",
-                             "４列目",    "５列目",    "左上から右下の斜め"};
+    const char* lines[12] = {
+        "１行目", "２行目", "３行目", "４行目", "５行目", "右上から左下の斜め",
+        "１列目", "２列目", "３列目", "４列目", "５列目", "左上から右下の斜め"};
     for (int i = 0; i < 24; ++i) {
         QWidget* star = find<QWidget>(QStringLiteral("lblGetLine_%1").arg(i));
         EXPECT_EQ(said(star), QString::fromUtf8(i < 12 ? "あなたのカード　" : "相手のカード　") +

@@ -40,6 +40,7 @@ TEST(SelLine, ChoosesByScanOrderStrictlyGreaterAndSkipsCompleteLines) {
         {"anti-diagonal and row 2 at 3 marks: the anti-diagonal", {29, 41, 45, 30, 31, 32}, 33},
         {"complete row 1 never chosen; column 1 at 4 marks", {25, 26, 27, 28, 29, 30, 35, 40}, 45},
         {"main diagonal at 2 ties row 1 at 2: main diagonal stays", {31, 43, 26, 27}, 25},
+        {"column 5 at 2 marks: walked from its top", {34, 44}, 29},
         {"every cell marked",
          {25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
           38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49},
@@ -116,6 +117,18 @@ TEST(Choosers, NormalAndRandomOnTheirCases) {
          .draws = std::vector<double>(25, 0.0),
          .called = 20,
          .calledCell = 44},
+        {.what = "random: 25 tries of marked numbers, then the first open cell from the top left",
+         .chooser = Chooser::Random,
+         .marked =
+             [] {
+                 std::vector<int> cells = allComputerCellsBut(30);
+                 std::erase(cells, 44);
+                 return cells;
+             }(),
+         .draws = std::vector<double>(25, 0.0),
+         .called = 6,
+         .calledCell = 30,
+         .unmarked = 44},
         {.what = "random on a full card: none",
          .chooser = Chooser::Random,
          .marked = allComputerCellsBut(-1),
