@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The wall: no file under src/core includes a Qt Gui or Widgets header in any
+# spelling (<QWidget>, <QtWidgets/QWidget>, <QtGui>, ...). Core's include path
+# holds Qt's root, so the compiler alone would let <QtWidgets/QWidget> through.
+# Usage: wall_test.sh CORE_DIR QT_HEADER_FOLDER...
+set -u
+core="$1"
+shift
+headers=$(mktemp)
+trap 'rm -f "$headers"' EXIT
+for folder in "$@"; do
+    [ -d "$folder" ] || { echo "FAIL: no Qt header folder $folder"; exit 1; }
+    module=$(basename "$folder")
+    echo "$module" >>"$headers"
+    ls "$folder" | sed "s|^|$module/|" >>"$headers"
+    ls "$folder" >>"$headers"
+done
+found=$(grep -rhoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "$core" |
+    sed -E 's/.*[<"]([^>"]+)[>"].*/\1/' | sort -u | grep -Fxf "$headers")
+if [ -n "$found" ]; then
+    echo "FAIL: src/core includes Gui or Widgets headers:"
+    echo "$found"
+    exit 1
+fi
+echo "wall: src/core includes no Gui or Widgets header"
