@@ -6,7 +6,7 @@
 
 namespace gorv::ui {
 
-// The help page's path by the program's rule: the folder, then the page's
+// The help page's path: the program's folder, then the page's
 // name, with a separator between unless the folder already ends in one; in
 // this platform's separators.
 QString helpFilePath(const QString& folder);

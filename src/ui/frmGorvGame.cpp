@@ -328,7 +328,7 @@ frmWinList& frmGorvGame::winList() {
     if (!winList_) {
         const QPoint place = listDefaultPlace();
         winList_ = std::make_unique<frmWinList>(store_, options_.dialogs, place.x(), place.y());
-        connect(winList_.get(), &frmWinList::closedByButton, this,
+        connect(winList_.get(), &frmWinList::hiddenByPlayer, this,
                 [this] { game_.setWinLoseChecked(false), refresh(); });
     }
     return *winList_;

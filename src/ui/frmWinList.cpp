@@ -37,11 +37,11 @@ QColor colourOf(RateColour c, const QPalette& palette) {
     return palette.color(QPalette::Active, QPalette::WindowText);
 }
 
-void setTextColour(QLabel* edit, const QColor& colour) {
-    QPalette p = edit->palette();
+void setTextColour(QLabel* box, const QColor& colour) {
+    QPalette p = box->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(group, QPalette::WindowText, colour);
-    edit->setPalette(p);
+    box->setPalette(p);
 }
 
 } // namespace
@@ -134,14 +134,14 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
 
 QLabel* frmWinList::cell(QWidget* parent, const QString& name, int left, int top, int width,
                          bool header, const QString& text) {
-    auto* edit = new QLabel(text, parent);
-    edit->setObjectName(name);
-    edit->setGeometry(tw(left), tw(top), tw(width), tw(270));
-    edit->setAlignment(header && text.startsWith(u' ') ? Qt::AlignLeft | Qt::AlignVCenter
-                                                       : Qt::AlignCenter);
-    edit->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    edit->setLineWidth(1);
-    QPalette p = edit->palette();
+    auto* box = new QLabel(text, parent);
+    box->setObjectName(name);
+    box->setGeometry(tw(left), tw(top), tw(width), tw(270));
+    box->setAlignment(header && text.startsWith(u' ') ? Qt::AlignLeft | Qt::AlignVCenter
+                                                      : Qt::AlignCenter);
+    box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    box->setLineWidth(1);
+    QPalette p = box->palette();
     const QColor base = header ? kHeader : QColor(Qt::white);
     const QColor ink = p.color(QPalette::Active, QPalette::WindowText);
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -151,19 +151,19 @@ QLabel* frmWinList::cell(QWidget* parent, const QString& name, int left, int top
         // table's last column and row would have no border at all.
         p.setColor(group, QPalette::Light, QColor(160, 160, 160));
     }
-    edit->setPalette(p);
-    edit->setAutoFillBackground(true);
-    return edit;
+    box->setPalette(p);
+    box->setAutoFillBackground(true);
+    return box;
 }
 
 frmWinList::RowCells frmWinList::row(QWidget* parent, const QString& suffix, const QString& label,
                                      int top, int labelWidth, const std::array<int, 4>& lefts,
                                      const std::array<int, 4>& widths) {
     cell(parent, "lbl_" + suffix, 0, top, labelWidth, true, label);
-    const QString zero = QStringLiteral("999");
-    return {cell(parent, "txt_" + suffix + "W", lefts[0], top, widths[0], false, zero),
-            cell(parent, "txt_" + suffix + "L", lefts[1], top, widths[1], false, zero),
-            cell(parent, "txt_" + suffix + "D", lefts[2], top, widths[2], false, zero),
+    const QString placeholder = QStringLiteral("999"); // until the first fill
+    return {cell(parent, "txt_" + suffix + "W", lefts[0], top, widths[0], false, placeholder),
+            cell(parent, "txt_" + suffix + "L", lefts[1], top, widths[1], false, placeholder),
+            cell(parent, "txt_" + suffix + "D", lefts[2], top, widths[2], false, placeholder),
             cell(parent, "txt_" + suffix + "Rate", lefts[3], top, widths[3], false,
                  QStringLiteral("1.000"))};
 }
@@ -224,7 +224,7 @@ void frmWinList::closeEvent(QCloseEvent* event) {
 
 void frmWinList::cmd_Close_Click() {
     hide();
-    emit closedByButton();
+    emit hiddenByPlayer();
 }
 
 } // namespace gorv::ui

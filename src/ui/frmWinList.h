@@ -28,7 +28,7 @@ class frmWinList final : public QWidget {
 
   signals:
     // The window's own Close: hidden, still loaded.
-    void closedByButton();
+    void hiddenByPlayer(); // by 閉じる or the window manager's close
 
   protected:
     // A close request from the window manager does what 閉じる does.

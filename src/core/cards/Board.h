@@ -18,8 +18,8 @@ inline constexpr int kCellCount = 50;
 inline constexpr int kStarCount = 24;
 inline constexpr int kComputerBase = 25;
 
-// Which card. The rules' own procedures keep their numeric selectors (named in
-// Cards.h); everything else says the card this way.
+// Which card. Set_Panel, Set_Mark and Cnt_Line keep their numeric selectors,
+// each with its own meaning (named in Cards.h); everything else says the card this way.
 enum class Card : std::uint8_t { Player, Computer };
 constexpr int baseOf(Card card) {
     return card == Card::Player ? 0 : kComputerBase;

@@ -39,7 +39,7 @@ inline constexpr std::array<std::uint32_t, 12> kLineBits = [] {
 inline constexpr std::array<std::int8_t, 12> kCountOrder = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 5};
 inline constexpr std::array<std::int8_t, 12> kScanOrder = {11, 5, 0, 1, 2, 3, 4, 6, 7, 8, 9, 10};
 
-// The rules' card selectors, each procedure with its own.
+// The card selectors of Set_Panel, Set_Mark and Cnt_Line, each procedure with its own.
 inline constexpr std::int16_t kPanelPlayer = 0, kPanelComputer = 1; // Set_Panel
 inline constexpr std::int16_t kMarkComputer = 0, kMarkPlayer = 1;   // Set_Mark (any non-0: player)
 inline constexpr std::int16_t kCountComputer = 0, kCountPlayer = 1; // Cnt_Line

@@ -1,5 +1,6 @@
 // The game behind the main window: its state, both cards, the option menus and
-// the turn cycle, with every step in its documented order. The window drives it
+// the turn cycle: a call marks both cards, then the verdict, then the computer's
+// reply (think, announce, mark, verdict again), in that order. The window drives it
 // with clicks and commands and renders what it holds; the waits, questions and
 // effects on screen go through a TurnView.
 #pragma once

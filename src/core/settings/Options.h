@@ -30,7 +30,7 @@ QString titleLevelTail(const QString& title);
 
 // Title and check marks of the option menus (indices as the menu arrays: 1-based).
 struct OptionMenus {
-    QString title = titleFor(kDefaultWinLine, kDefaultLevel); // the design-time title
+    QString title = titleFor(kDefaultWinLine, kDefaultLevel); // the title before any option is set
     std::array<bool, 4> compLevelChecked{false, false, true, false};
     bool vsManChecked = false;
     std::array<bool, 6> winLineChecked{false, false, false, false, false, true};
