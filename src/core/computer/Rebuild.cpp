@@ -1,5 +1,9 @@
 // How the HARD rebuild lays the computer's card out again.
 //
+// Its goal: the numbers already called stand on lines, so that the card ends
+// one line short of a win: w - 1 complete lines and one more at 4 of its 5
+// (for 4 winning lines, 3 complete lines).
+//
 // The computer's card, by cell index (row r, column c from the top left:
 // cellAt(r, c) = 25 + 5r + c):
 //
@@ -186,6 +190,9 @@ LinePlan Put_Lines(Board& board, const RebuildLists& lists, std::int16_t winLine
         crossing = secondIsRow ? 6 - plan.P2 : 11 - plan.P2;
     else
         crossing = secondIsRow ? plan.P2 : plan.P2 - 5;
+    // Through the crossing the third line would start on a cell marked already:
+    // the next row or column instead, the fourth where the crossing is the
+    // fifth (there is no sixth).
     if (plan.P3 == crossing) plan.P3 = plan.P3 == 5 ? 4 : plan.P3 + 1;
     if (plan.P3 < 1 || plan.P3 > 5) return plan;
     const LineStart third = secondIsRow ? column(plan.P3 - 1) : row(plan.P3 - 1);
