@@ -28,7 +28,7 @@ class SimView final : public TurnView, public GameObserver {
     std::int16_t status = 0;
     long long calls = 0;
 
-    bool waitTime(float) override { return true; }
+    void waitTime(float, std::function<void()> then) override { then(); }
     bool askYesNo(const QString&, const QString&) override { return false; }
 
     void gameStarted() override {

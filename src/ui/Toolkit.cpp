@@ -429,15 +429,9 @@ void GridLines::paintEvent(QPaintEvent*) {
         painter.fillRect(QRect(left, y(at), right - left, thickness), colour);
 }
 
-void waitSeconds(float seconds) {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
-    timer.start(static_cast<int>(seconds * 1000.0f + 0.5f));
-    loop.exec();
+void afterSeconds(float seconds, std::function<void()> then) {
+    QTimer::singleShot(static_cast<int>(seconds * 1000.0f + 0.5f), Qt::PreciseTimer, qApp,
+                       std::move(then));
 }
 
 Dialogs Dialogs::standard() {

@@ -141,9 +141,9 @@ class GridLines final : public QWidget {
     bool box_ = false; // the parent's own edges, in its text colour
 };
 
-// Returns after `seconds`, having kept every window painting and usable
-// meanwhile: a nested event loop ended by a timer (or by the program quitting).
-void waitSeconds(float seconds);
+// Runs `then` from the event loop after `seconds` (a single-shot timer): every
+// window paints and stays usable meanwhile, and nothing waits on the stack.
+void afterSeconds(float seconds, std::function<void()> then);
 
 // The message boxes of the game. Tests replace them with scripted answers.
 struct Dialogs {

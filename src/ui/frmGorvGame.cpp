@@ -577,10 +577,11 @@ void frmGorvGame::refresh() {
     cardTookInput_ = takesInput;
 }
 
-bool frmGorvGame::waitTime(float seconds) {
-    QPointer<frmGorvGame> self(this);
-    options_.wait(seconds);
-    return self && !self->quitting_;
+void frmGorvGame::waitTime(float seconds, std::function<void()> then) {
+    // The window may be gone, or the program ending, when the wait is over.
+    options_.wait(seconds, [self = QPointer<frmGorvGame>(this), then = std::move(then)] {
+        if (self && !self->quitting_) then();
+    });
 }
 
 bool frmGorvGame::askYesNo(const QString& title, const QString& text) {

@@ -33,9 +33,10 @@ class frmGorvGame final : public QMainWindow, private TurnView {
   public:
     struct Options {
         Dialogs dialogs = Dialogs::standard();
-        std::function<void(float)> wait = waitSeconds; // tests: instant
-        QString programFolder;                         // where the help page is looked for
-        std::uint64_t seed = 0;                        // 0: from the clock
+        // Runs `then` after the seconds asked (tests: at once).
+        std::function<void(float, std::function<void()>)> wait = afterSeconds;
+        QString programFolder;  // where the help page is looked for
+        std::uint64_t seed = 0; // 0: from the clock
         // Ends the program. exit, not quit: it ends even if a window refused to close.
         std::function<void()> exit = [] { QCoreApplication::exit(0); };
     };
@@ -67,7 +68,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
   private:
     // TurnView
     void refresh() override;
-    bool waitTime(float seconds) override;
+    void waitTime(float seconds, std::function<void()> then) override;
     bool askYesNo(const QString& title, const QString& text) override;
     void unloadRecordsWindow() override;
     void resultRecorded(std::int16_t status) override;

@@ -397,8 +397,9 @@ TEST_F(MainWindow, ACloseRequestDuringTheComputersCallIsIgnored) {
     auto o = options();
     bool closedDuringWait = true;
     ui::frmGorvGame* w = nullptr;
-    o.wait = [&](float) {
+    o.wait = [&](float, std::function<void()> then) {
         if (w) closedDuringWait = w->close();
+        then();
     };
     window = std::make_unique<ui::frmGorvGame>(*store, o);
     w = window.get();
@@ -931,7 +932,11 @@ TEST(Waits, TheRealWaitLastsAtLeastWhatIsAsked) {
     for (const float seconds : {0.5f, 1.5f}) {
         QElapsedTimer clock;
         clock.start();
-        waitSeconds(seconds);
-        EXPECT_GE(clock.elapsed(), static_cast<qint64>(seconds * 1000) - 1) << seconds << " s";
+        qint64 ranAfter = -1;
+        afterSeconds(seconds, [&] { ranAfter = clock.elapsed(); });
+        for (int i = 0; ranAfter < 0 && i < 1000; ++i)
+            QTest::qWait(10);
+        ASSERT_GE(ranAfter, 0) << "never ran";
+        EXPECT_GE(ranAfter, static_cast<qint64>(seconds * 1000) - 1) << seconds << " s";
     }
 }

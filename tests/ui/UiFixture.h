@@ -30,9 +30,10 @@ struct UiFixture : ::testing::Test {
 
     ui::frmGorvGame::Options options() {
         ui::frmGorvGame::Options o;
-        o.wait = [this](float s) {
+        o.wait = [this](float s, std::function<void()> then) {
             waits.push_back(s);
             if (auto during = std::exchange(duringWait, nullptr)) during();
+            then();
         };
         o.dialogs.askYesNo = [this](QWidget*, const QString& title, const QString& text) {
             questions << title + "|" + text;

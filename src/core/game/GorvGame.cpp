@@ -136,17 +136,25 @@ void GorvGame::lblPanel_DblClick(std::int16_t index) {
     computerCall();
 }
 
+// The computer's reply, in three steps with a wait between each: it thinks,
+// then chooses and announces its number, then marks it.
 void GorvGame::computerCall() {
     screen_.information = {Kind::Thinking};
     ++state_.g_Count;
     view_.refresh();
-    if (!view_.waitTime(1.5f)) return;
+    view_.waitTime(1.5f, [this] { computerChooses(); });
+}
+
+void GorvGame::computerChooses() {
     const std::int16_t n =
         chooseComputerNumber(board_, random_, state_.g_Level, state_.g_Count, state_.g_HardTurn);
     if (observer_) observer_->numberCalled(true, n, state_.g_Count);
     screen_.information = {Kind::Announcement, n};
     view_.refresh();
-    if (!view_.waitTime(0.5f)) return;
+    view_.waitTime(0.5f, [this, n] { computerMarks(n); });
+}
+
+void GorvGame::computerMarks(std::int16_t n) {
     // The chooser marked n on the computer's card already: marking it again
     // changes nothing, and the rebuild must see it before the player's card does.
     Set_Mark(board_, kMarkComputer, n);

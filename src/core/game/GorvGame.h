@@ -66,6 +66,8 @@ class GorvGame {
     bool cardTakesClicks() const { return screen_.mainEnabled && screen_.playerCardEnabled; }
     void layOutBothCards();
     void computerCall();
+    void computerChooses();
+    void computerMarks(std::int16_t number);
 
     TurnView& view_;
     GameObserver* observer_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace gorv {
 
@@ -16,9 +17,10 @@ class TurnView {
 
     // Show the game as it now stands (cards, stars, texts, what is enabled).
     virtual void refresh() {}
-    // Wait_Time: returns after `seconds`, having kept the windows alive meanwhile.
-    // false means the program is going away: the turn stops and touches nothing more.
-    virtual bool waitTime(float seconds) = 0;
+    // Wait_Time: `then` goes on with the turn after `seconds`; meanwhile every
+    // window stays alive and the main window takes no input. A view that goes
+    // away first drops `then`: the turn stops and touches nothing more.
+    virtual void waitTime(float seconds, std::function<void()> then) = 0;
     // A modal question with the question icon, Yes and No, Yes the default.
     virtual bool askYesNo(const QString& title, const QString& text) = 0;
     // The settings reset closes (unloads) the records window.

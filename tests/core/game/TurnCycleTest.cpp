@@ -28,10 +28,10 @@ struct Recorder : TurnView, GameObserver {
     int unloads = 0;
 
     int quitAtWait = 0; // 1 or 2: that wait reports the program going away
-    bool waitTime(float s) override {
+    void waitTime(float s, std::function<void()> then) override {
         waits.push_back(s);
         infoAtWait.push_back(game->screen().information.text());
-        return static_cast<int>(waits.size()) != quitAtWait;
+        if (static_cast<int>(waits.size()) != quitAtWait) then();
     }
     bool askYesNo(const QString& title, const QString& text) override {
         ++questions;
