@@ -1,7 +1,6 @@
 #include "Toolkit.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
