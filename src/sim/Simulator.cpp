@@ -122,7 +122,7 @@ Simulation::Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace)
     : seed_(seed), gameRandom_(Random::seeded(seed)), playerRandom_(Random::seeded(~seed)),
       view_(std::make_unique<SimView>()), kind_(kind) {
     game_ = std::make_unique<GorvGame>(*view_, gameRandom_);
-    game_->setObserver(view_.get());
+    game_->addObserver(view_.get());
     view_->trace = trace;
     view_->game = game_.get();
     game_->setUp();

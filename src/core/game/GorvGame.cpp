@@ -85,7 +85,7 @@ void GorvGame::cmdStart_Click() {
         state_.g_HardTurn = Get_HardTurn(random_, state_.g_WinLine);
     }
     Set_PlayMode();
-    if (observer_) observer_->gameStarted();
+    tell([](GameObserver& o) { o.gameStarted(); });
     view_.refresh();
 }
 
@@ -127,7 +127,7 @@ void GorvGame::lblPanel_DblClick(std::int16_t index) {
     state_.g_SelOn = kFalse;
     screen_.cmdOKEnabled = false;
     ++state_.g_Count;
-    if (observer_) observer_->numberCalled(false, state_.g_LastNo, state_.g_Count);
+    tell([&](GameObserver& o) { o.numberCalled(false, state_.g_LastNo, state_.g_Count); });
     Set_Mark(board_, kMarkComputer, state_.g_LastNo);
     // Every trigger count that falls on a player's call lies below any HardTurn
     // that can be drawn, so this guard never skips a rebuild that is due.
@@ -148,7 +148,7 @@ void GorvGame::computerCall() {
 void GorvGame::computerChooses() {
     const std::int16_t n =
         chooseComputerNumber(board_, random_, state_.g_Level, state_.g_Count, state_.g_HardTurn);
-    if (observer_) observer_->numberCalled(true, n, state_.g_Count);
+    tell([&](GameObserver& o) { o.numberCalled(true, n, state_.g_Count); });
     screen_.information = {Kind::Announcement, n};
     view_.refresh();
     view_.waitTime(0.5f, [this, n] { computerMarks(n); });
@@ -168,9 +168,8 @@ void GorvGame::computerMarks(std::int16_t n) {
 
 void GorvGame::Chg_ComPanel() {
     LinePlan plan;
-    if (rebuildComputerCard(board_, random_, lists_, state_.g_Count, state_.g_WinLine, &plan) &&
-        observer_)
-        observer_->cardRebuilt(plan);
+    if (rebuildComputerCard(board_, random_, lists_, state_.g_Count, state_.g_WinLine, &plan))
+        tell([&](GameObserver& o) { o.cardRebuilt(plan); });
 }
 
 std::int16_t GorvGame::Chk_Winner() {
@@ -179,7 +178,7 @@ std::int16_t GorvGame::Chk_Winner() {
     const std::int16_t status = decideResult(p, c, state_.g_WinLine);
     if (status == kUndecided) return 0;
     Show_Result(status);
-    if (observer_) observer_->verdictReached(status, p, c);
+    tell([&](GameObserver& o) { o.verdictReached(status, p, c); });
     if (store_) Upd_WinLose(*store_, state_.g_Level, state_.g_WinLine, status);
     view_.resultRecorded(status);
     return 1;

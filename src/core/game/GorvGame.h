@@ -15,6 +15,7 @@
 #include "settings/Store.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace gorv {
 
@@ -42,8 +43,9 @@ class GorvGame {
     void mWinLine_Click(std::int16_t index);
     void mSReset_Click();
     void setWinLoseChecked(bool checked) { menus_.winLoseChecked = checked; }
-    // A follower told of every call, rebuild and verdict; none by default.
-    void setObserver(GameObserver* observer) { observer_ = observer; }
+    // A follower told of every start, call, rebuild and verdict, after those
+    // added before it; none by default. It must outlive the game or its games.
+    void addObserver(GameObserver* observer) { observers_.push_back(observer); }
 
     const GameState& state() const { return state_; }
     const Board& board() const { return board_; }
@@ -70,7 +72,11 @@ class GorvGame {
     void computerMarks(std::int16_t number);
 
     TurnView& view_;
-    GameObserver* observer_ = nullptr;
+    std::vector<GameObserver*> observers_;
+    template <typename Tell> void tell(Tell&& what) {
+        for (GameObserver* o : observers_)
+            what(*o);
+    }
     Random& random_;
     Store* store_;
     GameState state_;

@@ -53,7 +53,7 @@ struct Table : ::testing::Test {
 
     void SetUp() override {
         view.game = &game;
-        game.setObserver(&view);
+        game.addObserver(&view);
         game.setUp();
     }
     // Lays out the cards by hand: cell i of each card shows the given number.
@@ -254,7 +254,7 @@ TEST_F(Table, QuittingDuringAWaitStopsTheTurnAndTouchesNothingAfterIt) {
         Random r = Random::seeded(11);
         GorvGame g(v, r);
         v.game = &g;
-        g.setObserver(&v);
+        g.addObserver(&v);
         g.setUp();
         for (int i = 0; i < 25; ++i) {
             g.editBoard().setNumber(i, static_cast<std::int16_t>(i + 1));
@@ -302,7 +302,7 @@ TEST_F(Table, VerdictAfterThePlayersCall) {
         Random r = Random::seeded(5);
         GorvGame g(v, r);
         v.game = &g;
-        g.setObserver(&v);
+        g.addObserver(&v);
         g.setUp();
         g.mWinLine_Click(static_cast<std::int16_t>(c.winLine));
         g.cmdStart_Click();
@@ -478,7 +478,7 @@ TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
                 Checker v;
                 GorvGame game(v, random);
                 v.game = &game;
-                game.setObserver(&v);
+                game.addObserver(&v);
                 game.setUp();
                 game.mCompLevel_Click(level);
                 game.mWinLine_Click(lines);
@@ -541,7 +541,7 @@ TEST(WholeGames, HardRebuildComesAtItsCallSiteAndStarsFollow) {
         } v;
         GorvGame game(v, random);
         v.game = &game;
-        game.setObserver(&v);
+        game.addObserver(&v);
         game.setUp();
         game.mCompLevel_Click(3);
         game.mWinLine_Click(lines);
@@ -569,7 +569,7 @@ TEST(TurnCycleStore, EveryDecidedGameIsRecordedAndTheResetWritesItsKeys) {
     Random random = Random::seeded(3);
     GorvGame game(view, random, &store);
     view.game = &game;
-    game.setObserver(&view);
+    game.addObserver(&view);
     game.setUp();
     game.mCompLevel_Click(1);
     game.mWinLine_Click(1);
@@ -593,4 +593,51 @@ TEST(TurnCycleStore, EveryDecidedGameIsRecordedAndTheResetWritesItsKeys) {
     view.answer = true;
     game.mSReset_Click();
     EXPECT_EQ(store.writes, QStringList({"WinPos/ListLeft=0", "WinPos/ListTop=0"}));
+}
+
+namespace {
+
+// A follower that writes down what it is told.
+struct EventLog : GameObserver {
+    QStringList events;
+    void gameStarted() override { events << "start"; }
+    void numberCalled(bool byComputer, std::int16_t number, std::int16_t count) override {
+        events << QString("%1 calls %2 at %3")
+                      .arg(byComputer ? "computer" : "player")
+                      .arg(number)
+                      .arg(count);
+    }
+    void cardRebuilt(const LinePlan&) override { events << "rebuild"; }
+    void verdictReached(std::int16_t status, std::int16_t p, std::int16_t c) override {
+        events << QString("verdict %1 (%2 to %3)").arg(status).arg(p).arg(c);
+    }
+};
+
+} // namespace
+
+TEST(TurnCycleObservers, EveryFollowerIsToldTheWholeGame) {
+    Recorder view;
+    Random random = Random::seeded(5);
+    GorvGame game(view, random);
+    view.game = &game;
+    EventLog first, second;
+    game.addObserver(&view);
+    game.addObserver(&first);
+    game.addObserver(&second);
+    game.setUp();
+    game.mCompLevel_Click(kHard);
+    game.mWinLine_Click(5);
+    game.cmdStart_Click();
+    for (int cell = 0; cell < 25 && view.recorded.empty(); ++cell)
+        if (!game.board().isMarked(cell)) {
+            game.lblPanel_Click(static_cast<std::int16_t>(cell));
+            game.lblPanel_DblClick(static_cast<std::int16_t>(cell));
+        }
+    ASSERT_EQ(view.recorded.size(), 1u);
+    EXPECT_EQ(first.events, second.events);
+    ASSERT_GE(first.events.size(), 3);
+    EXPECT_EQ(first.events.front(), "start");
+    EXPECT_TRUE(first.events.back().startsWith("verdict"));
+    EXPECT_TRUE(first.events.contains("rebuild")) << "HARD rebuilds once a game";
+    EXPECT_EQ(first.events.filter(" calls ").size(), static_cast<qsizetype>(view.calls.size()));
 }
