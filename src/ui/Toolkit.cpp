@@ -109,8 +109,10 @@ QPoint keptOnScreen(QPoint frameTopLeft, QSize frameSize, const QList<QRect>& sc
 
 QSize frameSizeOf(const QWidget* window) {
     // A window not shown yet has its size once its layout has settled it.
-    if (!window->isVisible())
+    if (!window->isVisible()) {
+        window->ensurePolished(); // its children's fonts and style, which size them
         if (QLayout* layout = window->layout()) layout->activate();
+    }
     QMargins margins = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     // Before the window manager has framed it: the frame of a window it has.
     for (const QWidget* other : QApplication::topLevelWidgets())
@@ -192,6 +194,12 @@ void centreOn(QWidget* dialog, const QWidget* owner) {
         owner->windowHandle() ? owner->windowHandle()->frameMargins() : QMargins();
     const QSize frame = dialog->size().grownBy(margins);
     placeFrame(dialog, ownerFrame.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+bool frameSettled(const QWidget* window) {
+    const QVariant asked = window->property(kPlaceProperty);
+    return frameKnown(window) &&
+           (!asked.isValid() || window->frameGeometry().topLeft() == asked.toPoint());
 }
 
 QPoint framePlace(const QWidget* window) {

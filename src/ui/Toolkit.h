@@ -34,6 +34,8 @@ constexpr int twipsOf(int pixels) {
 // it back, from the frame itself once the window manager has told its size.
 void placeFrame(QWidget* window, QPoint frameTopLeft);
 QPoint framePlace(const QWidget* window);
+// The window manager has framed the window and put the frame where it was asked.
+bool frameSettled(const QWidget* window);
 // The same in twips, as the store keeps places.
 void placeFrameTwips(QWidget* window, double leftTwips, double topTwips);
 int frameLeftTwips(const QWidget* window);

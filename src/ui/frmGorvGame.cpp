@@ -328,6 +328,7 @@ frmWinList& frmGorvGame::winList() {
     if (!winList_) {
         const QPoint place = listDefaultPlace();
         winList_ = std::make_unique<frmWinList>(store_, options_.dialogs, place.x(), place.y());
+        listAtDefault_ = true;
         connect(winList_.get(), &frmWinList::hiddenByPlayer, this,
                 [this] { game_.setWinLoseChecked(false), refresh(); });
     }
@@ -362,9 +363,10 @@ void frmGorvGame::Load_Setting() {
     game_.mWinLine_Click(s.winLine);
     if (s.listShown) {
         game_.setWinLoseChecked(true);
-        if (s.listLeft != 0 || s.listTop != 0)
+        if (s.listLeft != 0 || s.listTop != 0) {
             placeFrameTwips(&winList(), s.listLeft, s.listTop);
-        else
+            listAtDefault_ = false;
+        } else
             placeFrameTwips(&winList(), listDefaultPlace().x(), listDefaultPlace().y());
         winList().show();
     }
@@ -464,6 +466,26 @@ void frmGorvGame::reset() {
 
 void frmGorvGame::focusCell(int cell) {
     lblPanel_[cell]->setFocus(Qt::OtherFocusReason);
+}
+
+void frmGorvGame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    placeListUnderFrame();
+}
+
+void frmGorvGame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    placeListUnderFrame();
+}
+
+void frmGorvGame::placeListUnderFrame() {
+    // The records window's default place was worked out before this window
+    // had its frame: once the frame is known, under its real bottom.
+    if (!listAtDefault_ || !winList_ || !isVisible() || !frameSettled(this)) return;
+    listAtDefault_ = false;
+    if (framePlace(winList_.get()) !=
+        QPoint(tw(listDefaultPlace().x()), tw(listDefaultPlace().y())))
+        placeFrameTwips(winList_.get(), listDefaultPlace().x(), listDefaultPlace().y());
 }
 
 void frmGorvGame::closeEvent(QCloseEvent* event) {

@@ -62,6 +62,9 @@ class frmGorvGame final : public QMainWindow, private TurnView {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void placeListUnderFrame();
     // Keyboard play on the player's card: arrows, Space, Enter and typed numbers.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -111,6 +114,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     std::unique_ptr<frmWinList> winList_;
     std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<QAbstractNativeEventFilter> destroyWatch_;
+    bool listAtDefault_ = false; // the records window stands where its load step put it
     int focusCell_ = 12;         // the player's cell that has or last had the focus
     bool cardTookInput_ = false; // at the last refresh
     QString typed_;              // digits typed within a second of each other

@@ -69,6 +69,28 @@ for run in 1 2 3; do
     run_once "(3000, 3000), run $run" "$(twips 3000)" "$(twips 3000)" "$(twips 3000)" "$(twips 7320)"
     check_stored "(3000, 3000), run $run" 3000 3000 3000 7320
 done
+# A desktop font that makes the menu bar taller (as qt6ct's can) makes the main
+# window's frame taller than the 4320 twips the records window stands below its
+# top: without a place of its own, it stands under the real frame's bottom.
+seed_store 1500 1500 True 0 0
+QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=150 "$program" >>"$work/game.log" 2>&1 &
+game=$!
+wait_window '^GORV × GORV' 15 || fail "tall menu bar: no main window"
+main=$id
+wait_window '^勝敗表$' 5 || fail "tall menu bar: the records window is not shown"
+list=$id
+sleep 1
+frame_of "$main"
+bottom=$((FY + FH)) left=$FX
+[ "$FH" -gt $((4320 / 15)) ] || fail "tall menu bar: the main frame is only $FH px tall"
+frame_of "$list"
+[ "$FY" -ge "$bottom" ] && [ "$FX" -eq "$left" ] ||
+    fail "tall menu bar: records frame at $FX,$FY, main frame's bottom at $bottom (left $left)"
+xdotool windowactivate --sync "$main" 2>/dev/null
+xdotool key F12
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+game=""
+
 # Places partly or far off the screen: the whole frame, title bar included, on it.
 screen_w=1024 screen_h=768
 on_screen() { # label id
