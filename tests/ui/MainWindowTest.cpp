@@ -561,7 +561,7 @@ std::string overflow(const QLabel* label) {
 
 void expectAllFit(const QWidget* window) {
     for (const QLabel* label : window->findChildren<QLabel*>()) {
-        // The rules fix the star, its point size and its 9-px label; in the IPA
+        // The star, its point size and its 9-px label are the layout's; in the IPA
         // fonts its tips reach one row beyond the label (left as it is).
         if (label->objectName().startsWith("lblGetLine_")) continue;
         const std::string why = overflow(label);
@@ -803,7 +803,7 @@ void expectContrast(const QWidget* window) {
         if (label->text().isEmpty()) continue;
         const QColor ink = label->palette().color(label->foregroundRole());
         const QColor behind = backgroundOf(label);
-        // The rules' pure red and magenta reach 4.0:1 and 3.1:1 at best, on white:
+        // The stars' pure red and magenta reach 4.0:1 and 3.1:1 at best, on white:
         // they must stand on the light face they are made for.
         if (ink == QColor(255, 0, 0) || ink == QColor(255, 0, 255)) {
             EXPECT_TRUE(behind == QColor(Qt::white) || behind == QColor(239, 239, 239))
