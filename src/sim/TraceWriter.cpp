@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gorv::sim {
@@ -29,6 +31,14 @@ std::unique_ptr<TraceWriter> TraceWriter::start(int fd, const std::string& first
         return nullptr;
     }
     std::unique_ptr<TraceWriter> writer(new TraceWriter(fd));
+    // A pipe or socket is written without blocking, waiting in poll() instead,
+    // so that a stop is seen however long the reader takes (a signal that came
+    // before a write began would not interrupt it).
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+        writer->flags_ = ::fcntl(fd, F_GETFL);
+        if (writer->flags_ >= 0) ::fcntl(fd, F_SETFL, writer->flags_ | O_NONBLOCK);
+    }
     writer->add(firstLine);
     if (!writer->flush()) {
         error = std::strerror(errno);
@@ -39,6 +49,7 @@ std::unique_ptr<TraceWriter> TraceWriter::start(int fd, const std::string& first
 
 TraceWriter::~TraceWriter() {
     flush();
+    if (flags_ >= 0) ::fcntl(fd_, F_SETFL, flags_); // standard output is shared
     ::close(fd_);
 }
 
@@ -54,14 +65,20 @@ bool TraceWriter::flush() {
     while (done < pending_.size()) {
         const std::size_t wanted = pending_.size() - done;
         const ssize_t n = ::write(fd_, pending_.data() + done, wanted);
-        // A signal cuts a write short only when it blocks (a pipe that is not
-        // read): then a stop gives up rather than block again.
+        // A reader that does not read: wait for room, a fifth of a second at a
+        // time, and give up once a stop is asked for.
         const bool stopping = stop_ && stop_->load();
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !stopping) {
+            pollfd room{fd_, POLLOUT, 0};
+            ::poll(&room, 1, 200);
+            continue;
+        }
         if (n < 0 && errno == EINTR && !stopping) continue;
         if (n > 0) done += static_cast<std::size_t>(n);
         if (n <= 0 || (stopping && static_cast<std::size_t>(n) < wanted)) {
             const int saved = n < 0 ? errno : n == 0 ? ENOSPC : EINTR;
-            stopped_ = saved == EINTR;
+            stopped_ =
+                stopping && (n > 0 || saved == EINTR || saved == EAGAIN || saved == EWOULDBLOCK);
             // Cut back to the last whole line that reached the file.
             const std::size_t lastFeed =
                 done == 0 ? std::string::npos : pending_.rfind('\n', done - 1);

@@ -42,6 +42,7 @@ class TraceWriter {
     long long committed_ = 0; // bytes on disk, all of them whole lines
     bool failed_ = false;
     bool stopped_ = false;
+    int flags_ = -1; // a pipe's own file status flags, put back at the end
     const std::atomic<bool>* stop_ = nullptr;
 };
 
