@@ -28,10 +28,26 @@ run_once() { # label x y [list_x list_y]
         frame_of "$id"
         [ "$FX,$FY" = "$4,$5" ] || fail "$label: records window frame at $FX,$FY, not $4,$5"
     fi
+    end_with_f12 "$label"
+}
+
+# Starts the program (VAR=value settings first) and waits for both windows: sets main and list.
+start_both() { # label [VAR=value ...]
+    local label="$1"
+    shift
+    env "$@" "$program" >>"$work/game.log" 2>&1 &
+    game=$!
+    wait_window '^GORV × GORV' 15 || fail "$label: no main window"
+    main=$id
+    wait_window '^勝敗表$' 5 || fail "$label: the records window is not shown"
+    list=$id
+}
+
+end_with_f12() { # label
     xdotool windowactivate --sync "$main" 2>/dev/null
     xdotool key F12
-    for i in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$game" 2>/dev/null && fail "$label: F12 did not end the program"
+    for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$game" 2>/dev/null && fail "$1: F12 did not end the program"
     game=""
 }
 
@@ -73,12 +89,7 @@ done
 # window's frame taller than the 4320 twips the records window stands below its
 # top: without a place of its own, it stands under the real frame's bottom.
 seed_store 1500 1500 True 0 0
-QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=150 "$program" >>"$work/game.log" 2>&1 &
-game=$!
-wait_window '^GORV × GORV' 15 || fail "tall menu bar: no main window"
-main=$id
-wait_window '^勝敗表$' 5 || fail "tall menu bar: the records window is not shown"
-list=$id
+start_both "tall menu bar" QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=150
 sleep 1
 frame_of "$main"
 bottom=$((FY + FH)) left=$FX
@@ -86,10 +97,7 @@ bottom=$((FY + FH)) left=$FX
 frame_of "$list"
 [ "$FY" -ge "$bottom" ] && [ "$FX" -eq "$left" ] ||
     fail "tall menu bar: records frame at $FX,$FY, main frame's bottom at $bottom (left $left)"
-xdotool windowactivate --sync "$main" 2>/dev/null
-xdotool key F12
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-game=""
+end_with_f12 "tall menu bar"
 
 # Places partly or far off the screen: the whole frame, title bar included, on it.
 screen_w=1024 screen_h=768
@@ -101,30 +109,19 @@ on_screen() { # label id
 for place in "0 -4500" "-7500 1500" "30000 30000"; do
     read -r left top <<<"$place"
     seed_store "$left" "$top" True "$left" "$top"
-    "$program" >>"$work/game.log" 2>&1 &
-    game=$!
-    wait_window '^GORV × GORV' 15 || fail "($left, $top): no main window"
-    main=$id
+    start_both "($left, $top)"
     sleep 0.8
-    wait_window '^GORV × GORV' 2 && main=$id
+    wait_window '^GORV × GORV' 2 && main=$id # looked up again: Qt may have made a new one
+    wait_window '^勝敗表$' 2 && list=$id
     on_screen "main window at ($left, $top)" "$main"
-    wait_window '^勝敗表$' 5 || fail "($left, $top): the records window is not shown"
-    on_screen "records window at ($left, $top)" "$id"
-    xdotool windowactivate --sync "$main" 2>/dev/null
-    xdotool key F12
-    for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-    game=""
+    on_screen "records window at ($left, $top)" "$list"
+    end_with_f12 "($left, $top)"
 done
 
 # The records window moved, then hidden by the window manager's close: End
 # stores where it was, and shown again from the menu it comes back there.
 seed_store 1500 1500 True 1500 6000
-"$program" >>"$work/game.log" 2>&1 &
-game=$!
-wait_window '^GORV × GORV' 15 || fail "moved: no main window"
-main=$id
-wait_window '^勝敗表$' 5 || fail "moved: the records window is not shown"
-list=$id
+start_both moved
 sleep 0.5
 xdotool windowmove "$list" 300 500
 sleep 0.5
@@ -146,10 +143,7 @@ frame_of "$id"
 xdotool windowactivate --sync "$id" 2>/dev/null
 xdotool key alt+F4
 sleep 0.3
-xdotool windowactivate --sync "$main" 2>/dev/null
-xdotool key F12
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-game=""
+end_with_f12 moved
 want="$(( ${moved%,*} * 15 )) $(( ${moved#*,} * 15 ))"
 [ "$(stored ListLeft) $(stored ListTop)" = "$want" ] ||
     fail "moved: stored ListLeft ListTop $(stored ListLeft) $(stored ListTop), not where it was, $want"
