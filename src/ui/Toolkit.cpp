@@ -95,7 +95,7 @@ QPoint keptOnScreen(QPoint frameTopLeft, QSize frameSize, const QList<QRect>& sc
         if (held > most) most = held, chosen = &area;
     }
     for (qint64 nearest = -1; const QRect& area : screens) {
-        if (chosen && most > 0) break;
+        if (most > 0) break;
         const QPoint d = area.center() - frame.center();
         const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
         if (nearest < 0 || distance < nearest) nearest = distance, chosen = &area;

@@ -73,7 +73,7 @@ void installJapaneseTranslation();
 QPalette lightPalette();
 
 // The game's own look for the whole program, whatever the desktop theme: the
-// light palette for every widget, popup menus and tooltips included, and a
+// font substitutes, the light palette for every widget, popup menus and tooltips included, and a
 // style under which a control disabled only because its window or frame is
 // (input blocked while the computer calls) keeps its ink. Only a control
 // disabled on its own (the OK button, a menu) greys.

@@ -483,9 +483,8 @@ void frmGorvGame::placeListUnderFrame() {
     // had its frame: once the frame is known, under its real bottom.
     if (!listAtDefault_ || !winList_ || !isVisible() || !frameSettled(this)) return;
     listAtDefault_ = false;
-    if (framePlace(winList_.get()) !=
-        QPoint(tw(listDefaultPlace().x()), tw(listDefaultPlace().y())))
-        placeFrameTwips(winList_.get(), listDefaultPlace().x(), listDefaultPlace().y());
+    const QPoint place = listDefaultPlace();
+    placeFrameTwips(winList_.get(), place.x(), place.y());
 }
 
 void frmGorvGame::closeEvent(QCloseEvent* event) {

@@ -153,7 +153,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromLatin1(gorv::kVersionText));
     QApplication::setWindowIcon(gorv::ui::programIcon());
     gorv::ui::applyGameLook();
-    gorv::ui::registerFontSubstitutes();
     gorv::ui::installJapaneseTranslation();
 
     const gorv::ui::SingleInstance instance;

@@ -9,7 +9,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     gorv::ui::applyGameLook();
-    gorv::ui::registerFontSubstitutes();
     gorv::ui::installJapaneseTranslation();
     return RUN_ALL_TESTS();
 }

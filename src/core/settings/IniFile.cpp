@@ -26,7 +26,6 @@ Document::Section& Document::section(const QString& name) {
 
 void Document::set(const QString& section, const QString& key, const QString& value) {
     Section& s = this->section(section);
-    s.textValid = false;
     const auto it = s.index.constFind(key);
     if (it != s.index.cend()) {
         s.keys[static_cast<std::size_t>(*it)].second = value;
@@ -46,7 +45,6 @@ void Document::remove(const QString& section, const QString& key) {
     sec.index.clear();
     for (int i = 0; i < static_cast<int>(sec.keys.size()); ++i)
         sec.index.insert(sec.keys[static_cast<std::size_t>(i)].first, i);
-    sec.textValid = false;
 }
 
 QString merged(const QString& key, const QString& earlier, const QString& later) {
@@ -311,15 +309,11 @@ QByteArray serialize(const Document& document) {
     out.reserve(4096);
     for (const auto& section : document.sections()) {
         if (section.keys.empty()) continue;
-        if (!section.textValid) {
-            QString text = u'[' + section.name + QStringLiteral("]\n");
-            for (const auto& [key, value] : section.keys)
-                text += key + u'=' + escape(value) + u'\n';
-            section.text = text.toUtf8();
-            section.textValid = true;
-        }
+        QString text = u'[' + section.name + QStringLiteral("]\n");
+        for (const auto& [key, value] : section.keys)
+            text += key + u'=' + escape(value) + u'\n';
         if (!out.isEmpty()) out += '\n';
-        out += section.text;
+        out += text.toUtf8();
     }
     return checkLine(out) + out;
 }

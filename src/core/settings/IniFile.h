@@ -27,8 +27,6 @@ class Document {
         QString name;
         std::vector<std::pair<QString, QString>> keys;
         QHash<QString, int> index;
-        mutable QByteArray text;        // serialized, kept until the section changes: a big file
-        mutable bool textValid = false; // is not written out key by key at every sync
     };
     const std::vector<Section>& sections() const { return sections_; }
     void remove(const QString& section, const QString& key);

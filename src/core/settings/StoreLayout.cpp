@@ -27,10 +27,8 @@ RecordKey recordKeyOf(const QString& key) {
 }
 
 bool isWrittenCount(const QString& text) {
-    if (text.isEmpty() || text.size() > 10 || (text.size() > 1 && text[0] == u'0')) return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9') return false;
-    return text.toLongLong() <= std::numeric_limits<std::int32_t>::max();
+    // What it writes is QString::number of a count: the text reads back to itself.
+    return !text.isEmpty() && QString::number(parseCount(text)) == text;
 }
 
 std::optional<std::int64_t> parseWhole(const QString& text) {
