@@ -10,19 +10,10 @@
 
 namespace gorv::testing {
 
-using CardNumbers = std::array<int, 25>;
-
 // A card shows every number 1..25 once.
 inline bool isPermutation(const CardNumbers& card) {
     const std::set<int> numbers(card.begin(), card.end());
     return numbers.size() == 25 && *numbers.begin() == 1 && *numbers.rbegin() == 25;
-}
-
-inline CardNumbers numbersOf(const Board& b, Card card) {
-    CardNumbers numbers{};
-    for (int i = 0; i < 25; ++i)
-        numbers[i] = b.number(baseOf(card) + i);
-    return numbers;
 }
 
 inline std::set<int> markedNumbers(const Board& b, Card card) {

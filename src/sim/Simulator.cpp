@@ -18,11 +18,9 @@
 
 namespace gorv::sim {
 
-// The view of a simulated game: no waits, no questions, and the trace.
+// The view of a simulated game: no waits, no questions, and its outcome.
 class SimView final : public TurnView, public GameObserver {
   public:
-    std::string* trace = nullptr; // where the trace lines go, or none
-    const GorvGame* game = nullptr;
     long long gameNumber = 0;
     bool decided = false;
     std::int16_t status = 0;
@@ -34,74 +32,12 @@ class SimView final : public TurnView, public GameObserver {
     void gameStarted() override {
         decided = false;
         calls = 0;
-        if (!trace) return;
-        const GameState& s = game->state();
-        put("{\"game\":%lld,\"event\":\"start\",\"level\":%d,\"lines\":%d,\"hardTurn\":%d,"
-            "\"player\":",
-            gameNumber, s.g_Level, s.g_WinLine, s.g_HardTurn);
-        writeNumbers(0);
-        line_ += ",\"computer\":";
-        writeNumbers(kComputerBase);
-        endLine();
     }
-
-    void numberCalled(bool byComputer, std::int16_t number, std::int16_t count) override {
-        ++calls;
-        if (!trace) return;
-        put("{\"game\":%lld,\"event\":\"call\",\"by\":\"%s\",\"number\":%d,\"count\":%d",
-            gameNumber, byComputer ? "computer" : "player", number, count);
-        endLine();
-    }
-
-    void cardRebuilt(const LinePlan& plan) override {
-        if (!trace) return;
-        put("{\"game\":%lld,\"event\":\"rebuild\",\"count\":%d,\"plan\":[%d,%d,%d],\"computer\":",
-            gameNumber, game->state().g_Count, plan.P1, plan.P2, plan.P3);
-        writeNumbers(kComputerBase);
-        line_ += ",\"marked\":";
-        writeMarks(kComputerBase);
-        endLine();
-    }
-
-    void verdictReached(std::int16_t s, std::int16_t p, std::int16_t c) override {
+    void numberCalled(bool, std::int16_t, std::int16_t) override { ++calls; }
+    void verdictReached(std::int16_t s, std::int16_t, std::int16_t) override {
         decided = true;
         status = s;
-        if (!trace) return;
-        put("{\"game\":%lld,\"event\":\"verdict\",\"status\":%d,\"playerLines\":%d,"
-            "\"computerLines\":%d,\"computer\":",
-            gameNumber, s, p, c);
-        writeNumbers(kComputerBase);
-        line_ += ",\"computerMarked\":";
-        writeMarks(kComputerBase);
-        endLine();
     }
-
-  private:
-    template <typename... Args> void put(const char* format, Args... args) {
-        char text[256];
-        const int n = std::snprintf(text, sizeof text, format, args...);
-        line_.append(text, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof text) - 1)));
-    }
-    void endLine() {
-        line_ += "}\n";
-        *trace += line_;
-        line_.clear();
-    }
-    void writeNumbers(int base) {
-        line_ += '[';
-        for (int i = 0; i < 25; ++i)
-            put(i ? ",%d" : "%d", game->board().number(base + i));
-        line_ += ']';
-    }
-    void writeMarks(int base) {
-        line_ += '[';
-        for (int i = 0; i < 25; ++i) {
-            if (i) line_ += ',';
-            line_ += game->board().isMarked(base + i) ? "true" : "false";
-        }
-        line_ += ']';
-    }
-    std::string line_;
 };
 
 int playerChoice(const Board& board, Random& random, PlayerKind kind) {
@@ -123,8 +59,14 @@ Simulation::Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace)
       view_(std::make_unique<SimView>()), kind_(kind) {
     game_ = std::make_unique<GorvGame>(*view_, gameRandom_);
     game_->addObserver(view_.get());
-    view_->trace = trace;
-    view_->game = game_.get();
+    if (trace) {
+        // Each decided game goes into the trace from its record.
+        recorder_ = std::make_unique<GameRecorder>(*game_);
+        recorder_->decided = [this, trace](const GameRecord& record) {
+            appendTrace(record, view_->gameNumber, *trace);
+        };
+        game_->addObserver(recorder_.get());
+    }
     game_->setUp();
 }
 

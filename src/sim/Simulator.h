@@ -8,6 +8,7 @@
 // number of threads that play them, and in whatever order they are reached.
 #pragma once
 
+#include "game/GameRecord.h"
 #include "game/GorvGame.h"
 #include "sim/Arguments.h"
 #include "sim/TraceWriter.h"
@@ -69,6 +70,7 @@ class Simulation {
     Random gameRandom_, playerRandom_;
     std::unique_ptr<SimView> view_;
     std::unique_ptr<GorvGame> game_;
+    std::unique_ptr<GameRecorder> recorder_;
     PlayerKind kind_;
 };
 

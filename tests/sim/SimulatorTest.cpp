@@ -129,16 +129,16 @@ TEST(SimTrace, HardTracesReplay) {
     c.levels = {3};
     const std::vector<QJsonObject> trace = tracedRun(c);
     struct Replay {
-        std::array<int, 25> player{}, computer{};
+        CardNumbers player{}, computer{};
         std::set<int> called;
         int lines = 0, count = 0, rebuilds = 0, hardTurn = 0;
         bool decided = false;
     };
     std::map<int, Replay> games;
     auto toCard = [](const QJsonArray& a) {
-        std::array<int, 25> card{};
+        CardNumbers card{};
         for (int i = 0; i < 25; ++i)
-            card[i] = a[i].toInt();
+            card[i] = static_cast<std::int16_t>(a[i].toInt());
         return card;
     };
     for (const QJsonObject& e : trace) {

@@ -1,5 +1,7 @@
 #include "Board.h"
 
+#include <algorithm>
+
 namespace gorv {
 
 Board::Board() {
@@ -25,7 +27,13 @@ void Board::clearAll() {
         card.fill(-1);
 }
 
-void Board::setCard(Card card, const std::array<std::int16_t, 25>& numbers) {
+CardNumbers Board::numbers(Card card) const {
+    CardNumbers numbers;
+    std::copy_n(number_.begin() + baseOf(card), 25, numbers.begin());
+    return numbers;
+}
+
+void Board::setCard(Card card, const CardNumbers& numbers) {
     const int base = baseOf(card);
     auto& where = where_[index(card)];
     where.fill(-1);

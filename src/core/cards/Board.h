@@ -18,6 +18,9 @@ inline constexpr int kCellCount = 50;
 inline constexpr int kStarCount = 24;
 inline constexpr int kComputerBase = 25;
 
+// The numbers of one card, cell 0 to 24.
+using CardNumbers = std::array<std::int16_t, 25>;
+
 // Which card. Set_Panel, Set_Mark and Cnt_Line keep their numeric selectors,
 // each with its own meaning (named in Cards.h); everything else says the card this way.
 enum class Card : std::uint8_t { Player, Computer };
@@ -54,7 +57,8 @@ class Board {
     // Every cell of both cards without text and open, every star hidden.
     void clearAll();
     // Writes a whole card at once: cheaper than 25 setNumber calls.
-    void setCard(Card card, const std::array<std::int16_t, 25>& numbers);
+    void setCard(Card card, const CardNumbers& numbers);
+    CardNumbers numbers(Card card) const;
 
     // The cell of the card that shows n, or -1.
     int cellOf(Card card, std::int16_t n) const {

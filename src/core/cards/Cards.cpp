@@ -7,7 +7,7 @@ namespace gorv {
 
 void Set_Panel(Board& board, Random& random, std::int16_t card) {
     random.reseed();
-    std::array<std::int16_t, 25> numbers;
+    CardNumbers numbers;
     for (int i = 0; i < 25; ++i)
         numbers[i] = static_cast<std::int16_t>(i + 1);
     for (int step = 0; step < 200; ++step) {

@@ -23,6 +23,7 @@ struct LinePlan {
     std::int16_t P1 = 0;
     std::int16_t P2 = 0;
     std::int16_t P3 = 0;
+    bool operator==(const LinePlan&) const = default;
 };
 
 // The trigger count k for 1..5 winning lines; 0 for any other value.

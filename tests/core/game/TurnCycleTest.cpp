@@ -1,6 +1,7 @@
 #include "GameRules.h"
 #include "cards/Cards.h"
 #include "computer/Rebuild.h"
+#include "game/GameRecord.h"
 #include "game/GorvGame.h"
 
 #include <algorithm>
@@ -213,7 +214,7 @@ TEST_F(Table, DoubleClickGuards) {
     EXPECT_EQ(game.state().g_LastNo, 8);
 }
 
-TEST_F(Table, OneTurnInItsDocumentedOrder) {
+TEST_F(Table, OneTurnMarksBothCardsThenJudgesThenReplies) {
     layOut(ordered(), ordered());
     game.cmdStart_Click();
     game.lblPanel_Click(0);
@@ -426,6 +427,7 @@ struct Checker : Recorder {
     bool decided = false;
     int checks = 0;
     int lastChecked = 0; // calls checked so far
+    const GameRecorder* recorder = nullptr;
 
     void numberCalled(bool byComputer, std::int16_t number, std::int16_t count) override {
         Recorder::numberCalled(byComputer, number, count);
@@ -454,8 +456,8 @@ struct Checker : Recorder {
     void check(bool atVerdict) {
         ++checks;
         const Board& b = game->board();
-        const CardNumbers player = numbersOf(b, Card::Player);
-        const CardNumbers computer = numbersOf(b, Card::Computer);
+        const CardNumbers player = b.numbers(Card::Player);
+        const CardNumbers computer = b.numbers(Card::Computer);
         ASSERT_TRUE(isPermutation(player));
         ASSERT_TRUE(isPermutation(computer));
         const std::set<int> calledSet(called.begin(), called.end());
@@ -466,6 +468,16 @@ struct Checker : Recorder {
         const int c = completeLines(computer, calledSet);
         const int w = game->state().g_WinLine;
         EXPECT_EQ(atVerdict, p >= w || c >= w) << "the game ends at the first deciding call";
+        // The record so far, replayed by the rules, gives this very position.
+        const GameRecord& record = recorder->record();
+        ASSERT_EQ(record.calls(), called.size());
+        const Board replay = positionAfter(record, record.steps.size());
+        EXPECT_EQ(replay.numbers(Card::Player), player);
+        EXPECT_EQ(replay.numbers(Card::Computer), computer);
+        for (const Card card : {Card::Player, Card::Computer})
+            EXPECT_EQ(replay.markedBits(card), b.markedBits(card));
+        for (int star = 0; star < kStarCount; ++star)
+            EXPECT_EQ(replay.star(star), b.star(star)) << "star " << star;
     }
 };
 
@@ -477,8 +489,23 @@ TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
             for (int g = 0; g < 60; ++g) {
                 Checker v;
                 GorvGame game(v, random);
+                GameRecorder recorder(game);
                 v.game = &game;
+                v.recorder = &recorder;
+                game.addObserver(&recorder);
                 game.addObserver(&v);
+                int decidedRecords = 0;
+                recorder.decided = [&](const GameRecord& r) {
+                    ++decidedRecords;
+                    EXPECT_EQ(r.level, level);
+                    EXPECT_EQ(r.lines, lines);
+                    EXPECT_EQ(r.hardTurn, game.state().g_HardTurn);
+                    EXPECT_EQ(r.calls(), v.called.size());
+                    EXPECT_EQ(r.playerLines, Cnt_Line(game.editBoard(), kCountPlayer));
+                    EXPECT_EQ(r.status, decideResult(r.playerLines, r.computerLines, lines));
+                    EXPECT_EQ(positionAfter(r, 0).numbers(Card::Player),
+                              game.board().numbers(Card::Player));
+                };
                 game.setUp();
                 game.mCompLevel_Click(level);
                 game.mWinLine_Click(lines);
@@ -494,6 +521,7 @@ TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
                 }
                 ASSERT_TRUE(v.decided);
                 ASSERT_EQ(v.recorded.size(), 1u);
+                EXPECT_EQ(decidedRecords, 1);
                 EXPECT_GE(v.checks, static_cast<int>(v.called.size()));
                 const int k = triggerCount(lines);
                 const bool reached = static_cast<int>(v.called.size()) >= k;

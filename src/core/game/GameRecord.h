@@ -1,0 +1,69 @@
+// A decided game as a value: how it began, every call and rebuild in order,
+// and how it ended. The simulator's trace, the player's history and the
+// review are all written or drawn from it.
+#pragma once
+
+#include "cards/Board.h"
+#include "computer/Rebuild.h"
+#include "game/GorvGame.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gorv {
+
+struct GameRecord {
+    // A call (by either side), or the computer's rebuild with its card after it.
+    struct Step {
+        bool rebuild = false;
+        bool byComputer = false;
+        std::int16_t number = 0; // the number called; 0 for a rebuild
+        std::int16_t count = 0;  // g_Count at the step
+        LinePlan plan;
+        CardNumbers computer{};          // a rebuild's card
+        std::uint32_t computerMarks = 0; // and its marked cells as bits 0..24
+    };
+
+    std::int16_t level = 0, lines = 0, hardTurn = 0;
+    CardNumbers player{}, computer{}; // at Start
+    std::vector<Step> steps;
+    std::int16_t status = -1, playerLines = 0, computerLines = 0;
+    CardNumbers computerAtEnd{};
+    std::uint32_t computerMarksAtEnd = 0;
+
+    std::size_t calls() const;
+    bool operator==(const GameRecord&) const = default;
+};
+
+// Both cards, their marks and stars as they stood after the first `steps`
+// steps (0: at Start), worked out again by the rules from the record.
+Board positionAfter(const GameRecord& record, std::size_t steps);
+
+// Writes the record of a game as it unfolds; a follower of one game.
+class GameRecorder final : public GameObserver {
+  public:
+    explicit GameRecorder(const GorvGame& game) : game_(game) {}
+    // Told each decided game, at its verdict (before the store records it).
+    std::function<void(const GameRecord&)> decided;
+    const GameRecord& record() const { return record_; }
+
+    void gameStarted() override;
+    void numberCalled(bool byComputer, std::int16_t number, std::int16_t count) override;
+    void cardRebuilt(const LinePlan& plan) override;
+    void verdictReached(std::int16_t status, std::int16_t playerLines,
+                        std::int16_t computerLines) override;
+
+  private:
+    const GorvGame& game_;
+    GameRecord record_;
+};
+
+// The record as JSON Lines, one event a line (start, call, rebuild, verdict),
+// each naming game `id`; `played`, when given, goes into the start event.
+void appendTrace(const GameRecord& record, long long id, std::string& out,
+                 const std::string& played = {});
+
+} // namespace gorv
