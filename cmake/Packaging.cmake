@@ -1,6 +1,7 @@
 # `cpack -G DEB` in the build folder: gorvgorv_<version>_<arch>.deb, with its
 # dependencies found from the binaries (dpkg-shlibdeps) plus what the game
-# reads at run time: the IPA fonts, which decide whether the texts fit. Qt's
+# reads at run time: the IPA fonts, which decide whether the texts fit, and the
+# SQLite driver that the history is kept with (a plugin, unseen by shlibdeps). Qt's
 # translations only change the buttons' words: recommended.
 set(CPACK_PACKAGE_NAME gorvgorv)
 set(CPACK_PACKAGE_VENDOR "The GorvGorv developers")
@@ -11,7 +12,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/gorvgorv/gorvgorv")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number bingo against the computer on 5x5 cards")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The wall: no file under src/core includes a Qt Gui or Widgets header in any
-# spelling (<QWidget>, <QtWidgets/QWidget>, <QtGui>, ...). Core's include path
+# The wall: no file under src/core (nor src/history) includes a Qt Gui or
+# Widgets header in any spelling (<QWidget>, <QtWidgets/QWidget>, <QtGui>, ...). Core's include path
 # holds Qt's root, so the compiler alone would let <QtWidgets/QWidget> through.
-# Usage: wall_test.sh CORE_DIR QT_HEADER_FOLDER...
+# Usage: wall_test.sh SOURCE_DIR QT_HEADER_FOLDER...
 set -u
 core="$1"
 shift
@@ -18,8 +18,8 @@ done
 found=$(grep -rhoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "$core" |
     sed -E 's/.*[<"]([^>"]+)[>"].*/\1/' | sort -u | grep -Fxf "$headers")
 if [ -n "$found" ]; then
-    echo "FAIL: src/core includes Gui or Widgets headers:"
+    echo "FAIL: $core includes Gui or Widgets headers:"
     echo "$found"
     exit 1
 fi
-echo "wall: src/core includes no Gui or Widgets header"
+echo "wall: $core includes no Gui or Widgets header"

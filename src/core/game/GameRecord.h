@@ -25,6 +25,7 @@ struct GameRecord {
         LinePlan plan;
         CardNumbers computer{};          // a rebuild's card
         std::uint32_t computerMarks = 0; // and its marked cells as bits 0..24
+        bool operator==(const Step&) const = default;
     };
 
     std::int16_t level = 0, lines = 0, hardTurn = 0;

@@ -157,12 +157,17 @@ bool IniStore::writeLocked() {
     return true;
 }
 
-bool IniStore::keepAside(const QByteArray& bytes) {
-    const QString base = path_ + QStringLiteral(".corrupt-") +
+QString corruptCopyName(const QString& path) {
+    const QString base = path + QStringLiteral(".corrupt-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = base;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = base + u'-' + QString::number(n);
+    return aside;
+}
+
+bool IniStore::keepAside(const QByteArray& bytes) {
+    const QString aside = corruptCopyName(path_);
     QSaveFile copy(aside);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
         return false;

@@ -85,4 +85,8 @@ class IniStore final : public Store {
     QString corruptCopy_;
 };
 
+// A name beside `path` for a damaged file kept aside: <path>.corrupt-<date-time>,
+// with -2, -3 ... when that is taken.
+QString corruptCopyName(const QString& path);
+
 } // namespace gorv
