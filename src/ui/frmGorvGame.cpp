@@ -1,6 +1,8 @@
 #include "frmGorvGame.h"
 
 #include "settings/SettingsIO.h"
+#include "ui/CardFace.h"
+#include "ui/frmReview.h"
 #include "ui/frmVersion.h"
 #include "ui/frmWinList.h"
 
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -21,64 +24,12 @@
 namespace gorv::ui {
 namespace {
 
-const QColor kOpen(255, 255, 255);
-const QColor kHighlighted(0, 255, 0);
-const QColor kMarked(0, 255, 255);
-
-// Star places: player's in the window, computer's inside fra_Aite, by star index.
-constexpr int kStarPlaces[24][2] = {
-    {120, 900},  {120, 1320},  {120, 1740},  {120, 2160},  {120, 2580},  {120, 2940},
-    {540, 2940}, {1005, 2940}, {1515, 2940}, {1980, 2940}, {2520, 2940}, {2940, 2940},
-    {120, 240},  {120, 660},   {120, 1080},  {120, 1500},  {120, 1920},  {120, 2280},
-    {540, 2280}, {1005, 2280}, {1515, 2280}, {1980, 2280}, {2460, 2280}, {2880, 2280},
-};
-
 QWidget* borderlessFrame(QWidget* parent, const char* name, int left, int top, int width,
                          int height) {
     auto* w = new QWidget(parent);
     w->setObjectName(name);
     w->setGeometry(tw(left), tw(top), tw(width), tw(height));
     return w;
-}
-
-const QString kFullWidthDigits = QStringLiteral("０１２３４５６７８９");
-
-QString fullWidth(int n) {
-    return QString(kFullWidthDigits[n % 10]);
-}
-
-QString cardName(int cellOrStar, int firstOfComputer) {
-    return cellOrStar < firstOfComputer ? QStringLiteral("あなたのカード")
-                                        : QStringLiteral("相手のカード");
-}
-
-// What a screen reader says of a cell: card, row and column (full-width
-// digits), then its number and state; a covered cell, its place alone.
-QString cellName(int cell, std::int16_t number, CellState state) {
-    const int r = (cell % 25) / 5, k = cell % 5;
-    QString name = cardName(cell, kComputerBase) + QStringLiteral("　") + fullWidth(r + 1) +
-                   QStringLiteral("行目") + fullWidth(k + 1) + QStringLiteral("列目");
-    if (number == 0) return name;
-    name += QStringLiteral("　%1番　").arg(number);
-    name += state == CellState::Marked        ? QStringLiteral("呼ばれた番号")
-            : state == CellState::Highlighted ? QStringLiteral("選択中")
-                                              : QStringLiteral("空き");
-    return name;
-}
-
-// The line a star marks, numbered as the stars are (rows, one diagonal, columns, the other).
-QString starName(int star) {
-    const int line = star % 12;
-    QString what;
-    if (line < 5)
-        what = fullWidth(line + 1) + QStringLiteral("行目");
-    else if (line == 5)
-        what = QStringLiteral("右上から左下の斜め");
-    else if (line < 11)
-        what = fullWidth(line - 5) + QStringLiteral("列目");
-    else
-        what = QStringLiteral("左上から右下の斜め");
-    return cardName(star, 12) + QStringLiteral("　") + what + QStringLiteral("のライン完成");
 }
 
 Random randomFor(std::uint64_t seed) {
@@ -102,6 +53,10 @@ frmGorvGame::frmGorvGame(Store& store, Options options)
     // Fixed size, menu bar included: the window manager offers no resize or maximise.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     watchForDestruction();
+    // Each decided game is kept at its verdict, before the records take it.
+    game_.addObserver(&recorder_);
+    recorder_.decided = [this](const GameRecord& record) { keep(record); };
+    reviewable_ = options_.history && QFileInfo::exists(options_.history->path());
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { quitting_ = true; });
 }
 
@@ -166,21 +121,14 @@ void frmGorvGame::buildWindow() {
     setBorder(lblInformation_);
     paint(lblInformation_, QColor(), QColor(0, 0, 255));
 
-    fraSelect0_ = borderlessFrame(client, "fra_Select_0", 420, 720, 2475, 2235);
     fraAite_ = borderlessFrame(client, "fra_Aite", 3300, 660, 3195, 2535);
-    QWidget* fraSelect1 = borderlessFrame(fraAite_, "fra_Select_1", 420, 60, 2475, 2235);
-    fraSelect1->setEnabled(false); // the computer's card never takes clicks
+    const CardFace player = buildCard(Card::Player, client, 420, 720, client);
+    const CardFace computer = buildCard(Card::Computer, fraAite_, 420, 60, fraAite_);
+    fraSelect0_ = player.frame;
+    computer.frame->setEnabled(false); // the computer's card never takes clicks
     fraAite_->hide();
-
     for (int i = 0; i < 50; ++i) {
-        const int r = (i % 25) / 5;
-        const int k = i % 5;
-        auto* cell = new ClickLabel(i < 25 ? fraSelect0_ : fraSelect1);
-        cell->setObjectName(QStringLiteral("lblPanel_%1").arg(i));
-        cell->setGeometry(tw(480 * k), tw(60 + 420 * r), tw(495), tw(435));
-        cell->setAlignment(Qt::AlignCenter);
-        cell->setFont(makeFont(kGothic, 18));
-        paint(cell, kOpen, Qt::black); // its box is one card's GridLines
+        ClickLabel* cell = (i < 25 ? player : computer).cells[static_cast<std::size_t>(i % 25)];
         lblPanel_[i] = cell;
         const auto index = static_cast<std::int16_t>(i);
         connect(cell, &ClickLabel::clicked, this, [this, index] { game_.lblPanel_Click(index); });
@@ -192,27 +140,8 @@ void frmGorvGame::buildWindow() {
             cell->installEventFilter(this);
         }
     }
-    // Every column's left edge and the last one's right edge; the same down.
-    QList<int> xs, ys;
-    for (int k = 0; k < 5; ++k) {
-        xs << lblPanel_[k]->x();
-        ys << lblPanel_[5 * k]->y();
-    }
-    xs << lblPanel_[24]->geometry().right();
-    ys << lblPanel_[24]->geometry().bottom();
-    for (QWidget* card : {fraSelect0_, fraSelect1})
-        new GridLines(card, xs, ys, Qt::black);
-    for (int i = 0; i < 24; ++i) {
-        auto* star = new QLabel(QStringLiteral("★"), i < 12 ? client : fraAite_);
-        star->setObjectName(QStringLiteral("lblGetLine_%1").arg(i));
-        star->setGeometry(tw(kStarPlaces[i][0]), tw(kStarPlaces[i][1]), tw(255), tw(135));
-        star->setAlignment(Qt::AlignCenter);
-        star->setFont(makeFont(kPGothic, 8.25));
-        paint(star, QColor(), i < 12 ? QColor(255, 0, 0) : QColor(255, 0, 255));
-        star->hide();
-        star->setAccessibleName(starName(i));
-        lblGetLine_[i] = star;
-    }
+    for (int i = 0; i < 24; ++i)
+        lblGetLine_[i] = (i < 12 ? player : computer).stars[static_cast<std::size_t>(i % 12)];
 
     cmdRandom_ = button("cmdRandom", QStringLiteral("Random"),
                         QStringLiteral("1～25の数字をランダムに配置します。"), 120);
@@ -300,6 +229,7 @@ void frmGorvGame::buildMenus() {
     mWinLose_->setCheckable(true);
     divider(mOption, "mOLine2");
     mSReset_ = action(mOption, "mSReset", QStringLiteral("設定ﾘｾｯﾄ"));
+    mReview_ = action(mOption, "mReview", QStringLiteral("振り返り"), Qt::Key_F6);
 
     QMenu* mOther = menuBar()->addMenu(QStringLiteral("その他"));
     mOther->setObjectName("mOther");
@@ -314,6 +244,7 @@ void frmGorvGame::buildMenus() {
     run(mSReset_, [this] { game_.mSReset_Click(); });
     run(mHelp_, [this] { mHelp_Click(); });
     run(mVersion_, [this] { mVersion_Click(); });
+    run(mReview_, [this] { mReview_Click(); });
 }
 
 void frmGorvGame::Form_Load() {
@@ -393,6 +324,7 @@ void frmGorvGame::cmdEnd_Click() {
     if (!acting()) return;
     Save_Setting();
     winList_.reset();
+    review_.reset();
     quitting_ = true;
     hide();
     options_.exit();
@@ -499,6 +431,7 @@ void frmGorvGame::closeEvent(QCloseEvent* event) {
         quitting_ = true;
         winList_.reset();
         help_.reset();
+        review_.reset();
         options_.exit();
     }
 }
@@ -537,6 +470,27 @@ void frmGorvGame::mVersion_Click() {
     dialog.exec();
 }
 
+void frmGorvGame::keep(const GameRecord& record) {
+    history::PlayedGame game{0, options_.now(), record};
+    if (options_.history) game.id = options_.history->add(record, game.played).value_or(0);
+    lastGame_ = std::move(game);
+    reviewable_ = true;
+    mReview_->setEnabled(true); // the verdict's refresh came before it
+    if (review_) review_->reload(lastGame_);
+}
+
+void frmGorvGame::mReview_Click() {
+    if (!reviewable_) return;
+    if (!review_) {
+        review_ = std::make_unique<frmReview>(options_.history);
+        review_->reload(lastGame_);
+        centreOn(review_.get(), this);
+    }
+    review_->show();
+    review_->raise();
+    review_->activateWindow();
+}
+
 void frmGorvGame::refresh() {
     const Screen& s = game_.screen();
     const Board& b = game_.board();
@@ -549,21 +503,9 @@ void frmGorvGame::refresh() {
     lblInformation_->setFont(info);
     lblInformation_->resize(tw(s.infoWidthTwips), lblInformation_->height());
 
-    for (int i = 0; i < 50; ++i) {
-        const std::int16_t n = b.number(i);
-        // The covered card shows no numbers to anyone, a screen reader included.
-        const bool covered = i >= kComputerBase && !s.computerCardShown;
-        lblPanel_[i]->setText(n == 0 || covered ? QString() : QString::number(n));
-        const CellState state = b.state(i);
-        const QString name = cellName(i, covered ? 0 : n, state);
-        if (lblPanel_[i]->accessibleName() != name)
-            lblPanel_[i]->setAccessibleName(name); // announced
-        paint(lblPanel_[i],
-              state == CellState::Marked        ? kMarked
-              : state == CellState::Highlighted ? kHighlighted
-                                                : kOpen,
-              Qt::black);
-    }
+    for (int i = 0; i < 50; ++i)
+        showCell(lblPanel_[i], i, b.number(i), b.state(i),
+                 i >= kComputerBase && !s.computerCardShown);
     for (int i = 0; i < 24; ++i)
         lblGetLine_[i]->setVisible(b.star(i));
 
@@ -591,6 +533,7 @@ void frmGorvGame::refresh() {
     for (int i = 1; i <= 5; ++i)
         mWinLine_[i]->setChecked(m.winLineChecked[i]);
     mWinLose_->setChecked(m.winLoseChecked);
+    mReview_->setEnabled(reviewable_);
     setEnabled(s.mainEnabled);
     // After Start and after each of the computer's replies the card has the focus.
     const bool takesInput = s.mainEnabled && s.playerCardEnabled;

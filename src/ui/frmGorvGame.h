@@ -3,7 +3,9 @@
 // player's clicks, keys and menu choices; the rules stay in the core.
 #pragma once
 
+#include "game/GameRecord.h"
 #include "game/GorvGame.h"
+#include "history/History.h"
 #include "settings/Store.h"
 #include "ui/HelpWindow.h"
 #include "ui/Toolkit.h"
@@ -15,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractNativeEventFilter;
 class QAction;
@@ -26,6 +29,7 @@ class QPushButton;
 namespace gorv::ui {
 
 class ClickLabel;
+class frmReview;
 class frmWinList;
 
 class frmGorvGame final : public QMainWindow, private TurnView {
@@ -39,6 +43,10 @@ class frmGorvGame final : public QMainWindow, private TurnView {
         std::uint64_t seed = 0; // 0: from the clock
         // Ends the program. exit, not quit: it ends even if a window refused to close.
         std::function<void()> exit = [] { QCoreApplication::exit(0); };
+        // Where each decided game is kept; none: only the last one, in memory.
+        history::History* history = nullptr;
+        // The time a game is decided at.
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     };
 
     frmGorvGame(Store& store, Options options);
@@ -53,12 +61,14 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     frmWinList& winList();
     QString helpFile() const { return helpFile_; }
     QWidget* helpWindow() const { return help_.get(); }
+    frmReview* review() const { return review_.get(); }
 
     // Commands, as the buttons, menus and keys run them.
     void cmdEnd_Click();
     void mWinLose_Click();
     void mHelp_Click();
     void mVersion_Click();
+    void mReview_Click();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +98,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     void Save_Setting();
     bool acting() const { return isEnabled() && !quitting_; }
     void reset(); // Reset, by its button or by its menu item and key
+    void keep(const GameRecord& record);
 
     Store& store_;
     Options options_;
@@ -107,12 +118,16 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     QMenu* mMode_ = nullptr;
     QAction *mStart_ = nullptr, *mRandom_ = nullptr, *mPause_ = nullptr, *mReset_ = nullptr,
             *mEnd_ = nullptr, *mVsMan_ = nullptr, *mWinLose_ = nullptr, *mSReset_ = nullptr,
-            *mHelp_ = nullptr, *mVersion_ = nullptr;
+            *mHelp_ = nullptr, *mVersion_ = nullptr, *mReview_ = nullptr;
     std::array<QAction*, 4> mCompLevel_{};
     std::array<QAction*, 6> mWinLine_{};
 
     std::unique_ptr<frmWinList> winList_;
     std::unique_ptr<HelpWindow> help_;
+    std::unique_ptr<frmReview> review_;
+    GameRecorder recorder_{game_};
+    std::optional<history::PlayedGame> lastGame_; // the last game decided in this run
+    bool reviewable_ = false;                     // a game to look back at
     std::unique_ptr<QAbstractNativeEventFilter> destroyWatch_;
     bool listAtDefault_ = false; // the records window stands where its load step put it
     int focusCell_ = 12;         // the player's cell that has or last had the focus

@@ -1,11 +1,13 @@
 // GorvGorv: start-up in its order, then the main window's event loop.
 #include "Version.h"
+#include "history/History.h"
 #include "settings/Store.h"
 #include "ui/SingleInstance.h"
 #include "ui/Toolkit.h"
 #include "ui/frmGorvGame.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <csignal>
 #include <cstdio>
@@ -78,6 +80,23 @@ QtOptionAt qtOptionAt(int i, int argc, char** argv) {
     return {};
 }
 
+// The player's history on standard output, in the simulator's trace format.
+// It needs no display, and only reads: the game may be running meanwhile.
+int history(int argc, char** argv) {
+    const QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("GorvGorv"));
+    const gorv::history::History kept(gorv::history::History::defaultPath(),
+                                      gorv::history::History::Mode::Read);
+    const std::string out = gorv::history::historyTrace(kept.games());
+    if (!kept.readError().isEmpty()) {
+        std::fprintf(stderr, "gorvgorv: 履歴を読めません（%s: %s）\n", qPrintable(kept.path()),
+                     qPrintable(kept.readError()));
+        return 1;
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return flushed(0);
+}
+
 struct CommandLine {
     int status = -1;           // the exit status when the program ends here, else -1
     bool namesDisplay = false; // -platform or -display
@@ -87,10 +106,11 @@ struct CommandLine {
 // own options stand alone; Qt's are left for QApplication.
 CommandLine commandLine(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
-        std::printf("使い方: gorvgorv [--help | --version] [Qt のオプション]\n"
+        std::printf("使い方: gorvgorv [--help | --version | --history] [Qt のオプション]\n"
                     "数字ビンゴ GorvGorv を起動します。\n"
                     "  --help     この説明を表示して終了します。\n"
                     "  --version  バージョンを表示して終了します。\n"
+                    "  --history  これまでのゲームの記録を JSON Lines で出力して終了します。\n"
                     "-style や -platform など Qt の標準オプションも使えます。\n");
         return {flushed(0)};
     }
@@ -98,6 +118,7 @@ CommandLine commandLine(int argc, char** argv) {
         std::printf("gorvgorv %s\n", gorv::kVersionText);
         return {flushed(0)};
     }
+    if (argc == 2 && std::string_view(argv[1]) == "--history") return {history(argc, argv)};
     CommandLine line;
     for (int i = 1; i < argc;) {
         const QtOptionAt at = qtOptionAt(i, argc, argv);
@@ -163,8 +184,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     gorv::IniStore store;
+    gorv::history::History history;
 
-    gorv::ui::frmGorvGame window(store, {});
+    gorv::ui::frmGorvGame::Options options;
+    options.history = &history;
+    gorv::ui::frmGorvGame window(store, std::move(options));
     window.Form_Load();
     window.show();
     return app.exec();

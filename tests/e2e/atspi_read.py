@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # Reads the game's accessible tree from outside, as a screen reader does, and
-# prints one line per labelled cell and star: "name|visible".
+# prints one line per node: "role|name|visible", and "|description" when it has one.
 import sys
 import pyatspi
 
@@ -8,7 +8,8 @@ def walk(node, out):
     try:
         name = node.name or ""
         states = node.getState()
-        out.append((node.getRoleName(), name, states.contains(pyatspi.STATE_VISIBLE)))
+        out.append((node.getRoleName(), name, states.contains(pyatspi.STATE_VISIBLE),
+                    node.description or ""))
         for i in range(node.childCount):
             walk(node.getChildAtIndex(i), out)
     except Exception:
@@ -20,7 +21,7 @@ for app in desktop:
         continue
     found = []
     walk(app, found)
-    for role, name, visible in found:
-        print(f"{role}|{name}|{int(visible)}")
+    for role, name, visible, description in found:
+        print(f"{role}|{name}|{int(visible)}" + (f"|{description}" if description else ""))
     sys.exit(0)
 sys.exit("gorvgorv is not on the accessibility bus")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# gorvgorv's command line, without any display: --help and --version answer on
-# stdout with status 0 (a write error is one line, status 1); Qt's standard
+# gorvgorv's command line, without any display: --help, --version and
+# --history answer on stdout with status 0 (a write error is one line, status 1); Qt's standard
 # options are taken; anything else is one line on stderr, status 2; no display,
 # or one that cannot be opened, is one line, status 1 (not Qt's abort).
 set -u
@@ -10,6 +10,7 @@ out=$(mktemp) err=$(mktemp) home=$(mktemp -d)
 trap 'rm -rf "$out" "$err" "$home"' EXIT
 mkdir -m 700 "$home/run"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run"
+unset XDG_DATA_HOME
 fail=0
 environment=()
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${environment[@]}" "$program" "$@" >"$out" 2>"$err"; }
@@ -24,8 +25,19 @@ expect() { # status stdout-lines stderr-lines args...
         fail=1
     fi
 }
-expect 0 5 0 --help
+expect 0 6 0 --help
 grep -q -- '--version' "$out" || { echo "FAIL: --help does not name --version"; fail=1; }
+grep -q -- '--history' "$out" || { echo "FAIL: --help does not name --history"; fail=1; }
+# No game kept yet: the run line alone. A history that is no database: one line, status 1.
+expect 0 1 0 --history
+[ "$(cat "$out")" = '{"event":"run","games":0,"seed":null,"player":"human"}' ] ||
+    { echo "FAIL: --history on no history says $(cat "$out")"; fail=1; }
+expect 2 0 1 --history extra
+mkdir -p "$home/.local/share/GorvGorv"
+head -c 8192 /dev/urandom >"$home/.local/share/GorvGorv/history.sqlite"
+expect 1 0 1 --history
+grep -q '履歴を読めません' "$err" || { echo "FAIL: a damaged history: $(cat "$err")"; fail=1; }
+rm "$home/.local/share/GorvGorv/history.sqlite"
 expect 0 1 0 --version
 [ "$(cat "$out")" = "gorvgorv $version" ] || { echo "FAIL: --version says $(cat "$out")"; fail=1; }
 expect 2 0 1 --bogus
@@ -56,7 +68,7 @@ else
     fail=1
 fi
 # Standard output that cannot be written.
-for option in --help --version; do
+for option in --help --version --history; do
     env -u DISPLAY "$program" $option >/dev/full 2>"$err"
     status=$?
     [ $status -eq 1 ] && [ "$(wc -l <"$err")" -eq 1 ] ||

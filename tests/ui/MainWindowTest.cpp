@@ -150,6 +150,7 @@ TEST_F(MainWindow, MenusAsTheyStand) {
         {"mWinLose", "勝敗表表示", {}, true},
         {"mOLine2", "――――", {}, false},
         {"mSReset", "設定ﾘｾｯﾄ", {}, true},
+        {"mReview", "振り返り", Qt::Key_F6, false}, // until a game is decided
         {"mHelp", "ﾍﾙﾌﾟ", Qt::Key_F8, true},
         {"mVersion", "ﾊﾞｰｼﾞｮﾝ", Qt::Key_F9, true},
         {"mCompLevel_1", "EASY", {}, true},

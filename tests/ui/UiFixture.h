@@ -26,7 +26,8 @@ struct UiFixture : ::testing::Test {
     QStringList questions, notes;
     bool answer = true;
     int exits = 0;
-    std::function<void()> duringWait; // input that arrives while the turn waits
+    std::function<void()> duringWait;          // input that arrives while the turn waits
+    std::unique_ptr<history::History> history; // none unless a test makes one
 
     ui::frmGorvGame::Options options() {
         ui::frmGorvGame::Options o;
@@ -44,6 +45,8 @@ struct UiFixture : ::testing::Test {
         o.programFolder = QString::fromUtf8(GORV_PROGRAM_FOLDER);
         o.seed = 77;
         o.exit = [this] { ++exits; }; // a real exit would end every later event loop of the run
+        o.history = history.get();
+        o.now = [] { return QDateTime(QDate(2026, 12, 20), QTime(9, 30), Qt::UTC); };
         return o;
     }
     // Starts the program as start-up does, on whatever the store holds.

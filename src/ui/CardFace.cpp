@@ -1,0 +1,116 @@
+#include "CardFace.h"
+
+namespace gorv::ui {
+
+namespace {
+
+const QColor kOpen(255, 255, 255);
+const QColor kHighlighted(0, 255, 0);
+const QColor kMarked(0, 255, 255);
+
+// Star places by star index: the player's relative to the main window's
+// client, the computer's to fra_Aite.
+constexpr int kStarPlaces[24][2] = {
+    {120, 900},  {120, 1320},  {120, 1740},  {120, 2160},  {120, 2580},  {120, 2940},
+    {540, 2940}, {1005, 2940}, {1515, 2940}, {1980, 2940}, {2520, 2940}, {2940, 2940},
+    {120, 240},  {120, 660},   {120, 1080},  {120, 1500},  {120, 1920},  {120, 2280},
+    {540, 2280}, {1005, 2280}, {1515, 2280}, {1980, 2280}, {2460, 2280}, {2880, 2280},
+};
+
+// What a screen reader says of a cell: card, row and column (full-width
+// digits), then its number and state; a covered cell, its place alone.
+QString cellName(int cell, std::int16_t number, CellState state) {
+    const int r = (cell % 25) / 5, k = cell % 5;
+    QString name = cardName(cardOf(cell)) + QStringLiteral("　") + fullWidth(r + 1) +
+                   QStringLiteral("行目") + fullWidth(k + 1) + QStringLiteral("列目");
+    if (number == 0) return name;
+    name += QStringLiteral("　%1番　").arg(number);
+    name += state == CellState::Marked        ? QStringLiteral("呼ばれた番号")
+            : state == CellState::Highlighted ? QStringLiteral("選択中")
+                                              : QStringLiteral("空き");
+    return name;
+}
+
+// The line a star marks, numbered as the stars are (rows, one diagonal, columns, the other).
+QString starName(int star) {
+    const int line = star % 12;
+    QString what;
+    if (line < 5)
+        what = fullWidth(line + 1) + QStringLiteral("行目");
+    else if (line == 5)
+        what = QStringLiteral("右上から左下の斜め");
+    else if (line < 11)
+        what = fullWidth(line - 5) + QStringLiteral("列目");
+    else
+        what = QStringLiteral("左上から右下の斜め");
+    return cardName(star < 12 ? Card::Player : Card::Computer) + QStringLiteral("　") + what +
+           QStringLiteral("のライン完成");
+}
+
+} // namespace
+
+QString fullWidth(int n) {
+    static const QString digits = QStringLiteral("０１２３４５６７８９");
+    QString text;
+    for (const QChar c : QString::number(n))
+        text += c.isDigit() ? digits[c.digitValue()] : c;
+    return text;
+}
+
+QString cardName(Card card) {
+    return card == Card::Player ? QStringLiteral("あなたのカード") : QStringLiteral("相手のカード");
+}
+
+CardFace buildCard(Card card, QWidget* frameParent, int left, int top, QWidget* starParent) {
+    CardFace face;
+    const int number = card == Card::Player ? 0 : 1;
+    auto* frame = new QWidget(frameParent);
+    frame->setObjectName(QStringLiteral("fra_Select_%1").arg(number));
+    frame->setGeometry(tw(left), tw(top), tw(2475), tw(2235));
+    face.frame = frame;
+    for (int i = 0; i < 25; ++i) {
+        const int r = i / 5, k = i % 5;
+        auto* cell = new ClickLabel(frame);
+        cell->setObjectName(QStringLiteral("lblPanel_%1").arg(baseOf(card) + i));
+        cell->setGeometry(tw(480 * k), tw(60 + 420 * r), tw(495), tw(435));
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setFont(makeFont(kGothic, 18));
+        paint(cell, kOpen, Qt::black); // its box is the card's GridLines
+        face.cells[static_cast<std::size_t>(i)] = cell;
+    }
+    // Every column's left edge and the last one's right edge; the same down.
+    QList<int> xs, ys;
+    for (int k = 0; k < 5; ++k) {
+        xs << face.cells[static_cast<std::size_t>(k)]->x();
+        ys << face.cells[static_cast<std::size_t>(5 * k)]->y();
+    }
+    xs << face.cells[24]->geometry().right();
+    ys << face.cells[24]->geometry().bottom();
+    new GridLines(frame, xs, ys, Qt::black);
+    for (int i = 0; i < 12; ++i) {
+        const int index = 12 * number + i;
+        auto* star = new QLabel(QStringLiteral("★"), starParent);
+        star->setObjectName(QStringLiteral("lblGetLine_%1").arg(index));
+        star->setGeometry(tw(kStarPlaces[index][0]), tw(kStarPlaces[index][1]), tw(255), tw(135));
+        star->setAlignment(Qt::AlignCenter);
+        star->setFont(makeFont(kPGothic, 8.25));
+        paint(star, QColor(), card == Card::Player ? QColor(255, 0, 0) : QColor(255, 0, 255));
+        star->hide();
+        star->setAccessibleName(starName(index));
+        face.stars[static_cast<std::size_t>(i)] = star;
+    }
+    return face;
+}
+
+void showCell(ClickLabel* label, int cell, std::int16_t number, CellState state, bool covered) {
+    label->setText(number == 0 || covered ? QString() : QString::number(number));
+    const QString name = cellName(cell, covered ? 0 : number, state);
+    if (label->accessibleName() != name) label->setAccessibleName(name); // announced
+    paint(label,
+          state == CellState::Marked        ? kMarked
+          : state == CellState::Highlighted ? kHighlighted
+                                            : kOpen,
+          Qt::black);
+}
+
+} // namespace gorv::ui

@@ -1,0 +1,72 @@
+// The review window (振り返り): a decided game step by step, both cards
+// uncovered as they stood after each call and rebuild, the list of steps, the
+// player's past games, and their results over time.
+#pragma once
+
+#include "history/History.h"
+#include "ui/CardFace.h"
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+class QChartView;
+class QLabel;
+class QListWidget;
+class QSlider;
+class QTabWidget;
+class QTreeWidget;
+
+namespace gorv::ui {
+
+class frmReview final : public QWidget {
+    Q_OBJECT
+  public:
+    // `history` may be none (tests): only the games given are shown then.
+    explicit frmReview(history::History* history);
+    ~frmReview() override;
+
+    // Reads the past games again and shows `latest` (the game just decided,
+    // which the history may have failed to keep), or the newest kept game.
+    void reload(const std::optional<history::PlayedGame>& latest);
+
+    // The step shown: 0 at Start, then one for each call and rebuild.
+    void setStep(int step);
+    int step() const { return step_; }
+    int stepCount() const;
+    const history::PlayedGame* shownGame() const;
+    // The games in the list, newest first.
+    const std::vector<history::PlayedGame>& games() const { return games_; }
+    void showGame(std::size_t index);
+
+  private:
+    void buildGameTab(QWidget* tab);
+    void buildChartTab(QWidget* tab);
+    void fillCharts();
+    void showNotice();
+
+    history::History* history_;
+    std::vector<history::PlayedGame> games_; // newest first
+    std::size_t shown_ = 0;
+    int step_ = 0;
+
+    QLabel* lblNotice_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QLabel* lblInformation_ = nullptr;
+    QLabel* lblGame_ = nullptr;
+    QLabel* lblStep_ = nullptr;
+    QSlider* sldStep_ = nullptr;
+    CardFace player_, computer_;
+    QListWidget* lstSteps_ = nullptr;
+    QTreeWidget* lstGames_ = nullptr;
+    QChartView* rates_ = nullptr;
+    QChartView* calls_ = nullptr;
+};
+
+// What the review says of a step: 0, the cards at Start; each call, who
+// called which number; a rebuild; the last step with the verdict after it.
+QString stepText(const GameRecord& record, int step);
+// The step's line in the list of steps.
+QString stepListText(const GameRecord& record, int step);
+
+} // namespace gorv::ui

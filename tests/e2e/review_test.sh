@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The history and the review from outside, under a real window manager: a game
+# played by keys is in the history even when the program is killed right after
+# its verdict; gorvgorv --history gives it back without a display; F6 opens the
+# review, which keys alone step through and a screen reader reads.
+set -u
+program="$1"
+here="$(dirname "$0")"
+. "$here/wm.sh"
+for tool in dbus-launch /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing"
+eval "$(dbus-launch --sh-syntax)"
+bus=$DBUS_SESSION_BUS_PID
+trap 'kill $bus 2>/dev/null; wm_cleanup' EXIT
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+sleep 1
+export XDG_DATA_HOME="$work/home/.local/share"
+history_file="$XDG_DATA_HOME/GorvGorv/history.sqlite"
+start_game() {
+    QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >>"$work/game.log" 2>&1 &
+    game=$!
+    wait_window '^GORV × GORV → 1LINE' 15 || fail "no main window"
+    main=$id
+    sleep 0.3
+    xdotool windowactivate --sync "$main" 2>/dev/null
+}
+read_tree() { # file
+    timeout 60 /usr/bin/python3 "$here/atspi_read.py" >"$1" 2>"$work/err" || { cat "$work/err"; fail "reading the tree"; }
+}
+
+mkdir -p "$(dirname "$store")"
+printf '[WinLv]\nWinner=1\n' >"$store" # one line: a short game
+start_game
+xdotool key F1
+sleep 0.3
+xdotool key Up Up Left Left
+word=""
+for cell in $(seq 0 24); do
+    xdotool key Return
+    for _ in $(seq 30); do
+        word=$(sed -n 's/^21\(Win\|Lose\|Draw\)=1$/\1/p' "$store" 2>/dev/null)
+        [ -n "$word" ] && break 2
+        sleep 0.1
+    done
+    if [ $((cell % 5)) -eq 4 ]; then xdotool key Down Left Left Left Left; else xdotool key Right; fi
+done
+[ -n "$word" ] || fail "no verdict was recorded after a game by keys"
+# Killed the moment the records show the verdict: the history has it already.
+kill -9 "$game"
+wait "$game" 2>/dev/null
+game=""
+
+env -u DISPLAY "$program" --history >"$work/history.jsonl" 2>"$work/history.err" ||
+    { cat "$work/history.err"; fail "--history failed"; }
+head -n 1 "$work/history.jsonl" | grep -q '^{"event":"run","games":1,' || fail "no run line for one game"
+grep -q '"event":"start","played":"[0-9T:-]*Z","level":2,"lines":1,' "$work/history.jsonl" ||
+    fail "no start event with the time played"
+status=$(sed -n 's/.*"event":"verdict","status":\([0-2]\).*/\1/p' "$work/history.jsonl")
+case "$word" in Lose) want=0 ;; Win) want=1 ;; Draw) want=2 ;; esac
+[ "$status" = "$want" ] || fail "the history's verdict ($status) is not the records' ($word)"
+calls=$(grep -c '"event":"call"' "$work/history.jsonl")
+[ "$calls" -ge 1 ] || fail "no call in the history"
+
+# The next start can look back at it: F6, then Home, read; End, read.
+start_game
+xdotool key F6
+wait_window '^振り返り$' 10 || fail "F6 opened no review"
+review=$id
+xdotool windowactivate --sync "$review" 2>/dev/null
+# While the history is read, --history is not refused by the running game.
+env -u DISPLAY "$program" --history | cmp -s - "$work/history.jsonl" ||
+    fail "--history beside the running game differs"
+xdotool key Home
+sleep 0.5
+read_tree "$work/start.tree"
+[ "$(grep -c '|相手のカード　.行目.列目　[0-9]*番　空き|1' "$work/start.tree")" -eq 25 ] ||
+    { grep '相手のカード' "$work/start.tree" | head; fail "the review's computer card is not read open at the start"; }
+grep -q "|手順|1|手順　０／.*　ゲーム開始時のカードです。" "$work/start.tree" ||
+    { grep '手順' "$work/start.tree"; fail "the step is not read with the slider"; }
+xdotool key End
+sleep 0.5
+read_tree "$work/end.tree"
+[ "$(grep -c '|相手のカード　.行目.列目　[0-9]*番　呼ばれた番号|1' "$work/end.tree")" -eq "$calls" ] ||
+    fail "the review's end does not show the $calls calls on the computer's card"
+grep -q '|手順の一覧|' "$work/end.tree" || fail "no list of steps"
+grep -q '|過去のゲーム|' "$work/end.tree" || fail "no list of past games"
+xdotool key Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^振り返り$' >/dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^振り返り$' >/dev/null 2>&1 && fail "Escape did not close the review"
+xdotool windowactivate --sync "$main" 2>/dev/null
+xdotool key F12
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "F12 did not end the program"
+game=""
+echo "review: passed"

@@ -1,0 +1,159 @@
+#include "UiFixture.h"
+#include "cards/Cards.h"
+#include "ui/frmReview.h"
+
+#include <QFile>
+#include <QSlider>
+#include <QTemporaryDir>
+
+using namespace gorv;
+using namespace gorv::testing;
+
+namespace {
+
+struct ReviewWindow : UiFixture {
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath("GorvGorv/history.sqlite"); }
+    void SetUp() override {
+        history = std::make_unique<history::History>(path());
+        start();
+    }
+
+    // The position after each of the player's turns (the computer's reply
+    // included, the waits being instant), with the calls made by then.
+    struct Moment {
+        std::int16_t count;
+        Board board;
+    };
+    std::vector<Moment> playToTheVerdict() {
+        std::vector<Moment> moments{{0, window->game().board()}};
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        for (int i = 0; i < 25 && !window->game().screen().computerCardShown; ++i)
+            if (!window->game().board().isMarked(i)) {
+                doubleClick(cell(i));
+                moments.push_back({window->game().state().g_Count, window->game().board()});
+            }
+        EXPECT_TRUE(window->game().screen().computerCardShown);
+        return moments;
+    }
+    ui::frmReview* openReview() {
+        QTest::keyClick(window.get(), Qt::Key_F6);
+        ui::frmReview* review = window->review();
+        EXPECT_NE(review, nullptr);
+        if (review) {
+            EXPECT_TRUE(review->isVisible());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(review)) << "its keys need it active";
+        }
+        return review;
+    }
+    // The review's cells and stars show exactly `board` (numbers, marks, stars).
+    static void expectShows(ui::frmReview& review, const Board& board, const std::string& where) {
+        for (int i = 0; i < kCellCount; ++i) {
+            auto* c = review.findChild<QLabel*>(QStringLiteral("lblPanel_%1").arg(i));
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->text(), QString::number(board.number(i))) << where << " cell " << i;
+            EXPECT_EQ(c->accessibleName().endsWith("呼ばれた番号"), board.isMarked(i))
+                << where << " cell " << i << ": " << c->accessibleName().toStdString();
+        }
+        for (int i = 0; i < kStarCount; ++i)
+            EXPECT_EQ(
+                !review.findChild<QLabel*>(QStringLiteral("lblGetLine_%1").arg(i))->isHidden(),
+                board.star(i))
+                << where << " star " << i;
+    }
+};
+
+} // namespace
+
+TEST_F(ReviewWindow, AGameInTheWindowIsKeptWholeAndReviewedStepByStep) {
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    EXPECT_EQ(window->review(), nullptr) << "nothing to look back at yet";
+    action("mCompLevel_3")->trigger();
+    action("mWinLine_3")->trigger();
+    const std::vector<Moment> moments = playToTheVerdict();
+
+    // Kept with every call, and the rebuild, before the records took the game.
+    const std::vector<history::PlayedGame> kept =
+        history::History(path(), history::History::Mode::Read).games();
+    ASSERT_EQ(kept.size(), 1u);
+    const GameRecord& record = kept[0].record;
+    EXPECT_EQ(kept[0].played, QDateTime(QDate(2026, 12, 20), QTime(9, 30), Qt::UTC));
+    EXPECT_EQ(record.level, kHard);
+    EXPECT_EQ(record.lines, 3);
+    EXPECT_EQ(record.calls(), static_cast<std::size_t>(window->game().state().g_Count));
+    EXPECT_EQ(std::count_if(record.steps.begin(), record.steps.end(),
+                            [](const GameRecord::Step& s) { return s.rebuild; }),
+              1);
+    const char* word[] = {"Lose", "Win", "Draw"};
+    EXPECT_EQ(ini.onDisk("WinLose", QStringLiteral("33") + word[record.status]), "1");
+
+    // The review opens on the game just decided, at its end, and shows every
+    // moment of it as the game had it, by keys alone.
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    ASSERT_NE(review->shownGame(), nullptr);
+    EXPECT_EQ(review->shownGame()->id, kept[0].id);
+    EXPECT_EQ(review->step(), review->stepCount());
+    QTest::keyClick(review, Qt::Key_Home);
+    EXPECT_EQ(review->step(), 0);
+    for (const Moment& m : moments) {
+        const auto at = static_cast<int>(
+            std::count_if(record.steps.begin(), record.steps.end(),
+                          [&](const GameRecord::Step& s) { return s.count <= m.count; }));
+        while (review->step() < at)
+            QTest::keyClick(review, Qt::Key_Right);
+        ASSERT_EQ(review->step(), at);
+        expectShows(*review, m.board, "after call " + std::to_string(m.count));
+    }
+    QTest::keyClick(review, Qt::Key_Right);
+    EXPECT_EQ(review->step(), review->stepCount()) << "the end holds";
+    QTest::keyClick(review, Qt::Key_Left);
+    EXPECT_EQ(review->step(), review->stepCount() - 1);
+    // A screen reader hears the step with the slider.
+    const QString said = review->findChild<QSlider*>("sldStep")->accessibleDescription();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("手順　"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(ui::stepText(record, review->step()).section('\r', 0, 0)));
+}
+
+TEST_F(ReviewWindow, StepTexts) {
+    GameRecord r;
+    r.status = kPlayerLost;
+    r.steps = {{false, false, 7, 1, {}, {}, 0},
+               {false, true, 12, 2, {}, {}, 0},
+               {true, true, 0, 2, {}, {}, 0}};
+    const struct {
+        int step;
+        const char* text;
+        const char* list;
+    } cases[] = {
+        {0, "ゲーム開始時のカードです。\r→キーで一手ずつ進みます。", "ゲーム開始"},
+        {1, "あなたは7番を選択しました。", "　１手目　あなた　7番"},
+        {2, "相手は12番を選択しました。", "　２手目　相手　12番"},
+        {3, "相手のカードが組み替えられました。\rYOU LOSE!!", "　　　相手のカードの組み替え"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::stepText(r, c.step), QString::fromUtf8(c.text)) << c.step;
+        EXPECT_EQ(ui::stepListText(r, c.step), QString::fromUtf8(c.list)) << c.step;
+    }
+}
+
+TEST_F(ReviewWindow, ADamagedHistoryIsKeptAsideAndTheGameGoesOn) {
+    window.reset();
+    history.reset();
+    QDir().mkpath(dir.filePath("GorvGorv"));
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("damaged").repeated(1000));
+    }
+    SetUp();
+    action("mWinLine_1")->trigger();
+    playToTheVerdict();
+    EXPECT_EQ(history::History(path(), history::History::Mode::Read).games().size(), 1u);
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    auto* notice = review->findChild<QLabel*>("lblNotice");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains(path() + ".corrupt-")) << notice->text().toStdString();
+    ASSERT_EQ(review->games().size(), 1u);
+}
