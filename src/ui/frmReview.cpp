@@ -174,8 +174,10 @@ void frmReview::buildGameTab(QWidget* tab) {
     connect(sldStep_, &QSlider::valueChanged, this, [this](int v) { setStep(v); });
     lblStep_ = label(board, "lblStep", 5520, 3240, 990, 375);
     lblStep_->setAlignment(Qt::AlignCenter);
-    row->addWidget(board, 0, Qt::AlignTop);
-
+    // The board with the past games under it; the steps beside them.
+    auto* main = new QVBoxLayout;
+    main->addWidget(board);
+    row->addLayout(main);
     auto* side = new QVBoxLayout;
     auto* stepsTitle = new QLabel(QStringLiteral("手順の一覧"), tab);
     side->addWidget(stepsTitle);
@@ -189,14 +191,14 @@ void frmReview::buildGameTab(QWidget* tab) {
     });
     side->addWidget(lstSteps_, 1);
     auto* gamesTitle = new QLabel(QStringLiteral("過去のゲーム"), tab);
-    side->addWidget(gamesTitle);
+    main->addWidget(gamesTitle);
     lstGames_ = new QTreeWidget(tab);
     lstGames_->setObjectName(QStringLiteral("lstGames"));
     lstGames_->setAccessibleName(QStringLiteral("過去のゲーム"));
     lstGames_->setRootIsDecorated(false);
     lstGames_->setHeaderLabels({QStringLiteral("日時"), QStringLiteral("レベル"),
                                 QStringLiteral("ライン"), QStringLiteral("結果")});
-    lstGames_->setFixedWidth(tw(4200));
+    lstGames_->setFixedSize(tw(6630), tw(2400));
     lstGames_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lstGames_->header()->setSectionResizeMode(3, QHeaderView::Stretch);
     lstGames_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -206,7 +208,7 @@ void frmReview::buildGameTab(QWidget* tab) {
         const auto index = static_cast<std::size_t>(lstGames_->indexOfTopLevelItem(item));
         if (index != shown_) showGame(index);
     });
-    side->addWidget(lstGames_, 1);
+    main->addWidget(lstGames_);
     row->addLayout(side);
     setTabOrder(sldStep_, lstSteps_);
     setTabOrder(lstSteps_, lstGames_);
@@ -217,7 +219,7 @@ void frmReview::buildChartTab(QWidget* tab) {
     for (QChartView** view : {&rates_, &calls_}) {
         *view = new QChartView(new QChart, tab);
         (*view)->setRenderHint(QPainter::Antialiasing);
-        (*view)->setMinimumSize(tw(5400), tw(3600));
+        (*view)->setMinimumSize(tw(5400), tw(4800));
         (*view)->chart()->setTitleFont(makeFont(kPGothic, 10, true));
         column->addWidget(*view);
     }
