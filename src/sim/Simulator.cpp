@@ -27,7 +27,7 @@ class SimView final : public TurnView, public GameObserver {
     long long calls = 0;
 
     void waitTime(float, std::function<void()> then) override { then(); }
-    bool askYesNo(const QString&, const QString&) override { return false; }
+    bool confirmSettingsReset() override { return false; }
 
     void gameStarted() override {
         decided = false;

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsIO.h"
 #include "ui/CardFace.h"
+#include "ui/Texts.h"
 #include "ui/frmReview.h"
 #include "ui/frmVersion.h"
 #include "ui/frmWinList.h"
@@ -497,11 +498,11 @@ void frmGorvGame::refresh() {
     const OptionMenus& m = game_.menus();
     setWindowTitle(m.title);
 
-    lblInformation_->setText(shown(s.information.text()));
-    QFont info = makeFont(kMincho, s.infoFontPoints);
-    info.setItalic(s.infoItalic);
+    lblInformation_->setText(shown(informationText(s.information)));
+    // A verdict large and italic; every other text at the label's own size.
+    QFont info = makeFont(kMincho, s.information.isVerdict() ? 22.0 : 10.0);
+    info.setItalic(s.information.isVerdict());
     lblInformation_->setFont(info);
-    lblInformation_->resize(tw(s.infoWidthTwips), lblInformation_->height());
 
     for (int i = 0; i < 50; ++i)
         showCell(lblPanel_[i], i, b.number(i), b.state(i),
@@ -548,11 +549,11 @@ void frmGorvGame::waitTime(float seconds, std::function<void()> then) {
     });
 }
 
-bool frmGorvGame::askYesNo(const QString& title, const QString& text) {
-    return options_.dialogs.askYesNo(this, title, text);
+bool frmGorvGame::confirmSettingsReset() {
+    return options_.dialogs.askYesNo(this, kSettingsResetTitle, kSettingsResetQuestion);
 }
 
-void frmGorvGame::unloadRecordsWindow() {
+void frmGorvGame::settingsReset() {
     winList_.reset();
 }
 

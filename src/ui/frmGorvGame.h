@@ -82,8 +82,8 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     // TurnView
     void refresh() override;
     void waitTime(float seconds, std::function<void()> then) override;
-    bool askYesNo(const QString& title, const QString& text) override;
-    void unloadRecordsWindow() override;
+    bool confirmSettingsReset() override;
+    void settingsReset() override;
     void resultRecorded(std::int16_t status) override;
 
     void buildWindow();

@@ -2,6 +2,7 @@
 
 #include "cards/Cards.h"
 #include "settings/Options.h"
+#include "ui/Texts.h"
 
 #include <QBoxLayout>
 #include <QChart>
@@ -28,13 +29,6 @@ QString resultText(std::int16_t status) {
                                    : QStringLiteral("引き分け");
 }
 
-// The verdict as the main window shows it.
-QString verdictText(std::int16_t status) {
-    return status == kPlayerWon    ? QStringLiteral("YOU WIN!!!")
-           : status == kPlayerLost ? QStringLiteral("YOU LOSE!!")
-                                   : QStringLiteral("DRAW");
-}
-
 QString playedText(const QDateTime& played) {
     return played.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
 }
@@ -58,7 +52,7 @@ QString stepText(const GameRecord& record, int step) {
     const int last = static_cast<int>(record.steps.size());
     const GameRecord::Step& s = record.steps[static_cast<std::size_t>(std::min(step, last) - 1)];
     QString text = s.rebuild ? QStringLiteral("相手のカードが組み替えられました。")
-                   : s.byComputer ? QStringLiteral("相手は%1番を選択しました。").arg(s.number)
+                   : s.byComputer ? informationText({Information::Kind::Announcement, s.number})
                                   : QStringLiteral("あなたは%1番を選択しました。").arg(s.number);
     if (step >= last) text += QStringLiteral("\r") + verdictText(record.status);
     return text;

@@ -30,7 +30,7 @@ struct Games : TurnView {
         game.setUp();
     }
     void waitTime(float, std::function<void()> then) override { then(); }
-    bool askYesNo(const QString&, const QString&) override { return false; }
+    bool confirmSettingsReset() override { return false; }
 
     const GameRecord& play(std::int16_t level, std::int16_t lines) {
         game.mCompLevel_Click(level);

@@ -1,7 +1,9 @@
 #include "UiFixture.h"
+#include "cards/Cards.h"
 #include "settings/StoreLayout.h"
 #include "ui/HelpWindow.h"
 #include "ui/SingleInstance.h"
+#include "ui/Texts.h"
 #include "ui/frmVersion.h"
 
 #include <QAccessible>
@@ -124,7 +126,30 @@ TEST_F(MainWindow, LayoutInTwips) {
     // The two start-up lines, broken where the text has its carriage return.
     EXPECT_EQ(info(),
               QString::fromUtf8("ゲーム開始 →「Start」 ボタン\n配置変更   →「Ramdom」ボタン"));
-    EXPECT_EQ(window->game().screen().information.text().count(u'\r'), 1);
+    EXPECT_EQ(ui::informationText(window->game().screen().information).count(u'\r'), 1);
+}
+
+TEST(Texts, EveryInformationCaptionAndVerdict) {
+    using Kind = Information::Kind;
+    const struct {
+        Information information;
+        const char* text;
+    } cases[] = {
+        {{Kind::Empty}, ""},
+        {{Kind::StartHint}, "ゲーム開始 →「Start」 ボタン\r配置変更   →「Ramdom」ボタン"},
+        {{Kind::AfterStart}, "対象マスをダブルクリックするか\rマス選択後、OKを押して下さい。"},
+        {{Kind::Thinking}, "相手の思考中……"},
+        {{Kind::Announcement, 13}, "相手は13番を選択しました。"},
+        {{Kind::YourTurn, 7}, "相手は7番を選択しました。\rあなたの番です。"},
+        {{Kind::Lose}, "YOU LOSE!!"},
+        {{Kind::Win}, "YOU WIN!!!"},
+        {{Kind::Draw}, "DRAW"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::informationText(c.information), QString::fromUtf8(c.text)) << c.text;
+    EXPECT_EQ(ui::verdictText(kPlayerLost), "YOU LOSE!!");
+    EXPECT_EQ(ui::verdictText(kPlayerWon), "YOU WIN!!!");
+    EXPECT_EQ(ui::verdictText(kDraw), "DRAW");
 }
 
 TEST_F(MainWindow, MenusAsTheyStand) {

@@ -33,11 +33,7 @@ void GorvGame::layOutBothCards() {
 }
 
 void GorvGame::Clr_Panel() {
-    // The outer height (4320) is the fixed-size window's own: nothing to set here.
-    screen_.infoWidthTwips = 3165;
     screen_.information = {Kind::Empty};
-    screen_.infoFontPoints = 10.0;
-    screen_.infoItalic = false;
     board_.clearAll();
     screen_.playerCardEnabled = false;
 }
@@ -189,8 +185,6 @@ void GorvGame::Show_Result(std::int16_t status) {
     screen_.information = {status == kPlayerLost  ? Kind::Lose
                            : status == kPlayerWon ? Kind::Win
                                                   : Kind::Draw};
-    screen_.infoFontPoints = 22.0;
-    screen_.infoItalic = true;
     screen_.playerCardEnabled = false;
     screen_.computerCardShown = true;
     view_.refresh();
@@ -208,13 +202,11 @@ void GorvGame::mWinLine_Click(std::int16_t index) {
 
 void GorvGame::mSReset_Click() {
     if (!screen_.settingsResetEnabled || !screen_.mainEnabled) return;
-    if (!view_.askYesNo(QStringLiteral("設定初期化"),
-                        QStringLiteral("全ての設定を初期化します。\rよろしいですか？")))
-        return;
+    if (!view_.confirmSettingsReset()) return;
     mWinLine_Click(5);
     mCompLevel_Click(2);
     menus_.winLoseChecked = false;
-    view_.unloadRecordsWindow();
+    view_.settingsReset();
     if (store_) resetListPlace(*store_);
     view_.refresh();
 }

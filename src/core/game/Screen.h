@@ -1,15 +1,13 @@
-// What the main window shows besides the cards: the information text, the
-// command state and what is enabled. The rules set it; the window renders it.
+// What the main window shows besides the cards: which information it gives,
+// the command state and what is enabled. The rules set it; the window decides
+// how it looks (texts, fonts, sizes).
 #pragma once
 
-#include <QString>
 #include <cstdint>
 
 namespace gorv {
 
-// The information texts. Kept as a kind and a number rather than a string so
-// that a turn costs no text building; text() gives the label's exact caption,
-// with a lone carriage return (13) between two lines.
+// The information the label gives: a kind, and for the computer's call its number.
 struct Information {
     enum class Kind : std::uint8_t {
         Empty,
@@ -18,14 +16,14 @@ struct Information {
         Thinking,     // while the computer thinks
         Announcement, // the computer's number
         YourTurn,     // the announcement, then the player's turn
-        Lose,
+        Lose,         // the verdicts, which the label shows large
         Win,
         Draw,
     };
     Kind kind = Kind::Empty;
     std::int16_t number = 0;
 
-    QString text() const;
+    bool isVerdict() const { return kind == Kind::Lose || kind == Kind::Win || kind == Kind::Draw; }
     bool operator==(const Information&) const = default;
 };
 
@@ -33,9 +31,6 @@ enum class CommandState : std::uint8_t { Ready, Playing };
 
 struct Screen {
     Information information;
-    double infoFontPoints = 10.0;
-    bool infoItalic = false;
-    int infoWidthTwips = 3165;
 
     CommandState commandState = CommandState::Ready;
     bool cmdOKEnabled = false;

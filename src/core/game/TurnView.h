@@ -5,7 +5,6 @@
 
 #include "computer/Rebuild.h"
 
-#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -21,10 +20,10 @@ class TurnView {
     // window stays alive and the main window takes no input. A view that goes
     // away first drops `then`: the turn stops and touches nothing more.
     virtual void waitTime(float seconds, std::function<void()> then) = 0;
-    // A modal question with the question icon, Yes and No, Yes the default.
-    virtual bool askYesNo(const QString& title, const QString& text) = 0;
-    // The settings reset closes (unloads) the records window.
-    virtual void unloadRecordsWindow() {}
+    // Asks whether to reset the settings (true: yes), modally.
+    virtual bool confirmSettingsReset() = 0;
+    // The settings were reset; the records window goes with them (unloaded).
+    virtual void settingsReset() {}
     // A decided game, right after its verdict is shown and it is recorded in
     // the store (when the game has one): the records window refreshes here.
     virtual void resultRecorded(std::int16_t status) { (void)status; }

@@ -19,27 +19,25 @@ namespace {
 struct Recorder : TurnView, GameObserver {
     const GorvGame* game = nullptr;
     std::vector<float> waits;
-    std::vector<QString> infoAtWait;
+    std::vector<Information> infoAtWait;
     std::vector<std::int16_t> recorded;
     std::vector<std::pair<bool, std::int16_t>> calls; // by computer, count
     std::vector<std::int16_t> rebuildCounts;
     bool answer = false;
     int questions = 0;
-    QString lastQuestion;
-    int unloads = 0;
+    int settingsResets = 0;
 
     int quitAtWait = 0; // 1 or 2: that wait reports the program going away
     void waitTime(float s, std::function<void()> then) override {
         waits.push_back(s);
-        infoAtWait.push_back(game->screen().information.text());
+        infoAtWait.push_back(game->screen().information);
         if (static_cast<int>(waits.size()) != quitAtWait) then();
     }
-    bool askYesNo(const QString& title, const QString& text) override {
+    bool confirmSettingsReset() override {
         ++questions;
-        lastQuestion = title + "|" + text;
         return answer;
     }
-    void unloadRecordsWindow() override { ++unloads; }
+    void settingsReset() override { ++settingsResets; }
     void resultRecorded(std::int16_t status) override { recorded.push_back(status); }
     void numberCalled(bool byComputer, std::int16_t, std::int16_t count) override {
         calls.emplace_back(byComputer, count);
@@ -109,15 +107,13 @@ std::array<int, 25> scattered() {
 
 TEST_F(Table, StartUpIsReadyWithBothCardsShuffled) {
     const Screen& s = game.screen();
-    EXPECT_EQ(s.information.text(),
-              QString::fromUtf8("ゲーム開始 →「Start」 ボタン\r配置変更   →「Ramdom」ボタン"));
+    EXPECT_EQ(s.information, (Information{Kind::StartHint}));
     EXPECT_TRUE(s.ready());
     EXPECT_TRUE(s.randomEnabled());
     EXPECT_TRUE(s.startEnabled());
     EXPECT_FALSE(s.resetEnabled());
     EXPECT_FALSE(s.playerCardEnabled);
     EXPECT_FALSE(s.computerCardShown);
-    EXPECT_EQ(s.infoFontPoints, 10.0);
     EXPECT_EQ(game.state().g_Level, 2);
     EXPECT_EQ(game.state().g_WinLine, 5);
     EXPECT_EQ(game.state().g_Count, 0);
@@ -137,8 +133,7 @@ TEST_F(Table, StartUpIsReadyWithBothCardsShuffled) {
 TEST_F(Table, StartEntersPlayingAndLocksTheOptions) {
     game.cmdStart_Click();
     const Screen& s = game.screen();
-    EXPECT_EQ(s.information.text(),
-              QString::fromUtf8("対象マスをダブルクリックするか\rマス選択後、OKを押して下さい。"));
+    EXPECT_EQ(s.information, (Information{Kind::AfterStart}));
     EXPECT_FALSE(s.ready());
     EXPECT_FALSE(s.modeMenuEnabled);
     EXPECT_FALSE(s.settingsResetEnabled);
@@ -222,10 +217,9 @@ TEST_F(Table, OneTurnMarksBothCardsThenJudgesThenReplies) {
     // NORMAL takes the centre: number 13.
     EXPECT_EQ(view.waits, (std::vector<float>{1.5f, 0.5f}));
     ASSERT_EQ(view.infoAtWait.size(), 2u);
-    EXPECT_EQ(view.infoAtWait[0], QString::fromUtf8("相手の思考中……"));
-    EXPECT_EQ(view.infoAtWait[1], QString::fromUtf8("相手は13番を選択しました。"));
-    EXPECT_EQ(game.screen().information.text(),
-              QString::fromUtf8("相手は13番を選択しました。\rあなたの番です。"));
+    EXPECT_EQ(view.infoAtWait[0], (Information{Kind::Thinking}));
+    EXPECT_EQ(view.infoAtWait[1], (Information{Kind::Announcement, 13}));
+    EXPECT_EQ(game.screen().information, (Information{Kind::YourTurn, 13}));
     EXPECT_EQ(view.calls, (std::vector<std::pair<bool, std::int16_t>>{{false, 1}, {true, 2}}));
     EXPECT_EQ(game.state().g_Count, 2);
     EXPECT_EQ(game.state().g_LastNo, 1);
@@ -240,13 +234,13 @@ TEST_F(Table, OneTurnMarksBothCardsThenJudgesThenReplies) {
 TEST_F(Table, QuittingDuringAWaitStopsTheTurnAndTouchesNothingAfterIt) {
     struct Case {
         int quitAtWait;
-        const char* information;      // as the wait left it
+        Information information;      // as the wait left it
         std::set<int> computerMarked; // the chooser marks its card before the second wait
         std::vector<float> waits;
     };
     const Case cases[] = {
-        {1, "相手の思考中……", {1}, {1.5f}},
-        {2, "相手は13番を選択しました。", {1, 13}, {1.5f, 0.5f}},
+        {1, {Kind::Thinking}, {1}, {1.5f}},
+        {2, {Kind::Announcement, 13}, {1, 13}, {1.5f, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quitAtWait);
@@ -265,7 +259,7 @@ TEST_F(Table, QuittingDuringAWaitStopsTheTurnAndTouchesNothingAfterIt) {
         g.lblPanel_Click(0);
         g.lblPanel_DblClick(0);
         EXPECT_EQ(v.waits, c.waits);
-        EXPECT_EQ(g.screen().information.text(), QString::fromUtf8(c.information));
+        EXPECT_EQ(g.screen().information, c.information);
         EXPECT_EQ(markedNumbers(g.board(), Card::Player),
                   (std::set<int>{1})); // n never reaches the player
         EXPECT_EQ(markedNumbers(g.board(), Card::Computer), c.computerMarked);
@@ -284,11 +278,11 @@ TEST_F(Table, VerdictAfterThePlayersCall) {
         std::initializer_list<int> earlier;
         int cell;
         std::int16_t status;
-        const char* text;
+        Kind verdict;
     };
     const Case cases[] = {
-        {"win", scattered(), 1, {1, 2, 3, 4}, 4, kPlayerWon, "YOU WIN!!!"},
-        {"draw on the same call", ordered(), 1, {1, 2, 3, 4}, 4, kDraw, "DRAW"},
+        {"win", scattered(), 1, {1, 2, 3, 4}, 4, kPlayerWon, Kind::Win},
+        {"draw on the same call", ordered(), 1, {1, 2, 3, 4}, 4, kDraw, Kind::Draw},
         // Centre completes row 2 and column 2 at once: 2 lines against W = 1.
         {"two lines at once",
          scattered(),
@@ -296,7 +290,7 @@ TEST_F(Table, VerdictAfterThePlayersCall) {
          {11, 12, 14, 15, 3, 8, 18, 23},
          12,
          kPlayerWon,
-         "YOU WIN!!!"},
+         Kind::Win},
     };
     for (const Case& c : cases) {
         Recorder v;
@@ -320,9 +314,7 @@ TEST_F(Table, VerdictAfterThePlayersCall) {
         EXPECT_TRUE(v.waits.empty()) << c.what; // the computer never calls
         EXPECT_EQ(v.calls.size(), 1u) << c.what;
         EXPECT_EQ(v.recorded, std::vector<std::int16_t>{c.status}) << c.what;
-        EXPECT_EQ(g.screen().information.text(), QString::fromUtf8(c.text)) << c.what;
-        EXPECT_EQ(g.screen().infoFontPoints, 22.0);
-        EXPECT_TRUE(g.screen().infoItalic);
+        EXPECT_EQ(g.screen().information, (Information{c.verdict})) << c.what;
         EXPECT_TRUE(g.screen().computerCardShown);
         EXPECT_FALSE(g.screen().playerCardEnabled);
         EXPECT_TRUE(g.screen().mainEnabled);
@@ -339,7 +331,7 @@ TEST_F(Table, VerdictAfterTheComputersCallAndNothingActsUntilReset) {
     premark({11, 12, 14, 15});
     call(0); // number 2; NORMAL answers with its open centre
     EXPECT_EQ(view.recorded, std::vector<std::int16_t>{kPlayerLost});
-    EXPECT_EQ(game.screen().information.text(), QString("YOU LOSE!!"));
+    EXPECT_EQ(game.screen().information, (Information{Kind::Lose}));
     EXPECT_TRUE(game.board().star(12 + 2)); // computer's row 3 (index 2)
     const auto count = game.state().g_Count;
     call(1);
@@ -350,8 +342,7 @@ TEST_F(Table, VerdictAfterTheComputersCallAndNothingActsUntilReset) {
     game.cmdReset_Click();
     EXPECT_TRUE(game.screen().ready());
     EXPECT_FALSE(game.screen().computerCardShown);
-    EXPECT_EQ(game.screen().infoFontPoints, 10.0);
-    EXPECT_FALSE(game.screen().infoItalic);
+    EXPECT_EQ(game.screen().information, (Information{Kind::StartHint}));
     for (int s = 0; s < 24; ++s)
         EXPECT_FALSE(game.board().star(s));
 }
@@ -403,11 +394,9 @@ TEST_F(Table, SettingsResetAsksAndRestoresTheDefaults) {
     view.answer = false;
     game.mSReset_Click();
     EXPECT_EQ(view.questions, 1);
-    EXPECT_EQ(view.lastQuestion,
-              QString::fromUtf8("設定初期化|全ての設定を初期化します。\rよろしいですか？"));
     EXPECT_EQ(game.state().g_Level, 3);
     EXPECT_EQ(game.menus().title, QString::fromUtf8("GORV × GORV → 2LINES(HARD)"));
-    EXPECT_EQ(view.unloads, 0);
+    EXPECT_EQ(view.settingsResets, 0);
 
     view.answer = true;
     game.mSReset_Click();
@@ -417,7 +406,7 @@ TEST_F(Table, SettingsResetAsksAndRestoresTheDefaults) {
     EXPECT_TRUE(game.menus().compLevelChecked[2]);
     EXPECT_TRUE(game.menus().winLineChecked[5]);
     EXPECT_FALSE(game.menus().winLoseChecked);
-    EXPECT_EQ(view.unloads, 1);
+    EXPECT_EQ(view.settingsResets, 1);
 }
 
 // Whole games at every level and line count, checked after every completed call.

@@ -1,11 +1,14 @@
-#include "Screen.h"
+#include "Texts.h"
 
-namespace gorv {
+#include "cards/Cards.h"
 
-QString Information::text() const {
-    const QString announcement =
-        QStringLiteral("相手は") + QString::number(number) + QStringLiteral("番を選択しました。");
-    switch (kind) {
+namespace gorv::ui {
+
+QString informationText(const Information& information) {
+    using Kind = Information::Kind;
+    const QString announcement = QStringLiteral("相手は") + QString::number(information.number) +
+                                 QStringLiteral("番を選択しました。");
+    switch (information.kind) {
     case Kind::Empty:
         return {};
     case Kind::StartHint:
@@ -28,4 +31,11 @@ QString Information::text() const {
     return {};
 }
 
-} // namespace gorv
+QString verdictText(std::int16_t status) {
+    using Kind = Information::Kind;
+    return informationText({status == kPlayerWon    ? Kind::Win
+                            : status == kPlayerLost ? Kind::Lose
+                                                    : Kind::Draw});
+}
+
+} // namespace gorv::ui
