@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         config.jobs = jobs;
         double best = 0;
         for (int round = 0; round < 3; ++round) {
-            const sim::Result r = sim::run(config, nullptr);
+            const sim::RunResult r = sim::run(config, nullptr);
             best = std::max(best, r.games / r.seconds);
         }
         if (jobs == 1) oneThread = best;

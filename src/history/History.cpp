@@ -62,7 +62,7 @@ std::optional<CardNumbers> cardOf(const QString& text) {
 // A record read back is shown and replayed: it must be a game the rules could
 // have played, ending in the verdict it names.
 bool sound(const GameRecord& r) {
-    if (r.level < kEasy || r.level > kHard || r.lines < 1 || r.lines > 5) return false;
+    if (!levelInfo(r.level) || r.lines < 1 || r.lines > 5) return false;
     std::uint32_t called = 0;
     std::int16_t count = 0;
     for (const GameRecord::Step& s : r.steps) {
@@ -311,19 +311,20 @@ std::optional<PlayedGame> History::game(qint64 id) const {
     return std::move(found.front());
 }
 
-std::array<std::vector<RatePoint>, 3> rollingWinRates(const std::vector<PlayedGame>& games,
-                                                      int window) {
-    std::array<std::vector<RatePoint>, 3> rates;
-    std::array<std::vector<bool>, 3> won;
+std::array<std::vector<RatePoint>, kLevels.size()>
+rollingWinRates(const std::vector<PlayedGame>& games, int window) {
+    std::array<std::vector<RatePoint>, kLevels.size()> rates;
+    std::array<std::vector<bool>, kLevels.size()> won;
     for (std::size_t i = 0; i < games.size(); ++i) {
         const GameRecord& r = games[i].record;
-        if (r.level < kEasy || r.level > kHard) continue;
-        auto& results = won[static_cast<std::size_t>(r.level - 1)];
+        const LevelInfo* level = levelInfo(r.level);
+        if (!level) continue;
+        auto& results = won[level->index()];
         results.push_back(r.status == kPlayerWon);
         const auto last = std::min<std::size_t>(results.size(), static_cast<std::size_t>(window));
         const auto wins =
             std::count(results.end() - static_cast<std::ptrdiff_t>(last), results.end(), true);
-        rates[static_cast<std::size_t>(r.level - 1)].push_back(
+        rates[level->index()].push_back(
             {static_cast<int>(i + 1),
              100.0 * static_cast<double>(wins) / static_cast<double>(last)});
     }

@@ -80,8 +80,8 @@ struct RatePoint {
     double percent = 0;
     bool operator==(const RatePoint&) const = default;
 };
-std::array<std::vector<RatePoint>, 3> rollingWinRates(const std::vector<PlayedGame>& games,
-                                                      int window = 10);
+std::array<std::vector<RatePoint>, kLevels.size()>
+rollingWinRates(const std::vector<PlayedGame>& games, int window = 10);
 
 // The whole history as JSON Lines, in the events and fields of the
 // simulator's trace, each game's start event with the time it was played.

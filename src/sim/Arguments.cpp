@@ -1,5 +1,7 @@
 #include "Arguments.h"
 
+#include "computer/Level.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 #include <algorithm>
@@ -71,10 +73,22 @@ const Option kOptions[] = {
      }},
     {"--level", true,
      [](Config& c, const std::string& v) {
-         using Levels = std::vector<std::int16_t>;
-         static const std::pair<const char*, Levels> levels[] = {
-             {"easy", {1}}, {"normal", {2}}, {"hard", {3}}, {"all", {1, 2, 3}}};
-         return choice(v, levels, c.levels, "gorvsim: --level needs easy, normal, hard or all");
+         std::string names;
+         for (const LevelInfo& level : kLevels) {
+             names += (names.empty() ? "" : ", ") + std::string(level.simName);
+             if (v == level.simName) {
+                 c.levels = {level.number()};
+                 return std::string();
+             }
+         }
+         if (v == "all") {
+             c.levels.clear();
+             for (const LevelInfo& level : kLevels)
+                 c.levels.push_back(level.number());
+             return std::string();
+         }
+         const std::string need = "gorvsim: --level needs " + names + " or all";
+         return v.empty() ? need : need + ", not '" + v + "'";
      }},
     {"--lines", true,
      [](Config& c, const std::string& v) {

@@ -1,20 +1,17 @@
 #include "Report.h"
 
+#include "computer/Level.h"
+
 #include <cinttypes>
 #include <cstdio>
 
 namespace gorv::sim {
 namespace {
 
+// gorvsim's name of a level; a row only ever holds a known one.
 const char* levelName(int level) {
-    switch (level) {
-    case 1:
-        return "easy";
-    case 2:
-        return "normal";
-    default:
-        return "hard";
-    }
+    const LevelInfo* info = levelInfo(level);
+    return info ? info->simName.data() : "?";
 }
 
 } // namespace
@@ -25,13 +22,13 @@ double rate(long long part, long long whole) {
     return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
 }
 
-double gamesPerSecond(const Result& r) {
+double gamesPerSecond(const RunResult& r) {
     return r.seconds > 0 ? r.games / r.seconds : 0.0;
 }
 
 } // namespace
 
-std::string formatTable(const Result& result) {
+std::string formatTable(const RunResult& result) {
     std::string out;
     char line[256];
     std::snprintf(line, sizeof line, "%-7s %5s %10s %10s %10s %10s %7s %7s %7s %10s\n", "level",
@@ -56,7 +53,7 @@ std::string formatTable(const Result& result) {
     return out;
 }
 
-std::string formatJson(const Result& result) {
+std::string formatJson(const RunResult& result) {
     std::string out = "{\"rows\":[";
     char item[320];
     for (std::size_t i = 0; i < result.rows.size(); ++i) {
@@ -75,7 +72,7 @@ std::string formatJson(const Result& result) {
     return out;
 }
 
-std::string formatTiming(const Result& result, bool json) {
+std::string formatTiming(const RunResult& result, bool json) {
     char line[256];
     if (json)
         std::snprintf(line, sizeof line, "{\"seconds\":%.6f,\"gamesPerSecond\":%.3f,\"jobs\":%d}\n",

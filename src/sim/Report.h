@@ -10,10 +10,10 @@ namespace gorv::sim {
 
 // A header, a row per level and number of lines, the games and the seed, and
 // whether the run was interrupted.
-std::string formatTable(const Result& result);
+std::string formatTable(const RunResult& result);
 // The same as one JSON object.
-std::string formatJson(const Result& result);
+std::string formatJson(const RunResult& result);
 // Seconds and games per second: a line, or one JSON object.
-std::string formatTiming(const Result& result, bool json);
+std::string formatTiming(const RunResult& result, bool json);
 
 } // namespace gorv::sim

@@ -169,8 +169,8 @@ struct Worker {
 
 } // namespace
 
-Result run(const Config& config, TraceWriter* trace, Store* store, const RunHooks& hooks) {
-    Result result;
+RunResult run(const Config& config, TraceWriter* trace, Store* store, const RunHooks& hooks) {
+    RunResult result;
     result.seed = config.seed ? *config.seed : steadyNanos();
     for (const std::int16_t level : config.levels)
         for (const std::int16_t lines : config.lines)

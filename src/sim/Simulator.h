@@ -28,7 +28,7 @@ struct Row {
     long long games = 0, wins = 0, losses = 0, draws = 0, calls = 0;
 };
 
-struct Result {
+struct RunResult {
     std::vector<Row> rows;
     long long games = 0; // played and counted
     long long planned = 0;
@@ -83,7 +83,7 @@ struct RunHooks {
 
 // Plays every row of `config` on config.jobs threads (0: every usable core).
 // The trace and the store see the games in run order, from this thread.
-Result run(const Config& config, TraceWriter* trace, Store* store = nullptr,
+RunResult run(const Config& config, TraceWriter* trace, Store* store = nullptr,
            const RunHooks& hooks = {});
 
 // The one line that rejects the --store and --trace files, or empty when they can be used.

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         store = std::make_unique<gorv::IniStore>(QString::fromStdString(config.storePath));
 
     catchStops();
-    Result result;
+    RunResult result;
     {
         ProgressLine progress(isatty(STDERR_FILENO));
         RunHooks hooks;

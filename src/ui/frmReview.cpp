@@ -258,13 +258,14 @@ void frmReview::fillCharts() {
     QChart* rates = rates_->chart();
     reset(rates, QStringLiteral("勝率の推移\n（レベル別、直近１０ゲーム）"));
     const auto points = history::rollingWinRates(chronological);
-    static const QColor kLevelColours[] = {QColor(0, 128, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
-    for (int level = kEasy; level <= kHard; ++level) {
+    static const std::array<QColor, kLevels.size()> kLevelColours = {
+        QColor(0, 128, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
+    for (const LevelInfo& level : kLevels) {
         auto* series = new QLineSeries;
-        series->setName(levelCaption(level));
-        series->setColor(kLevelColours[level - 1]);
+        series->setName(levelCaption(level.number()));
+        series->setColor(kLevelColours[level.index()]);
         series->setPointsVisible(true);
-        for (const history::RatePoint& p : points[static_cast<std::size_t>(level - 1)])
+        for (const history::RatePoint& p : points[level.index()])
             series->append(p.game, p.percent);
         rates->addSeries(series);
     }

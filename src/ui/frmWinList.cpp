@@ -1,5 +1,7 @@
 #include "frmWinList.h"
 
+#include "settings/Options.h"
+
 #include <QCloseEvent>
 #include <QGroupBox>
 
@@ -83,11 +85,12 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
     auto* fraLevel = frame(this, "fra_LevelA", QStringLiteral("レベル別"), 120, 1680, 3315, 1275);
     auto* levels = inner(fraLevel, "fra_LevelB", 120, 180, 3075, 1035);
     headers(levels, "hdr_Level", blockLefts, blockWidths);
-    const QString levelNames[3] = {QStringLiteral(" EASY"), QStringLiteral(" NORMAL"),
-                                   QStringLiteral(" HARD")};
-    for (int k = 0; k < 3; ++k)
-        levels_[k] = row(levels, "Level_" + QString::number(k), levelNames[k], 240 + 240 * k, 915,
-                         blockLefts, blockWidths);
+    for (const LevelInfo& level : kLevels) {
+        const int k = static_cast<int>(level.index());
+        levels_[level.index()] =
+            row(levels, "Level_" + QString::number(k), u' ' + levelCaption(level.number()),
+                240 + 240 * k, 915, blockLefts, blockWidths);
+    }
 
     auto* fraLine = frame(this, "fra_LineA", QStringLiteral("ライン別"), 3540, 60, 3015, 2295);
     auto* linesFrame = inner(fraLine, "fra_LineB", 120, 240, 2835, 1515);

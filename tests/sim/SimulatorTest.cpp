@@ -58,8 +58,8 @@ TEST(SimRun, SameSeedSameResultsAndCountsAddUp) {
     Config c;
     c.games = 300;
     c.seed = 4;
-    const Result a = run(c, nullptr);
-    const Result b = run(c, nullptr);
+    const RunResult a = run(c, nullptr);
+    const RunResult b = run(c, nullptr);
     ASSERT_EQ(a.rows.size(), 15u);
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
         EXPECT_EQ(a.rows[i].wins, b.rows[i].wins);

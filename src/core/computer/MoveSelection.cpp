@@ -35,7 +35,7 @@ std::int16_t Sel_Random(Board& board, Random& random) {
 }
 
 std::int16_t Sel_Normal(Board& board, Random& random, std::int16_t level) {
-    if (level != 3 && (!board.isMarked(kCentre) || !Is_AnyMarked(board)))
+    if (level != kHard && (!board.isMarked(kCentre) || !Is_AnyMarked(board)))
         return markOnComputer(board, kCentre);
     if (const std::int16_t n = Sel_Line(board); n != 0) return n;
     return Sel_Random(board, random);

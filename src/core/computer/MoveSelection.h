@@ -6,15 +6,11 @@
 
 #include "cards/Board.h"
 #include "cards/Random.h"
+#include "computer/Level.h"
 
 #include <cstdint>
 
 namespace gorv {
-
-// The computer's levels, as g_Level and the menu mCompLevel(1..3) number them.
-inline constexpr std::int16_t kEasy = 1;
-inline constexpr std::int16_t kNormal = 2;
-inline constexpr std::int16_t kHard = 3;
 
 std::int16_t Sel_Random(Board& board, Random& random);
 std::int16_t Sel_Normal(Board& board, Random& random, std::int16_t level);

@@ -127,7 +127,7 @@ void GorvGame::lblPanel_DblClick(std::int16_t index) {
     Set_Mark(board_, kMarkComputer, state_.g_LastNo);
     // Every trigger count that falls on a player's call lies below any HardTurn
     // that can be drawn, so this guard never skips a rebuild that is due.
-    if (state_.g_Level == kHard && state_.g_Count < state_.g_HardTurn) Chg_ComPanel();
+    if (rebuilds() && state_.g_Count < state_.g_HardTurn) Chg_ComPanel();
     if (Chk_Winner() == 1) return;
     computerCall();
 }
@@ -154,7 +154,7 @@ void GorvGame::computerMarks(std::int16_t n) {
     // The chooser marked n on the computer's card already: marking it again
     // changes nothing, and the rebuild must see it before the player's card does.
     Set_Mark(board_, kMarkComputer, n);
-    if (state_.g_Level == kHard) Chg_ComPanel();
+    if (rebuilds()) Chg_ComPanel();
     Set_Mark(board_, kMarkPlayer, n);
     if (Chk_Winner() == 1) return;
     screen_.information = {Kind::YourTurn, n};

@@ -65,6 +65,10 @@ class GorvGame {
     void Show_Result(std::int16_t status);
     void Chg_ComPanel();
 
+    bool rebuilds() const {
+        const LevelInfo* level = levelInfo(state_.g_Level);
+        return level && level->rebuilds;
+    }
     bool cardTakesClicks() const { return screen_.mainEnabled && screen_.playerCardEnabled; }
     void layOutBothCards();
     void computerCall();

@@ -1,5 +1,7 @@
 #include "RecordsTable.h"
 
+#include "cards/Cards.h"
+#include "settings/Options.h"
 #include "settings/StoreLayout.h"
 
 #include <algorithm>
@@ -14,8 +16,12 @@ std::int64_t count(const QString& text) {
     return std::clamp<std::int64_t>(store::parseWhole(text).value_or(0), -kLimit, kLimit);
 }
 
-QString sum(const QString& a, const QString& b, const QString& c) {
-    return QString::number(count(a) + count(b) + count(c));
+// The counts of every level, added as integers, as decimal text.
+template <typename Text> QString sumOverLevels(Text textOf) {
+    std::int64_t total = 0;
+    for (const LevelInfo& level : kLevels)
+        total += count(textOf(level));
+    return QString::number(total);
 }
 
 QString trimmedRight(const QString& text) {
@@ -67,38 +73,33 @@ std::optional<QString> previousView(const QString& view) {
 
 void RecordsTable::Load_WinLose(Store& s) {
     const QString zero = QStringLiteral("0");
-    for (int i = 0; i < 5; ++i) {
-        auto read = [&](int level, int result) {
-            return s.read(store::kWinLose, store::counterKey(level, i + 1, result), zero);
-        };
-        WinLoseRec& r = g_WinLoseTbl[i];
-        r.EasyW = read(1, 1);
-        r.EasyL = read(1, 0);
-        r.EasyD = read(1, 2);
-        r.NormalW = read(2, 1);
-        r.NormalL = read(2, 0);
-        r.NormalD = read(2, 2);
-        r.HardW = read(3, 1);
-        r.HardL = read(3, 0);
-        r.HardD = read(3, 2);
-    }
+    for (int i = 0; i < 5; ++i)
+        for (const LevelInfo& level : kLevels)
+            for (const Result result : kResults)
+                g_WinLoseTbl[i].counts[level.index()][indexOf(result)] = s.read(
+                    store::kWinLose,
+                    store::counterKey(level.number(), i + 1, static_cast<int>(result)), zero);
 }
 
 void RecordsTable::Set_WinLoseH() {
-    std::int64_t w[3] = {}, l[3] = {}, d[3] = {};
-    for (const WinLoseRec& r : g_WinLoseTbl) {
-        w[0] += count(r.EasyW), l[0] += count(r.EasyL), d[0] += count(r.EasyD);
-        w[1] += count(r.NormalW), l[1] += count(r.NormalL), d[1] += count(r.NormalD);
-        w[2] += count(r.HardW), l[2] += count(r.HardL), d[2] += count(r.HardD);
+    for (const LevelInfo& level : kLevels) {
+        std::int64_t w = 0, l = 0, d = 0;
+        for (const WinLoseRec& r : g_WinLoseTbl) {
+            w += count(r.at(level, Result::Won));
+            l += count(r.at(level, Result::Lost));
+            d += count(r.at(level, Result::Draw));
+        }
+        RecordsRow& row = levels[level.index()];
+        row.wins = QString::number(w);
+        row.losses = QString::number(l);
+        row.draws = QString::number(d);
     }
-    for (int k = 0; k < 3; ++k) {
-        levels[k].wins = QString::number(w[k]);
-        levels[k].losses = QString::number(l[k]);
-        levels[k].draws = QString::number(d[k]);
-    }
-    total.wins = sum(levels[0].wins, levels[1].wins, levels[2].wins);
-    total.losses = sum(levels[0].losses, levels[1].losses, levels[2].losses);
-    total.draws = sum(levels[0].draws, levels[1].draws, levels[2].draws);
+    auto ofLevel = [this](const LevelInfo& level) -> const RecordsRow& {
+        return levels[level.index()];
+    };
+    total.wins = sumOverLevels([&](const LevelInfo& l) { return ofLevel(l).wins; });
+    total.losses = sumOverLevels([&](const LevelInfo& l) { return ofLevel(l).losses; });
+    total.draws = sumOverLevels([&](const LevelInfo& l) { return ofLevel(l).draws; });
 }
 
 void RecordsTable::Set_WinLoseB() {
@@ -106,17 +107,21 @@ void RecordsTable::Set_WinLoseB() {
     for (int i = 0; i < 5; ++i) {
         const WinLoseRec& r = g_WinLoseTbl[i];
         RecordsRow& row = lines[i];
+        auto sumOf = [&](Result result) {
+            return sumOverLevels([&](const LevelInfo& level) { return r.at(level, result); });
+        };
         if (view == QStringLiteral("TOTAL")) {
-            row.wins = sum(r.EasyW, r.NormalW, r.HardW);
-            row.losses = sum(r.EasyL, r.NormalL, r.HardL);
-            row.draws = sum(r.EasyD, r.NormalD, r.HardD);
-        } else if (view == QStringLiteral("EASY")) {
-            row.wins = r.EasyW, row.losses = r.EasyL, row.draws = r.EasyD;
-        } else if (view == QStringLiteral("NORMAL")) {
-            row.wins = r.NormalW, row.losses = r.NormalL, row.draws = r.NormalD;
-        } else if (view == QStringLiteral("HARD")) {
-            row.wins = r.HardW, row.losses = r.HardL, row.draws = r.HardD;
+            row.wins = sumOf(Result::Won);
+            row.losses = sumOf(Result::Lost);
+            row.draws = sumOf(Result::Draw);
+            continue;
         }
+        for (const LevelInfo& level : kLevels)
+            if (view == levelCaption(level.number())) {
+                row.wins = r.at(level, Result::Won);
+                row.losses = r.at(level, Result::Lost);
+                row.draws = r.at(level, Result::Draw);
+            }
     }
 }
 
@@ -162,9 +167,9 @@ bool RecordsTable::turnView(int step) {
 void RecordsTable::clear(Store& s) {
     const QString zero = QStringLiteral("0");
     for (int winLines = 1; winLines <= 5; ++winLines)
-        for (int level = 1; level <= 3; ++level)
-            for (int result : {1, 0, 2})
-                s.write(store::kWinLose, store::counterKey(level, winLines, result), zero);
+        for (const LevelInfo& level : kLevels)
+            for (const int result : {kPlayerWon, kPlayerLost, kDraw})
+                s.write(store::kWinLose, store::counterKey(level.number(), winLines, result), zero);
     for (int result : {0, 1, 2})
         s.write(store::kWinLose, store::conKey(result), zero);
     s.sync();

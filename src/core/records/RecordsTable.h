@@ -3,6 +3,7 @@
 // the view cycling and Clear. The window shows a RecordsTable and nothing else.
 #pragma once
 
+#include "computer/Level.h"
 #include "settings/Store.h"
 
 #include <QString>
@@ -12,9 +13,13 @@
 
 namespace gorv {
 
-// One entry per line count: the stored texts of its 9 counters, as read.
+// One entry per line count: the stored texts of its counters, as read, by
+// level and result: counts[Easy][Won] is EasyW, counts[Hard][Draw] is HardD.
 struct WinLoseRec {
-    QString EasyW, EasyL, EasyD, NormalW, NormalL, NormalD, HardW, HardL, HardD;
+    std::array<std::array<QString, kResults.size()>, kLevels.size()> counts;
+    const QString& at(const LevelInfo& level, Result result) const {
+        return counts[level.index()][indexOf(result)];
+    }
 };
 
 enum class RateColour : std::uint8_t { WindowText, Blue, Red };
@@ -42,8 +47,8 @@ class RecordsTable {
     QString conW = QStringLiteral("999"), conL = QStringLiteral("999"),
             conNow = QStringLiteral("999連勝");
     RecordsRow total;
-    std::array<RecordsRow, 3> levels; // EASY, NORMAL, HARD
-    std::array<RecordsRow, 5> lines;  // 1 to 5 lines, for the view
+    std::array<RecordsRow, kLevels.size()> levels; // EASY, NORMAL, HARD
+    std::array<RecordsRow, 5> lines;               // 1 to 5 lines, for the view
     QString lbl_Target = QStringLiteral("TOTAL");
 
     void Load_WinLose(Store& store);

@@ -15,16 +15,10 @@ QString linePrefix(int lines) {
 }
 
 QString levelCaption(int level) {
-    switch (level) {
-    case kEasy:
-        return QStringLiteral("EASY");
-    case kNormal:
-        return QStringLiteral("NORMAL");
-    case kHard:
-        return QStringLiteral("HARD");
-    default:
-        return {};
-    }
+    const LevelInfo* info = levelInfo(level);
+    return info ? QString::fromLatin1(info->caption.data(),
+                                      static_cast<qsizetype>(info->caption.size()))
+                : QString();
 }
 
 QString titleFor(int lines, int level) {

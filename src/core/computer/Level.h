@@ -1,0 +1,51 @@
+// The computer's levels, each with what it is: its caption, its name on
+// gorvsim's command line, and whether it rebuilds its card. g_Level and the
+// menu mCompLevel(1..3) number them, and that number is also the level's
+// digit in the stored record keys. Another level is another row here, and its
+// chooser.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace gorv {
+
+enum class Level : std::int16_t { Easy = 1, Normal = 2, Hard = 3 };
+
+struct LevelInfo {
+    Level level;
+    std::string_view caption; // the menu's, the title's and the records window's
+    std::string_view simName; // gorvsim --level
+    bool rebuilds;            // the HARD rebuild of the computer's card, once a game
+    constexpr std::int16_t number() const { return static_cast<std::int16_t>(level); }
+    constexpr std::size_t index() const { return static_cast<std::size_t>(level) - 1; }
+};
+
+inline constexpr std::array<LevelInfo, 3> kLevels = {{
+    {Level::Easy, "EASY", "easy", false},
+    {Level::Normal, "NORMAL", "normal", false},
+    {Level::Hard, "HARD", "hard", true},
+}};
+
+// The level that g_Level `number` names; none outside 1..3.
+constexpr const LevelInfo* levelInfo(int number) {
+    return number >= 1 && number <= static_cast<int>(kLevels.size())
+               ? &kLevels[static_cast<std::size_t>(number - 1)]
+               : nullptr;
+}
+
+// The rules' selectors for g_Level.
+inline constexpr std::int16_t kEasy = static_cast<std::int16_t>(Level::Easy);
+inline constexpr std::int16_t kNormal = static_cast<std::int16_t>(Level::Normal);
+inline constexpr std::int16_t kHard = static_cast<std::int16_t>(Level::Hard);
+
+// A decided game's result for the player; its number is the verdict's status
+// (kPlayerLost, kPlayerWon, kDraw) and the records' index.
+enum class Result : std::int16_t { Lost = 0, Won = 1, Draw = 2 };
+inline constexpr std::array<Result, 3> kResults = {Result::Lost, Result::Won, Result::Draw};
+constexpr std::size_t indexOf(Result r) {
+    return static_cast<std::size_t>(r);
+}
+
+} // namespace gorv
