@@ -15,7 +15,9 @@ namespace {
 
 constexpr long long kMostGames = 1000000000000LL; // in all the rows of a run
 
-bool parseWhole(const std::string& text, long long low, long long high, long long& out) {
+// A command-line number: digits only (no sign, no space), within low..high.
+// Stricter than the store's reading of its own texts, which takes a sign.
+bool parseDigits(const std::string& text, long long low, long long high, long long& out) {
     if (text.empty() || text.size() > 19) return false;
     for (const char c : text) {
         if (c < '0' || c > '9') return false;
@@ -38,7 +40,7 @@ struct Option {
 
 std::string wholeOption(const std::string& v, long long low, long long high, long long& out,
                         const char* need) {
-    return parseWhole(v, low, high, out) ? std::string() : std::string(need);
+    return parseDigits(v, low, high, out) ? std::string() : std::string(need);
 }
 
 // A value chosen from named choices.
@@ -95,7 +97,7 @@ const Option kOptions[] = {
          long long n = 0;
          if (v == "all")
              c.lines = {1, 2, 3, 4, 5};
-         else if (parseWhole(v, 1, 5, n))
+         else if (parseDigits(v, 1, 5, n))
              c.lines = {static_cast<std::int16_t>(n)};
          else
              return std::string("gorvsim: --lines needs 1 to 5 or all") +

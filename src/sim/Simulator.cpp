@@ -126,8 +126,9 @@ class BatchStore final : public Store {
         inner_.write(section, key, value);
     }
     void change(const Change& change) override { inner_.change(change); }
+    // The game's own sync at each verdict only gathers; writeBatch writes.
     bool sync() override { return true; }
-    bool flush() { return inner_.sync(); }
+    bool writeBatch() { return inner_.sync(); }
 
   private:
     Store& inner_;
@@ -265,7 +266,7 @@ RunResult run(const Config& config, TraceWriter* trace, Store* store, const RunH
         // that holds its lock, stopped) ends the run: every later batch would
         // wait as long and fail as well.
         if (batched) {
-            if (batched->flush())
+            if (batched->writeBatch())
                 result.stored = result.games;
             else
                 result.storeFailed = true;

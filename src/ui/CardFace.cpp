@@ -102,6 +102,17 @@ CardFace buildCard(Card card, QWidget* frameParent, int left, int top, QWidget* 
     return face;
 }
 
+QLabel* buildInformationLabel(QWidget* board, const QString& text) {
+    auto* label = new QLabel(text, board);
+    label->setObjectName(QStringLiteral("lblInformation"));
+    label->setGeometry(tw(120), tw(60), tw(3165), tw(555));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(makeFont(kMincho, 9.75));
+    setBorder(label);
+    paint(label, QColor(), QColor(0, 0, 255));
+    return label;
+}
+
 void showCell(ClickLabel* label, int cell, std::int16_t number, CellState state, bool covered) {
     label->setText(number == 0 || covered ? QString() : QString::number(number));
     const QString name = cellName(cell, covered ? 0 : number, state);

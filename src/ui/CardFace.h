@@ -24,6 +24,10 @@ struct CardFace {
 // indices (the computer's from 25 and 12).
 CardFace buildCard(Card card, QWidget* frameParent, int left, int top, QWidget* starParent);
 
+// The information label, lblInformation, at the top left of a board (a
+// window's client): blue Mincho in a single border.
+QLabel* buildInformationLabel(QWidget* board, const QString& text);
+
 // Shows cell `cell` (0..49) with its number and state; a covered cell shows
 // no number, to anyone. Its name changes only when its text does (so that a
 // screen reader announces changes, not every refresh).

@@ -39,14 +39,15 @@ Random randomFor(std::uint64_t seed) {
 
 } // namespace
 
-frmGorvGame::frmGorvGame(Store& store, Options options)
-    : QMainWindow(nullptr, Qt::Window | kNoControlBox), store_(store), options_(std::move(options)),
-      random_(randomFor(options_.seed)), game_(*this, random_, &store_) {
+frmGorvGame::frmGorvGame(Store& store, Services services)
+    : QMainWindow(nullptr, Qt::Window | kNoControlBox), store_(store),
+      services_(std::move(services)), random_(randomFor(services_.seed)),
+      game_(*this, random_, &store_) {
     initResources();
     setObjectName(QStringLiteral("frmGorvGame"));
     setPalette(lightPalette()); // before the children take theirs
-    programFolder_ = options_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                      : options_.programFolder;
+    programFolder_ = services_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                       : services_.programFolder;
     setWindowTitle(titleFor(kDefaultWinLine, kDefaultLevel));
     // The program's icon is the application's (set once at start), which every window shows.
     buildWindow();
@@ -57,7 +58,7 @@ frmGorvGame::frmGorvGame(Store& store, Options options)
     // Each decided game is kept at its verdict, before the records take it.
     game_.addObserver(&recorder_);
     recorder_.decided = [this](const GameRecord& record) { keep(record); };
-    reviewable_ = options_.history && QFileInfo::exists(options_.history->path());
+    reviewable_ = services_.history && QFileInfo::exists(services_.history->path());
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { quitting_ = true; });
 }
 
@@ -102,7 +103,7 @@ void frmGorvGame::watchForDestruction() {
     destroyWatch_ = std::make_unique<DestroyWatch>(this, [this] {
         // Gone like an unload by the window manager: nothing saved (results are saved already).
         quitting_ = true;
-        options_.exit();
+        services_.exit();
     });
     qApp->installNativeEventFilter(destroyWatch_.get());
 }
@@ -113,14 +114,8 @@ void frmGorvGame::buildWindow() {
     client->setFixedSize(tw(6630), tw(3690));
     setCentralWidget(client);
 
-    lblInformation_ = new QLabel(QStringLiteral("インフォメーション情報表示"), client);
-    lblInformation_->setObjectName(QStringLiteral("lblInformation"));
-    lblInformation_->setGeometry(tw(120), tw(60), tw(3165), tw(555));
-    lblInformation_->setAlignment(Qt::AlignCenter);
-    lblInformation_->setFont(makeFont(kMincho, 9.75));
+    lblInformation_ = buildInformationLabel(client, QStringLiteral("インフォメーション情報表示"));
     lblInformation_->setToolTip(QStringLiteral("各種情報が表示されます。"));
-    setBorder(lblInformation_);
-    paint(lblInformation_, QColor(), QColor(0, 0, 255));
 
     fraAite_ = borderlessFrame(client, "fra_Aite", 3300, 660, 3195, 2535);
     const CardFace player = buildCard(Card::Player, client, 420, 720, client);
@@ -259,7 +254,7 @@ void frmGorvGame::Form_Load() {
 frmWinList& frmGorvGame::winList() {
     if (!winList_) {
         const QPoint place = listDefaultPlace();
-        winList_ = std::make_unique<frmWinList>(store_, options_.dialogs, place.x(), place.y());
+        winList_ = std::make_unique<frmWinList>(store_, services_.dialogs, place.x(), place.y());
         listAtDefault_ = true;
         connect(winList_.get(), &frmWinList::hiddenByPlayer, this,
                 [this] { game_.setWinLoseChecked(false), refresh(); });
@@ -328,7 +323,7 @@ void frmGorvGame::cmdEnd_Click() {
     review_.reset();
     quitting_ = true;
     hide();
-    options_.exit();
+    services_.exit();
 }
 
 bool frmGorvGame::eventFilter(QObject* watched, QEvent* event) {
@@ -433,7 +428,7 @@ void frmGorvGame::closeEvent(QCloseEvent* event) {
         winList_.reset();
         help_.reset();
         review_.reset();
-        options_.exit();
+        services_.exit();
     }
 }
 
@@ -452,10 +447,10 @@ void frmGorvGame::mWinLose_Click() {
 void frmGorvGame::mHelp_Click() {
     const QString page = findHelpPage(programFolder_);
     if (page.isEmpty()) {
-        options_.dialogs.inform(this, QStringLiteral("GorvGorv"),
-                                QStringLiteral("ヘルプファイルが見つかりません。\r") +
-                                    helpPageCandidates(programFolder_).join(u'\r'),
-                                QMessageBox::Information);
+        services_.dialogs.inform(this, QStringLiteral("GorvGorv"),
+                                 QStringLiteral("ヘルプファイルが見つかりません。\r") +
+                                     helpPageCandidates(programFolder_).join(u'\r'),
+                                 QMessageBox::Information);
         return;
     }
     if (!help_) help_ = std::make_unique<HelpWindow>(page);
@@ -472,8 +467,8 @@ void frmGorvGame::mVersion_Click() {
 }
 
 void frmGorvGame::keep(const GameRecord& record) {
-    history::PlayedGame game{0, options_.now(), record};
-    if (options_.history) game.id = options_.history->add(record, game.played).value_or(0);
+    history::PlayedGame game{0, services_.now(), record};
+    if (services_.history) game.id = services_.history->add(record, game.played).value_or(0);
     lastGame_ = std::move(game);
     reviewable_ = true;
     mReview_->setEnabled(true); // the verdict's refresh came before it
@@ -483,7 +478,7 @@ void frmGorvGame::keep(const GameRecord& record) {
 void frmGorvGame::mReview_Click() {
     if (!reviewable_) return;
     if (!review_) {
-        review_ = std::make_unique<frmReview>(options_.history);
+        review_ = std::make_unique<frmReview>(services_.history);
         review_->reload(lastGame_);
         centreOn(review_.get(), this);
     }
@@ -544,13 +539,13 @@ void frmGorvGame::refresh() {
 
 void frmGorvGame::waitTime(float seconds, std::function<void()> then) {
     // The window may be gone, or the program ending, when the wait is over.
-    options_.wait(seconds, [self = QPointer<frmGorvGame>(this), then = std::move(then)] {
+    services_.wait(seconds, [self = QPointer<frmGorvGame>(this), then = std::move(then)] {
         if (self && !self->quitting_) then();
     });
 }
 
 bool frmGorvGame::confirmSettingsReset() {
-    return options_.dialogs.askYesNo(this, kSettingsResetTitle, kSettingsResetQuestion);
+    return services_.dialogs.askYesNo(this, kSettingsResetTitle, kSettingsResetQuestion);
 }
 
 void frmGorvGame::settingsReset() {

@@ -35,7 +35,8 @@ class frmWinList;
 class frmGorvGame final : public QMainWindow, private TurnView {
     Q_OBJECT
   public:
-    struct Options {
+    // What the window stands on besides the store; the tests replace each.
+    struct Services {
         Dialogs dialogs = Dialogs::standard();
         // Runs `then` after the seconds asked (tests: at once).
         std::function<void(float, std::function<void()>)> wait = afterSeconds;
@@ -49,7 +50,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     };
 
-    frmGorvGame(Store& store, Options options);
+    frmGorvGame(Store& store, Services services);
     ~frmGorvGame() override;
 
     // Form_Load: the start-up steps after the single-instance check, ending in Load_Setting.
@@ -101,7 +102,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     void keep(const GameRecord& record);
 
     Store& store_;
-    Options options_;
+    Services services_;
     Random random_;
     GorvGame game_;
     QString programFolder_; // where the program and its help page stand

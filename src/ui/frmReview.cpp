@@ -119,11 +119,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     auto* board = new QWidget(tab);
     board->setObjectName(QStringLiteral("board"));
     board->setFixedSize(tw(6630), tw(3690));
-    lblInformation_ = label(board, "lblInformation", 120, 60, 3165, 555);
-    lblInformation_->setAlignment(Qt::AlignCenter);
-    lblInformation_->setFont(makeFont(kMincho, 9.75));
-    setBorder(lblInformation_);
-    paint(lblInformation_, QColor(), QColor(0, 0, 255));
+    lblInformation_ = buildInformationLabel(board, QString());
     lblGame_ = label(board, "lblGame", 3420, 60, 3075, 555);
     lblGame_->setAlignment(Qt::AlignCenter);
     lblGame_->setFont(makeFont(kMincho, 9.75));

@@ -186,9 +186,9 @@ int main(int argc, char** argv) {
     gorv::IniStore store;
     gorv::history::History history;
 
-    gorv::ui::frmGorvGame::Options options;
-    options.history = &history;
-    gorv::ui::frmGorvGame window(store, std::move(options));
+    gorv::ui::frmGorvGame::Services services;
+    services.history = &history;
+    gorv::ui::frmGorvGame window(store, std::move(services));
     window.Form_Load();
     window.show();
     return app.exec();

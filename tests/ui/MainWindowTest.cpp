@@ -420,7 +420,7 @@ TEST_F(MainWindow, StoredSettingsComeBackAtStartUp) {
 TEST_F(MainWindow, ACloseRequestDuringTheComputersCallIsIgnored) {
     window.reset();
     store = std::make_unique<IniStore>(ini.path());
-    auto o = options();
+    auto o = services();
     bool closedDuringWait = true;
     ui::frmGorvGame* w = nullptr;
     o.wait = [&](float, std::function<void()> then) {
@@ -470,7 +470,7 @@ TEST_F(MainWindow, HelpOpensItsWindowAndAMissingPageIsSaid) {
     EXPECT_TRUE(help.isNull());
 
     store = std::make_unique<IniStore>(ini.path());
-    auto o = options();
+    auto o = services();
     o.programFolder = "/nonexistent";
     window = std::make_unique<ui::frmGorvGame>(*store, o);
     window->Form_Load();

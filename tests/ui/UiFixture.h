@@ -29,8 +29,8 @@ struct UiFixture : ::testing::Test {
     std::function<void()> duringWait;          // input that arrives while the turn waits
     std::unique_ptr<history::History> history; // none unless a test makes one
 
-    ui::frmGorvGame::Options options() {
-        ui::frmGorvGame::Options o;
+    ui::frmGorvGame::Services services() {
+        ui::frmGorvGame::Services o;
         o.wait = [this](float s, std::function<void()> then) {
             waits.push_back(s);
             if (auto during = std::exchange(duringWait, nullptr)) during();
@@ -52,7 +52,7 @@ struct UiFixture : ::testing::Test {
     // Starts the program as start-up does, on whatever the store holds.
     void start() {
         store = std::make_unique<IniStore>(ini.path());
-        window = std::make_unique<ui::frmGorvGame>(*store, options());
+        window = std::make_unique<ui::frmGorvGame>(*store, services());
         window->Form_Load();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

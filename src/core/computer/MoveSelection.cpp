@@ -70,10 +70,7 @@ std::int16_t Sel_Line(Board& board) {
 }
 
 bool Is_AnyMarked(const Board& board) {
-    for (int cell = kComputerBase; cell < kCellCount; ++cell) {
-        if (board.isMarked(cell)) return true;
-    }
-    return false;
+    return board.markedBits(Card::Computer) != 0;
 }
 
 std::int16_t Get_HardTurn(Random& random, std::int16_t winLine) {

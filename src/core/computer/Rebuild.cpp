@@ -41,6 +41,7 @@
 #include "Rebuild.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace gorv {
@@ -237,10 +238,7 @@ bool rebuildComputerCard(Board& board, Random& random, RebuildLists& lists, std:
                          std::int16_t winLine, LinePlan* planOut) {
     const int k = triggerCount(winLine);
     if (k == 0 || count != k) return false;
-    int marked = 0;
-    for (int cell = kComputerBase; cell < kCellCount; ++cell)
-        marked += board.isMarked(cell) ? 1 : 0;
-    if (marked != k) return false;
+    if (std::popcount(board.markedBits(Card::Computer)) != k) return false;
 
     for (int star = 12; star < kStarCount; ++star)
         board.setStar(star, false);

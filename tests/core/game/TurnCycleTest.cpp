@@ -45,16 +45,19 @@ struct Recorder : TurnView, GameObserver {
     void cardRebuilt(const LinePlan&) override { rebuildCounts.push_back(game->state().g_Count); }
 };
 
+// The view follows the game it shows, as the window does; then the start-up.
+void startUp(GorvGame& game, Recorder& view) {
+    view.game = &game;
+    game.addObserver(&view);
+    game.setUp();
+}
+
 struct Table : ::testing::Test {
     Recorder view;
     Random random = Random::seeded(11);
     GorvGame game{view, random};
 
-    void SetUp() override {
-        view.game = &game;
-        game.addObserver(&view);
-        game.setUp();
-    }
+    void SetUp() override { startUp(game, view); }
     // Lays out the cards by hand: cell i of each card shows the given number.
     void layOut(const std::array<int, 25>& player, const std::array<int, 25>& computer) {
         for (int i = 0; i < 25; ++i) {
@@ -248,9 +251,7 @@ TEST_F(Table, QuittingDuringAWaitStopsTheTurnAndTouchesNothingAfterIt) {
         v.quitAtWait = c.quitAtWait;
         Random r = Random::seeded(11);
         GorvGame g(v, r);
-        v.game = &g;
-        g.addObserver(&v);
-        g.setUp();
+        startUp(g, v);
         for (int i = 0; i < 25; ++i) {
             g.editBoard().setNumber(i, static_cast<std::int16_t>(i + 1));
             g.editBoard().setNumber(25 + i, static_cast<std::int16_t>(i + 1));
@@ -296,9 +297,7 @@ TEST_F(Table, VerdictAfterThePlayersCall) {
         Recorder v;
         Random r = Random::seeded(5);
         GorvGame g(v, r);
-        v.game = &g;
-        g.addObserver(&v);
-        g.setUp();
+        startUp(g, v);
         g.mWinLine_Click(static_cast<std::int16_t>(c.winLine));
         g.cmdStart_Click();
         for (int i = 0; i < 25; ++i) {
@@ -479,10 +478,9 @@ TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
                 Checker v;
                 GorvGame game(v, random);
                 GameRecorder recorder(game);
-                v.game = &game;
                 v.recorder = &recorder;
+                startUp(game, v);
                 game.addObserver(&recorder);
-                game.addObserver(&v);
                 int decidedRecords = 0;
                 recorder.decided = [&](const GameRecord& r) {
                     ++decidedRecords;
@@ -495,7 +493,6 @@ TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
                     EXPECT_EQ(positionAfter(r, 0).numbers(Card::Player),
                               game.board().numbers(Card::Player));
                 };
-                game.setUp();
                 game.mCompLevel_Click(level);
                 game.mWinLine_Click(lines);
                 game.cmdStart_Click();
@@ -557,9 +554,7 @@ TEST(WholeGames, HardRebuildComesAtItsCallSiteAndStarsFollow) {
             }
         } v;
         GorvGame game(v, random);
-        v.game = &game;
-        game.addObserver(&v);
-        game.setUp();
+        startUp(game, v);
         game.mCompLevel_Click(3);
         game.mWinLine_Click(lines);
         game.cmdStart_Click();
@@ -585,9 +580,7 @@ TEST(TurnCycleStore, EveryDecidedGameIsRecordedAndTheResetWritesItsKeys) {
     Recorder view;
     Random random = Random::seeded(3);
     GorvGame game(view, random, &store);
-    view.game = &game;
-    game.addObserver(&view);
-    game.setUp();
+    startUp(game, view);
     game.mCompLevel_Click(1);
     game.mWinLine_Click(1);
     for (int g = 0; g < 5; ++g) {
@@ -636,12 +629,10 @@ TEST(TurnCycleObservers, EveryFollowerIsToldTheWholeGame) {
     Recorder view;
     Random random = Random::seeded(5);
     GorvGame game(view, random);
-    view.game = &game;
+    startUp(game, view);
     EventLog first, second;
-    game.addObserver(&view);
     game.addObserver(&first);
     game.addObserver(&second);
-    game.setUp();
     game.mCompLevel_Click(kHard);
     game.mWinLine_Click(5);
     game.cmdStart_Click();
