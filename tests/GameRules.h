@@ -4,9 +4,11 @@
 
 #include "cards/Board.h"
 #include "cards/Cards.h"
+#include "game/GorvGame.h"
 
 #include <array>
 #include <set>
+#include <vector>
 
 namespace gorv::testing {
 
@@ -29,6 +31,16 @@ inline int completeLines(const CardNumbers& card, const std::set<int>& called) {
     for (int i = 0; i < 25; ++i)
         if (called.count(card[i])) b.setState(i, CellState::Marked);
     return Cnt_Line(b, kCountPlayer);
+}
+
+// The player calls a random open cell of their card: a click, then a double click.
+inline void callRandomCell(GorvGame& game, Random& player) {
+    std::vector<int> open;
+    for (int i = 0; i < 25; ++i)
+        if (!game.board().isMarked(i)) open.push_back(i);
+    const int cell = open[static_cast<std::size_t>(player.drawPos(static_cast<int>(open.size())))];
+    game.lblPanel_Click(static_cast<std::int16_t>(cell));
+    game.lblPanel_DblClick(static_cast<std::int16_t>(cell));
 }
 
 } // namespace gorv::testing

@@ -7,15 +7,7 @@ set -u
 program="$1"
 here="$(dirname "$0")"
 . "$here/wm.sh"
-for tool in dbus-launch /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || fail "$tool is missing"
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing"
-eval "$(dbus-launch --sh-syntax)"
-bus=$DBUS_SESSION_BUS_PID
-trap 'kill $bus 2>/dev/null; wm_cleanup' EXIT
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-sleep 1
+start_atspi
 export XDG_DATA_HOME="$work/home/.local/share"
 history_file="$XDG_DATA_HOME/GorvGorv/history.sqlite"
 start_game() {

@@ -58,3 +58,18 @@ frame_of() { # id
 stored() { # key
     grep -m1 "^$1=" "$store" 2>/dev/null | cut -d= -f2-
 }
+
+# A session bus with the accessibility bus on it, for reading the windows as a
+# screen reader does (atspi_read.py); ended with the display.
+start_atspi() {
+    local tool
+    for tool in dbus-launch /usr/libexec/at-spi-bus-launcher; do
+        command -v "$tool" >/dev/null || fail "$tool is missing"
+    done
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing"
+    eval "$(dbus-launch --sh-syntax)"
+    bus=$DBUS_SESSION_BUS_PID
+    trap 'kill $bus 2>/dev/null; wm_cleanup' EXIT
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    sleep 1
+}

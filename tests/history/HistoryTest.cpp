@@ -37,14 +37,8 @@ struct Games : TurnView {
         game.mWinLine_Click(lines);
         game.cmdStart_Click();
         const std::size_t before = decided.size();
-        while (decided.size() == before) {
-            std::vector<int> open;
-            for (int i = 0; i < 25; ++i)
-                if (!game.board().isMarked(i)) open.push_back(i);
-            const int cell = open[player.drawPos(static_cast<int>(open.size()))];
-            game.lblPanel_Click(static_cast<std::int16_t>(cell));
-            game.lblPanel_DblClick(static_cast<std::int16_t>(cell));
-        }
+        while (decided.size() == before)
+            gorv::testing::callRandomCell(game, player);
         game.cmdReset_Click();
         return decided.back();
     }

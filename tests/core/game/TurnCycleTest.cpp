@@ -497,12 +497,7 @@ TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
                 game.mWinLine_Click(lines);
                 game.cmdStart_Click();
                 for (int turn = 0; turn < 25 && !v.decided; ++turn) {
-                    std::vector<int> open;
-                    for (int i = 0; i < 25; ++i)
-                        if (!game.board().isMarked(i)) open.push_back(i);
-                    const int cell = open[player.drawPos(static_cast<int>(open.size()))];
-                    game.lblPanel_Click(static_cast<std::int16_t>(cell));
-                    game.lblPanel_DblClick(static_cast<std::int16_t>(cell));
+                    callRandomCell(game, player);
                     if (::testing::Test::HasFatalFailure()) return;
                 }
                 ASSERT_TRUE(v.decided);
