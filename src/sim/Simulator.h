@@ -84,7 +84,7 @@ struct RunHooks {
 // Plays every row of `config` on config.jobs threads (0: every usable core).
 // The trace and the store see the games in run order, from this thread.
 RunResult run(const Config& config, TraceWriter* trace, Store* store = nullptr,
-           const RunHooks& hooks = {});
+              const RunHooks& hooks = {});
 
 // The one line that rejects the --store and --trace files, or empty when they can be used.
 std::string checkFiles(const Config& config);
