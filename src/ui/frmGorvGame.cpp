@@ -472,7 +472,7 @@ void frmGorvGame::keep(const GameRecord& record) {
     lastGame_ = std::move(game);
     reviewable_ = true;
     mReview_->setEnabled(true); // the verdict's refresh came before it
-    if (review_) review_->reload(lastGame_);
+    if (review_) review_->add(*lastGame_);
 }
 
 void frmGorvGame::mReview_Click() {

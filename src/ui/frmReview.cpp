@@ -37,6 +37,11 @@ QString linesText(int lines) {
     return QStringLiteral("%1ﾗｲﾝ").arg(lines);
 }
 
+QTreeWidgetItem* gameItem(const history::PlayedGame& g) {
+    return new QTreeWidgetItem({playedText(g.played), levelCaption(g.record.level),
+                                linesText(g.record.lines), resultText(g.record.status)});
+}
+
 QLabel* label(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
@@ -287,12 +292,24 @@ void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     // The game just decided, when the history could not keep it.
     if (latest && (games_.empty() || games_.front().id != latest->id || latest->id == 0))
         games_.insert(games_.begin(), *latest);
-    const QSignalBlocker block(lstGames_);
-    lstGames_->clear();
-    for (const history::PlayedGame& g : games_) {
-        auto* item = new QTreeWidgetItem({playedText(g.played), levelCaption(g.record.level),
-                                          linesText(g.record.lines), resultText(g.record.status)});
-        lstGames_->addTopLevelItem(item);
+    {
+        const QSignalBlocker block(lstGames_);
+        lstGames_->clear();
+        for (const history::PlayedGame& g : games_)
+            lstGames_->addTopLevelItem(gameItem(g));
+    }
+    showNotice();
+    fillCharts();
+    showGame(0);
+}
+
+void frmReview::add(const history::PlayedGame& game) {
+    // Added to what is shown rather than read again: a long history takes a
+    // moment to read, and this comes at a verdict.
+    games_.insert(games_.begin(), game);
+    {
+        const QSignalBlocker block(lstGames_);
+        lstGames_->insertTopLevelItem(0, gameItem(game));
     }
     showNotice();
     fillCharts();

@@ -29,6 +29,8 @@ class frmReview final : public QWidget {
     // Reads the past games again and shows `latest` (the game just decided,
     // which the history may have failed to keep), or the newest kept game.
     void reload(const std::optional<history::PlayedGame>& latest);
+    // A game decided while the review is open: listed first, and shown.
+    void add(const history::PlayedGame& game);
 
     // The step shown: 0 at Start, then one for each call and rebuild.
     void setStep(int step);

@@ -157,3 +157,22 @@ TEST_F(ReviewWindow, ADamagedHistoryIsKeptAsideAndTheGameGoesOn) {
     EXPECT_TRUE(notice->text().contains(path() + ".corrupt-")) << notice->text().toStdString();
     ASSERT_EQ(review->games().size(), 1u);
 }
+
+TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
+    action("mWinLine_1")->trigger();
+    playToTheVerdict();
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(find<QPushButton>("cmdReset"), Qt::LeftButton);
+    playToTheVerdict();
+    const std::vector<history::PlayedGame> kept =
+        history::History(path(), history::History::Mode::Read).games();
+    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(review->games().size(), 2u);
+    EXPECT_EQ(review->games()[0].record, kept[1].record) << "the newest first";
+    EXPECT_EQ(review->games()[1].record, kept[0].record);
+    EXPECT_EQ(review->shownGame()->id, kept[1].id);
+    EXPECT_EQ(review->step(), review->stepCount());
+}
