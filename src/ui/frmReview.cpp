@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegendMarker>
@@ -80,7 +81,6 @@ frmReview::frmReview(history::History* history) : QWidget(nullptr, Qt::Window), 
     auto* layout = new QVBoxLayout(this);
     lblNotice_ = new QLabel(this);
     lblNotice_->setObjectName(QStringLiteral("lblNotice"));
-    lblNotice_->setWordWrap(true);
     paint(lblNotice_, QColor(), QColor(192, 0, 0));
     lblNotice_->hide();
     layout->addWidget(lblNotice_);
@@ -321,12 +321,15 @@ void frmReview::showNotice() {
     const history::Problem problem = history_ ? history_->problem() : history::Problem{};
     QString text;
     if (problem.kind == Kind::MovedAside)
+        // One line: the name alone (the file stays in the history's folder), the whole path as the
+        // tip.
         text = QStringLiteral("履歴ファイルが使えないため、別名で残して新しく始めました（%1）。")
-                   .arg(problem.aside);
+                   .arg(QFileInfo(problem.aside).fileName());
     else if (problem.kind == Kind::Unwritable)
         text = QStringLiteral(
             "履歴ファイルに書き込めません。ゲームは続けられますが、履歴には残りません。");
     lblNotice_->setText(text);
+    lblNotice_->setToolTip(problem.aside);
     lblNotice_->setVisible(!text.isEmpty());
 }
 

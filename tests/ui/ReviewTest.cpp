@@ -154,7 +154,10 @@ TEST_F(ReviewWindow, ADamagedHistoryIsKeptAsideAndTheGameGoesOn) {
     ASSERT_NE(review, nullptr);
     auto* notice = review->findChild<QLabel*>("lblNotice");
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().contains(path() + ".corrupt-")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains("（history.sqlite.corrupt-"))
+        << notice->text().toStdString();
+    EXPECT_TRUE(notice->toolTip().startsWith(path() + ".corrupt-"));
+    EXPECT_TRUE(QFile::exists(notice->toolTip()));
     ASSERT_EQ(review->games().size(), 1u);
 }
 
