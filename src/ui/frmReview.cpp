@@ -271,6 +271,16 @@ void frmReview::fillCharts() {
         rates->addSeries(series);
     }
     axes(rates, QStringLiteral("勝率（％）"), 100, 5);
+    // What a screen reader says of the chart: each level's latest rate.
+    QStringList latest;
+    for (const LevelInfo& level : kLevels) {
+        const auto& line = points[level.index()];
+        latest << levelCaption(level.number()) + QStringLiteral("　") +
+                      (line.empty() ? QStringLiteral("ゲームなし")
+                                    : QStringLiteral("%1％").arg(qRound(line.back().percent)));
+    }
+    rates_->setAccessibleDescription(QStringLiteral("直近の勝率　") +
+                                     latest.join(QStringLiteral("、")));
 
     QChart* calls = calls_->chart();
     reset(calls, QStringLiteral("決着までの手数\n（両者の呼んだ数）"));
@@ -284,6 +294,11 @@ void frmReview::fillCharts() {
     calls->addSeries(series);
     calls->legend()->hide();
     axes(calls, QStringLiteral("手数"), 25, 6);
+    double mean = 0;
+    for (const history::PlayedGame& g : chronological)
+        mean += static_cast<double>(g.record.calls()) / std::max(count, 1);
+    calls_->setAccessibleDescription(
+        QStringLiteral("%1ゲーム、平均%2手").arg(count).arg(QString::number(mean, 'f', 1)));
 }
 
 void frmReview::reload(const std::optional<history::PlayedGame>& latest) {

@@ -178,4 +178,12 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
     EXPECT_EQ(review->games()[1].record, kept[0].record);
     EXPECT_EQ(review->shownGame()->id, kept[1].id);
     EXPECT_EQ(review->step(), review->stepCount());
+    // The charts, as a screen reader has them.
+    const int wins = (kept[0].record.status == kPlayerWon) + (kept[1].record.status == kPlayerWon);
+    EXPECT_EQ(review->findChild<QWidget*>("chtRates")->accessibleDescription(),
+              QStringLiteral("直近の勝率　EASY　ゲームなし、NORMAL　%1％、HARD　ゲームなし")
+                  .arg(wins * 50));
+    const double mean = static_cast<double>(kept[0].record.calls() + kept[1].record.calls()) / 2;
+    EXPECT_EQ(review->findChild<QWidget*>("chtCalls")->accessibleDescription(),
+              QStringLiteral("2ゲーム、平均%1手").arg(QString::number(mean, 'f', 1)));
 }
