@@ -29,7 +29,8 @@
 //   5      1..10: a pair of rows   1..10: a pair of columns  -
 //
 //   P1 for one line: 1 the anti-diagonal (29 down to 45), 2 the diagonal (49
-//   up to 25), 3..7 rows 0..4, 8..12 columns 0..4.
+//   up to 25), 3..7 the rows r0..r4, 8..12 the columns c0..c4. P2 and P3
+//   count from 1 as well: a row 1..5 is r0..r4, a column 6..10 (P3: 1..5) c0..c4.
 //
 // Phases for 1..4 lines: (1) positions 0..4 (fewer when k < 5) along the first
 // line on the empty card; (2) positions 5..7 (2 lines) or 5..8 along the second,
@@ -56,10 +57,6 @@ void place(Board& board, int cell, const RebuildLists& lists, int p) {
     board.setState(cell, CellState::Marked);
 }
 
-bool onCard(int cell) {
-    return cell >= kComputerBase && cell < kCellCount;
-}
-
 // Where a line starts and the step from one of its cells to the next.
 struct LineStart {
     int cell;
@@ -75,17 +72,17 @@ constexpr LineStart column(int c) {
 }
 
 // Places positions first..last along a line, passing over cells already marked
-// (the crossings with earlier lines). Returns the next position.
+// (the crossings with earlier lines). Returns the next position. It never
+// leaves the line's five cells: a full line (which the plans' ranges never
+// give) takes no more.
 int walkLine(Board& board, const RebuildLists& lists, LineStart line, int first, int last) {
-    const int step = line.step;
-    int cursor = line.cell;
+    int along = 0; // cells of the line passed so far
     for (int p = first; p <= last; ++p) {
-        while (onCard(cursor) && board.isMarked(cursor))
-            cursor += step;
-        if (!onCard(cursor))
-            return p; // cannot happen under the plans' ranges; never write off the card
-        place(board, cursor, lists, p);
-        cursor += step;
+        while (along < 5 && board.isMarked(line.cell + along * line.step))
+            ++along;
+        if (along == 5) return p;
+        place(board, line.cell + along * line.step, lists, p);
+        ++along;
     }
     return last + 1;
 }
