@@ -1,0 +1,92 @@
+// Prints what the player's history costs: keeping a game at its verdict (one
+// transaction on disk, as the window does), reading the whole history back
+// (as the review and --history do) and writing it as JSON Lines, for N games,
+// and the file's size. Not a test: the figures are for reading.
+#include "game/GameRecord.h"
+#include "history/History.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Whole games against a player who calls a random open cell, no waits.
+struct Player final : gorv::TurnView {
+    void waitTime(float, std::function<void()> then) override { then(); }
+    bool confirmSettingsReset() override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace gorv;
+    const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    Player view;
+    Random random = Random::seeded(1), player = Random::seeded(2);
+    GorvGame game(view, random);
+    GameRecorder recorder(game);
+    std::vector<GameRecord> records;
+    recorder.decided = [&](const GameRecord& r) { records.push_back(r); };
+    game.addObserver(&recorder);
+    game.setUp();
+    for (int g = 0; g < games; ++g) {
+        game.mCompLevel_Click(static_cast<std::int16_t>(1 + g % 3));
+        game.mWinLine_Click(static_cast<std::int16_t>(1 + g % 5));
+        game.cmdStart_Click();
+        while (records.size() == static_cast<std::size_t>(g)) {
+            std::vector<int> open;
+            for (int i = 0; i < 25; ++i)
+                if (!game.board().isMarked(i)) open.push_back(i);
+            const int cell =
+                open[static_cast<std::size_t>(player.drawPos(static_cast<int>(open.size())))];
+            game.lblPanel_Click(static_cast<std::int16_t>(cell));
+            game.lblPanel_DblClick(static_cast<std::int16_t>(cell));
+        }
+        game.cmdReset_Click();
+    }
+
+    // Beside the build, on the disk the player's data would be on (a tmpfs
+    // would hide the cost of each game's sync).
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/history-bench-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    history::History kept(path);
+    auto t0 = Clock::now();
+    std::vector<double> each;
+    for (const GameRecord& r : records) {
+        const auto t = Clock::now();
+        if (!kept.add(r, QDateTime::currentDateTimeUtc())) {
+            std::fprintf(stderr, "history_bench: a game was not kept\n");
+            return 1;
+        }
+        each.push_back(seconds(t) * 1000);
+    }
+    const double writing = seconds(t0);
+    std::sort(each.begin(), each.end());
+    t0 = Clock::now();
+    const std::vector<history::PlayedGame> back =
+        history::History(path, history::History::Mode::Read).games();
+    const double reading = seconds(t0);
+    t0 = Clock::now();
+    const std::string trace = history::historyTrace(back);
+    const double tracing = seconds(t0);
+    std::printf("history of %d games (%zu read back), %.0f KiB on disk\n", games, back.size(),
+                static_cast<double>(QFileInfo(path).size() + QFileInfo(path + "-wal").size()) /
+                    1024);
+    std::printf("keep one game at its verdict: median %.2f ms, slowest %.2f ms (%.2f s in all)\n",
+                each[each.size() / 2], each.back(), writing);
+    std::printf("read the whole history back: %.3f s (%.1f us a game)\n", reading,
+                reading * 1e6 / games);
+    std::printf("write it as JSON Lines:      %.3f s (%zu bytes)\n", tracing, trace.size());
+    return back.size() == records.size() ? 0 : 1;
+}
