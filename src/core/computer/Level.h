@@ -1,8 +1,8 @@
 // The computer's levels, each with what it is: its caption, its name on
-// gorvsim's command line, and whether it rebuilds its card. g_Level and the
-// menu mCompLevel(1..3) number them, and that number is also the level's
-// digit in the stored record keys. Another level is another row here, and its
-// chooser.
+// gorvsim's command line, how it chooses its number and whether it rebuilds
+// its card. g_Level and the menu mCompLevel(1..3) number them, and that number
+// is also the level's digit in the stored record keys. Another level is
+// another row here, with its chooser.
 #pragma once
 
 #include <array>
@@ -11,21 +11,32 @@
 
 namespace gorv {
 
+class Board;
+class Random;
+
+// How a level chooses the number it calls at `count` (MoveSelection.cpp).
+using Chooser = std::int16_t (*)(Board& board, Random& random, std::int16_t count,
+                                 std::int16_t hardTurn);
+std::int16_t chooseEasy(Board& board, Random& random, std::int16_t count, std::int16_t hardTurn);
+std::int16_t chooseNormal(Board& board, Random& random, std::int16_t count, std::int16_t hardTurn);
+std::int16_t chooseHard(Board& board, Random& random, std::int16_t count, std::int16_t hardTurn);
+
 enum class Level : std::int16_t { Easy = 1, Normal = 2, Hard = 3 };
 
 struct LevelInfo {
     Level level;
     std::string_view caption; // the menu's, the title's and the records window's
     std::string_view simName; // gorvsim --level
-    bool rebuilds;            // the HARD rebuild of the computer's card, once a game
+    Chooser choose;
+    bool rebuilds; // the HARD rebuild of the computer's card, once a game
     constexpr std::int16_t number() const { return static_cast<std::int16_t>(level); }
     constexpr std::size_t index() const { return static_cast<std::size_t>(level) - 1; }
 };
 
 inline constexpr std::array<LevelInfo, 3> kLevels = {{
-    {Level::Easy, "EASY", "easy", false},
-    {Level::Normal, "NORMAL", "normal", false},
-    {Level::Hard, "HARD", "hard", true},
+    {Level::Easy, "EASY", "easy", chooseEasy, false},
+    {Level::Normal, "NORMAL", "normal", chooseNormal, false},
+    {Level::Hard, "HARD", "hard", chooseHard, true},
 }};
 
 // The level that g_Level `number` names; none outside 1..3.

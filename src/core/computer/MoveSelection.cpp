@@ -85,10 +85,25 @@ std::int16_t Get_HardTurn(Random& random, std::int16_t winLine) {
     return kTable[winLine - 1][band];
 }
 
+std::int16_t chooseEasy(Board& board, Random& random, std::int16_t, std::int16_t) {
+    return Sel_Random(board, random);
+}
+
+std::int16_t chooseNormal(Board& board, Random& random, std::int16_t, std::int16_t) {
+    return Sel_Normal(board, random, kNormal);
+}
+
+// At random until the switch-over count, then as NORMAL without its centre rule.
+std::int16_t chooseHard(Board& board, Random& random, std::int16_t count, std::int16_t hardTurn) {
+    if (count < hardTurn) return Sel_Random(board, random);
+    return Sel_Normal(board, random, kHard);
+}
+
 std::int16_t chooseComputerNumber(Board& board, Random& random, std::int16_t level,
                                   std::int16_t count, std::int16_t hardTurn) {
-    if (level == kEasy || (level == kHard && count < hardTurn)) return Sel_Random(board, random);
-    return Sel_Normal(board, random, level);
+    // g_Level only ever holds a level of the table; anything else plays as NORMAL.
+    const LevelInfo* info = levelInfo(level);
+    return (info ? info->choose : chooseNormal)(board, random, count, hardTurn);
 }
 
 } // namespace gorv
