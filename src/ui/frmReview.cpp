@@ -148,8 +148,8 @@ void frmReview::buildGameTab(QWidget* tab) {
     } kButtons[] = {
         {"cmdFirst", "|◀", "最初の手順に戻ります。(Home)", 120, 420, 0, false},
         {"cmdBack", "◀", "一手戻ります。(←)", 570, 420, -1, true},
-        {"cmdOn", "▶", "一手進みます。(→)", 4560, 420, 1, true},
-        {"cmdLast", "▶|", "最後の手順に進みます。(End)", 5010, 420, 1000, false},
+        {"cmdOn", "▶", "一手進みます。(→)", 3960, 420, 1, true},
+        {"cmdLast", "▶|", "最後の手順に進みます。(End)", 4410, 420, 1000, false},
     };
     for (const auto& b : kButtons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), board);
@@ -163,11 +163,11 @@ void frmReview::buildGameTab(QWidget* tab) {
     }
     sldStep_ = new QSlider(Qt::Horizontal, board);
     sldStep_->setObjectName(QStringLiteral("sldStep"));
-    sldStep_->setGeometry(tw(1080), tw(3240), tw(3390), tw(375));
+    sldStep_->setGeometry(tw(1080), tw(3240), tw(2790), tw(375));
     sldStep_->setAccessibleName(QStringLiteral("手順"));
     sldStep_->setPageStep(2);
     connect(sldStep_, &QSlider::valueChanged, this, [this](int v) { setStep(v); });
-    lblStep_ = label(board, "lblStep", 5520, 3240, 990, 375);
+    lblStep_ = label(board, "lblStep", 4920, 3240, 1590, 375);
     lblStep_->setAlignment(Qt::AlignCenter);
     // The board with the past games under it; the steps beside them.
     auto* main = new QVBoxLayout;

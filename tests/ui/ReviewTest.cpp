@@ -187,3 +187,26 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
     EXPECT_EQ(review->findChild<QWidget*>("chtCalls")->accessibleDescription(),
               QStringLiteral("2ゲーム、平均%1手").arg(QString::number(mean, 'f', 1)));
 }
+
+TEST(Review, TheLongestGamesStepFitsItsLabel) {
+    // 25 calls and a rebuild: the most steps a game can have.
+    history::PlayedGame longest;
+    longest.played = QDateTime(QDate(2026, 12, 20), QTime(9, 30), Qt::UTC);
+    longest.record.level = kHard;
+    longest.record.lines = 5;
+    longest.record.status = kDraw;
+    for (std::int16_t n = 1; n <= 25; ++n) {
+        longest.record.steps.push_back({false, n % 2 == 0, n, n, {}, {}, 0});
+        if (n == 16) longest.record.steps.push_back({true, true, 0, n, {}, {}, 0});
+    }
+    ui::frmReview review(nullptr);
+    review.reload(longest);
+    ASSERT_EQ(review.stepCount(), 26);
+    for (const char* name : {"lblStep", "lblInformation", "lblGame"}) {
+        auto* label = review.findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << name;
+        for (const QString& line : label->text().split('\n'))
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+                << name << ": " << line.toStdString();
+    }
+}
