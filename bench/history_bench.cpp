@@ -4,6 +4,7 @@
 // and the file's size. Not a test: the figures are for reading.
 #include "game/GameRecord.h"
 #include "history/History.h"
+#include "sim/Simulator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,8 +22,8 @@ double seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Whole games against a player who calls a random open cell, no waits.
-struct Player final : gorv::TurnView {
+// The games' view: no waits (the player calls a random open cell, as gorvsim's does).
+struct NoWaits final : gorv::TurnView {
     void waitTime(float, std::function<void()> then) override { then(); }
     bool confirmSettingsReset() override { return false; }
 };
@@ -32,7 +33,7 @@ struct Player final : gorv::TurnView {
 int main(int argc, char** argv) {
     using namespace gorv;
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
-    Player view;
+    NoWaits view;
     Random random = Random::seeded(1), player = Random::seeded(2);
     GorvGame game(view, random);
     GameRecorder recorder(game);
@@ -45,13 +46,10 @@ int main(int argc, char** argv) {
         game.mWinLine_Click(static_cast<std::int16_t>(1 + g % 5));
         game.cmdStart_Click();
         while (records.size() == static_cast<std::size_t>(g)) {
-            std::vector<int> open;
-            for (int i = 0; i < 25; ++i)
-                if (!game.board().isMarked(i)) open.push_back(i);
-            const int cell =
-                open[static_cast<std::size_t>(player.drawPos(static_cast<int>(open.size())))];
-            game.lblPanel_Click(static_cast<std::int16_t>(cell));
-            game.lblPanel_DblClick(static_cast<std::int16_t>(cell));
+            const auto cell = static_cast<std::int16_t>(
+                sim::playerChoice(game.board(), player, sim::PlayerKind::Random));
+            game.lblPanel_Click(cell);
+            game.lblPanel_DblClick(cell);
         }
         game.cmdReset_Click();
     }

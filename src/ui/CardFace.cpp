@@ -47,20 +47,7 @@ QString starName(int star) {
            QStringLiteral("のライン完成");
 }
 
-} // namespace
-
-QString fullWidth(int n) {
-    static const QString digits = QStringLiteral("０１２３４５６７８９");
-    QString text;
-    for (const QChar c : QString::number(n))
-        text += c.isDigit() ? digits[c.digitValue()] : c;
-    return text;
-}
-
-QString cardName(Card card) {
-    return card == Card::Player ? QStringLiteral("あなたのカード") : QStringLiteral("相手のカード");
-}
-
+// A card's frame at (left, top) twips in `frameParent`, its stars in `starParent`.
 CardFace buildCard(Card card, QWidget* frameParent, int left, int top, QWidget* starParent) {
     CardFace face;
     const int number = card == Card::Player ? 0 : 1;
@@ -102,7 +89,7 @@ CardFace buildCard(Card card, QWidget* frameParent, int left, int top, QWidget* 
     return face;
 }
 
-QLabel* buildInformationLabel(QWidget* board, const QString& text) {
+QLabel* informationLabel(QWidget* board, const QString& text) {
     auto* label = new QLabel(text, board);
     label->setObjectName(QStringLiteral("lblInformation"));
     label->setGeometry(tw(120), tw(60), tw(3165), tw(555));
@@ -111,6 +98,31 @@ QLabel* buildInformationLabel(QWidget* board, const QString& text) {
     setBorder(label);
     paint(label, QColor(), QColor(0, 0, 255));
     return label;
+}
+
+} // namespace
+
+QString fullWidth(int n) {
+    static const QString digits = QStringLiteral("０１２３４５６７８９");
+    QString text;
+    for (const QChar c : QString::number(n))
+        text += c.isDigit() ? digits[c.digitValue()] : c;
+    return text;
+}
+
+QString cardName(Card card) {
+    return card == Card::Player ? QStringLiteral("あなたのカード") : QStringLiteral("相手のカード");
+}
+
+BoardFace buildBoard(QWidget* client, const QString& information) {
+    BoardFace board;
+    board.information = informationLabel(client, information);
+    board.fraAite = new QWidget(client);
+    board.fraAite->setObjectName(QStringLiteral("fra_Aite"));
+    board.fraAite->setGeometry(tw(3300), tw(660), tw(3195), tw(2535));
+    board.player = buildCard(Card::Player, client, 420, 720, client);
+    board.computer = buildCard(Card::Computer, board.fraAite, 420, 60, board.fraAite);
+    return board;
 }
 
 void showCell(ClickLabel* label, int cell, std::int16_t number, CellState state, bool covered) {

@@ -1,6 +1,7 @@
-// One card as the windows show it: its frame, the 25 cells on their grid and
-// the 12 stars of its lines, named for a screen reader. The main window and
-// the review build their cards with it, so both look and read alike.
+// The board as the windows show it: the information label and both cards,
+// each with its frame, its 25 cells on their grid and the 12 stars of its
+// lines, named for a screen reader. The main window and the review build
+// their boards with it, so both look and read alike.
 #pragma once
 
 #include "cards/Board.h"
@@ -19,14 +20,22 @@ struct CardFace {
     std::array<QLabel*, 12> stars{};
 };
 
-// The card's frame at (left, top) twips in `frameParent` and its stars in
-// `starParent`, named lblPanel_n and lblGetLine_n with the main window's
-// indices (the computer's from 25 and 12).
-CardFace buildCard(Card card, QWidget* frameParent, int left, int top, QWidget* starParent);
+struct BoardFace {
+    QLabel* information = nullptr; // lblInformation: blue Mincho in a single border
+    QWidget* fraAite = nullptr;    // the computer's card and its stars
+    CardFace player, computer;
+    // By the main window's indices: cells 0..49, stars 0..23.
+    ClickLabel* cell(int i) const {
+        return (i < kComputerBase ? player : computer).cells[static_cast<std::size_t>(i % 25)];
+    }
+    QLabel* star(int i) const {
+        return (i < 12 ? player : computer).stars[static_cast<std::size_t>(i % 12)];
+    }
+};
 
-// The information label, lblInformation, at the top left of a board (a
-// window's client): blue Mincho in a single border.
-QLabel* buildInformationLabel(QWidget* board, const QString& text);
+// The board laid out in `client` as the main window's client area: cells
+// named lblPanel_n and stars lblGetLine_n (the computer's from 25 and 12).
+BoardFace buildBoard(QWidget* client, const QString& information);
 
 // Shows cell `cell` (0..49) with its number and state; a covered cell shows
 // no number, to anyone. Its name changes only when its text does (so that a

@@ -25,14 +25,6 @@
 namespace gorv::ui {
 namespace {
 
-QWidget* borderlessFrame(QWidget* parent, const char* name, int left, int top, int width,
-                         int height) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(name);
-    w->setGeometry(tw(left), tw(top), tw(width), tw(height));
-    return w;
-}
-
 Random randomFor(std::uint64_t seed) {
     return seed == 0 ? Random::fromClock() : Random::withClock(seed, steadyNanos);
 }
@@ -114,17 +106,15 @@ void frmGorvGame::buildWindow() {
     client->setFixedSize(tw(6630), tw(3690));
     setCentralWidget(client);
 
-    lblInformation_ = buildInformationLabel(client, QStringLiteral("インフォメーション情報表示"));
+    const BoardFace board = buildBoard(client, QStringLiteral("インフォメーション情報表示"));
+    lblInformation_ = board.information;
     lblInformation_->setToolTip(QStringLiteral("各種情報が表示されます。"));
-
-    fraAite_ = borderlessFrame(client, "fra_Aite", 3300, 660, 3195, 2535);
-    const CardFace player = buildCard(Card::Player, client, 420, 720, client);
-    const CardFace computer = buildCard(Card::Computer, fraAite_, 420, 60, fraAite_);
-    fraSelect0_ = player.frame;
-    computer.frame->setEnabled(false); // the computer's card never takes clicks
+    fraAite_ = board.fraAite;
+    fraSelect0_ = board.player.frame;
+    board.computer.frame->setEnabled(false); // the computer's card never takes clicks
     fraAite_->hide();
     for (int i = 0; i < 50; ++i) {
-        ClickLabel* cell = (i < 25 ? player : computer).cells[static_cast<std::size_t>(i % 25)];
+        ClickLabel* cell = board.cell(i);
         lblPanel_[i] = cell;
         const auto index = static_cast<std::int16_t>(i);
         connect(cell, &ClickLabel::clicked, this, [this, index] { game_.lblPanel_Click(index); });
@@ -137,7 +127,7 @@ void frmGorvGame::buildWindow() {
         }
     }
     for (int i = 0; i < 24; ++i)
-        lblGetLine_[i] = (i < 12 ? player : computer).stars[static_cast<std::size_t>(i % 12)];
+        lblGetLine_[i] = board.star(i);
 
     cmdRandom_ = button("cmdRandom", QStringLiteral("Random"),
                         QStringLiteral("1～25の数字をランダムに配置します。"), 120);

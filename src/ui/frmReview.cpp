@@ -24,24 +24,22 @@ namespace gorv::ui {
 
 namespace {
 
-QString resultText(std::int16_t status) {
-    return status == kPlayerWon    ? QStringLiteral("勝ち")
-           : status == kPlayerLost ? QStringLiteral("負け")
-                                   : QStringLiteral("引き分け");
-}
-
-QString playedText(const QDateTime& played) {
-    return played.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
-}
-
-QString linesText(int lines) {
-    return QStringLiteral("%1ﾗｲﾝ").arg(lines);
+// A game as the list of past games shows it: when (local time), level, lines, result.
+QStringList gameColumns(const history::PlayedGame& g) {
+    const std::int16_t status = g.record.status;
+    return {g.played.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+            levelCaption(g.record.level), QStringLiteral("%1ﾗｲﾝ").arg(g.record.lines),
+            status == kPlayerWon    ? QStringLiteral("勝ち")
+            : status == kPlayerLost ? QStringLiteral("負け")
+                                    : QStringLiteral("引き分け")};
 }
 
 QTreeWidgetItem* gameItem(const history::PlayedGame& g) {
-    return new QTreeWidgetItem({playedText(g.played), levelCaption(g.record.level),
-                                linesText(g.record.lines), resultText(g.record.status)});
+    return new QTreeWidgetItem(gameColumns(g));
 }
+
+// Past any game's last step.
+constexpr int kLastStep = 1000;
 
 QLabel* label(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* l = new QLabel(parent);
@@ -94,24 +92,6 @@ frmReview::frmReview(history::History* history) : QWidget(nullptr, Qt::Window), 
     buildGameTab(gameTab);
     buildChartTab(chartTab);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    // The steps by keys, wherever the focus is in the window.
-    const struct {
-        Qt::Key key;
-        int to; // -1 back, +1 on; 0 first, 1000 last
-        bool relative;
-    } kKeys[] = {{Qt::Key_Left, -1, true},
-                 {Qt::Key_Right, 1, true},
-                 {Qt::Key_Home, 0, false},
-                 {Qt::Key_End, 1000, false}};
-    for (const auto& k : kKeys) {
-        auto* shortcut = new QShortcut(QKeySequence(k.key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, k] {
-            if (tabs_->currentIndex() != 0) return;
-            setStep(k.relative ? step_ + k.to : std::min(k.to, stepCount()));
-        });
-    }
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 }
@@ -124,32 +104,28 @@ void frmReview::buildGameTab(QWidget* tab) {
     auto* board = new QWidget(tab);
     board->setObjectName(QStringLiteral("board"));
     board->setFixedSize(tw(6630), tw(3690));
-    lblInformation_ = buildInformationLabel(board, QString());
+    board_ = buildBoard(board, QString());
     lblGame_ = label(board, "lblGame", 3420, 60, 3075, 555);
     lblGame_->setAlignment(Qt::AlignCenter);
     lblGame_->setFont(makeFont(kMincho, 9.75));
     paint(lblGame_, QColor(), QColor(0, 0, 255));
-    auto* fraAite = new QWidget(board);
-    fraAite->setObjectName(QStringLiteral("fra_Aite"));
-    fraAite->setGeometry(tw(3300), tw(660), tw(3195), tw(2535));
-    player_ = buildCard(Card::Player, board, 420, 720, board);
-    computer_ = buildCard(Card::Computer, fraAite, 420, 60, fraAite);
-    for (CardFace* face : {&player_, &computer_})
-        for (ClickLabel* cell : face->cells)
-            cell->setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i < kCellCount; ++i)
+        board_.cell(i)->setFocusPolicy(Qt::NoFocus);
 
-    // The steps: first, back, a slider, on, last.
+    // The steps: first, back, a slider, on, last; each button's key acts
+    // wherever the focus is in the window, while the board's tab is shown.
     const struct {
         const char* name;
         const char* caption;
         const char* tip;
-        int left, width, to;
+        Qt::Key key;
+        int left, width, to; // to: a step back or on, or the first or last step
         bool relative;
     } kButtons[] = {
-        {"cmdFirst", "|◀", "最初の手順に戻ります。(Home)", 120, 420, 0, false},
-        {"cmdBack", "◀", "一手戻ります。(←)", 570, 420, -1, true},
-        {"cmdOn", "▶", "一手進みます。(→)", 3960, 420, 1, true},
-        {"cmdLast", "▶|", "最後の手順に進みます。(End)", 4410, 420, 1000, false},
+        {"cmdFirst", "|◀", "最初の手順に戻ります。(Home)", Qt::Key_Home, 120, 420, 0, false},
+        {"cmdBack", "◀", "一手戻ります。(←)", Qt::Key_Left, 570, 420, -1, true},
+        {"cmdOn", "▶", "一手進みます。(→)", Qt::Key_Right, 3960, 420, 1, true},
+        {"cmdLast", "▶|", "最後の手順に進みます。(End)", Qt::Key_End, 4410, 420, kLastStep, false},
     };
     for (const auto& b : kButtons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), board);
@@ -158,8 +134,14 @@ void frmReview::buildGameTab(QWidget* tab) {
         button->setToolTip(QString::fromUtf8(b.tip));
         button->setAccessibleName(QString::fromUtf8(b.tip).section(u'。', 0, 0));
         button->setFocusPolicy(Qt::TabFocus);
+        // setStep holds the step within the game.
         connect(button, &QPushButton::clicked, this,
-                [this, b] { setStep(b.relative ? step_ + b.to : std::min(b.to, stepCount())); });
+                [this, b] { setStep(b.relative ? step_ + b.to : b.to); });
+        auto* shortcut = new QShortcut(QKeySequence(b.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, button, [this, button] {
+            if (tabs_->currentIndex() == 0) button->click();
+        });
     }
     sldStep_ = new QSlider(Qt::Horizontal, board);
     sldStep_->setObjectName(QStringLiteral("sldStep"));
@@ -294,9 +276,10 @@ void frmReview::fillCharts() {
     calls->addSeries(series);
     calls->legend()->hide();
     axes(calls, QStringLiteral("手数"), 25, 6);
-    double mean = 0;
+    std::size_t callsInAll = 0;
     for (const history::PlayedGame& g : chronological)
-        mean += static_cast<double>(g.record.calls()) / std::max(count, 1);
+        callsInAll += g.record.calls();
+    const double mean = static_cast<double>(callsInAll) / std::max(count, 1);
     calls_->setAccessibleDescription(
         QStringLiteral("%1ゲーム、平均%2手").arg(count).arg(QString::number(mean, 'f', 1)));
 }
@@ -305,7 +288,7 @@ void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     games_ = history_ ? history_->games() : std::vector<history::PlayedGame>{};
     std::reverse(games_.begin(), games_.end());
     // The game just decided, when the history could not keep it.
-    if (latest && (games_.empty() || games_.front().id != latest->id || latest->id == 0))
+    if (latest && (games_.empty() || games_.front().id != latest->id))
         games_.insert(games_.begin(), *latest);
     {
         const QSignalBlocker block(lstGames_);
@@ -370,10 +353,9 @@ void frmReview::showGame(std::size_t index) {
         for (int s = 0; g && s <= stepCount(); ++s)
             lstSteps_->addItem(stepListText(g->record, s));
     }
-    lblGame_->setText(g ? playedText(g->played) + QStringLiteral("\n") +
-                              levelCaption(g->record.level) + QStringLiteral("　") +
-                              linesText(g->record.lines) + QStringLiteral("　") +
-                              resultText(g->record.status)
+    // The date on its own line, the rest under it.
+    const QStringList columns = g ? gameColumns(*g) : QStringList();
+    lblGame_->setText(g ? columns.first() + u'\n' + columns.mid(1).join(u'　')
                         : QStringLiteral("振り返るゲームがありません。"));
     {
         const QSignalBlocker block(sldStep_);
@@ -390,15 +372,12 @@ void frmReview::setStep(int step) {
     step_ = step;
     const history::PlayedGame* g = shownGame();
     const Board b = g ? positionAfter(g->record, static_cast<std::size_t>(step)) : Board{};
-    for (int i = 0; i < 50; ++i)
-        showCell((i < 25 ? player_ : computer_).cells[static_cast<std::size_t>(i % 25)], i,
-                 b.number(i), b.state(i), false);
-    for (int i = 0; i < 24; ++i)
-        (i < 12 ? player_ : computer_)
-            .stars[static_cast<std::size_t>(i % 12)]
-            ->setVisible(b.star(i));
+    for (int i = 0; i < kCellCount; ++i)
+        showCell(board_.cell(i), i, b.number(i), b.state(i), false);
+    for (int i = 0; i < kStarCount; ++i)
+        board_.star(i)->setVisible(b.star(i));
     const QString text = g ? stepText(g->record, step) : QString();
-    lblInformation_->setText(shown(text));
+    board_.information->setText(shown(text));
     const QString where =
         QStringLiteral("手順　%1／%2").arg(fullWidth(step), fullWidth(stepCount()));
     lblStep_->setText(where);

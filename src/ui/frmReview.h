@@ -54,11 +54,10 @@ class frmReview final : public QWidget {
 
     QLabel* lblNotice_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    QLabel* lblInformation_ = nullptr;
     QLabel* lblGame_ = nullptr;
     QLabel* lblStep_ = nullptr;
     QSlider* sldStep_ = nullptr;
-    CardFace player_, computer_;
+    BoardFace board_;
     QListWidget* lstSteps_ = nullptr;
     QTreeWidget* lstGames_ = nullptr;
     QChartView* rates_ = nullptr;

@@ -87,12 +87,13 @@ int history(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("GorvGorv"));
     const gorv::history::History kept(gorv::history::History::defaultPath(),
                                       gorv::history::History::Mode::Read);
-    const std::string out = gorv::history::historyTrace(kept.games());
+    const std::vector<gorv::history::PlayedGame> games = kept.games();
     if (!kept.readError().isEmpty()) {
         std::fprintf(stderr, "gorvgorv: 履歴を読めません（%s: %s）\n", qPrintable(kept.path()),
                      qPrintable(kept.readError()));
         return 1;
     }
+    const std::string out = gorv::history::historyTrace(games);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return flushed(0);
 }
