@@ -18,9 +18,8 @@ trap 'kill $xvfb 2>/dev/null; [ -n "${GORV_BENCH_LOG:-}" ] && cat "$work/log"; r
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 until xdotool getmouselocation >/dev/null 2>&1; do sleep 0.05; done # the server takes clients
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../tests/private_home.sh"
+gorv_private_home "$work"
 
 # One start: milliseconds until its window is mapped, and its peak memory in KiB.
 start_once() { # program title-regex

@@ -5,7 +5,8 @@
 # translations only change the buttons' words: recommended.
 set(CPACK_PACKAGE_NAME gorvgorv)
 set(CPACK_PACKAGE_VENDOR "The GorvGorv developers")
-set(CPACK_PACKAGE_CONTACT "GorvGorv developers <team@gorvgorv.example.org>")
+set(GORV_PACKAGE_MAINTAINER "" CACHE STRING
+    "The package's maintainer, \"Name <address>\" (default: DEBFULLNAME and DEBEMAIL when cpack runs)")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -46,6 +46,19 @@ gorv_install_packages() {
     fi
 }
 
-gorv_build() {
-    cmake --preset default && cmake --build --preset default
+# Configures build/ by the preset (or another given). A build folder made by
+# another generator cannot be reused: it is configured afresh, in place.
+gorv_configure() {
+    local preset=${1:-default} dir=build cache generator
+    [ "$preset" = default ] || dir="build-$preset"
+    cache="$dir/CMakeCache.txt"
+    if [ -f "$cache" ]; then
+        generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$cache")
+        if [ "$generator" != Ninja ]; then
+            echo "$dir/ was made by the generator '$generator': configuring it afresh for Ninja"
+            cmake --preset "$preset" --fresh
+            return
+        fi
+    fi
+    cmake --preset "$preset"
 }

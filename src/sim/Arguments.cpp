@@ -155,10 +155,12 @@ std::variant<Config, std::string> parseArguments(const std::vector<std::string>&
         if (unknown.isEmpty()) return refused("gorvsim: " + parser.errorText().toStdString());
         // Named as it was given, dashes and all.
         std::string given = "-" + unknown.first().toStdString();
+        // The parser takes one dash or two off a name ("---" is the name "-").
+        const std::string name = unknown.first().toStdString();
         for (const std::string& arg : args) {
-            const std::string_view name = std::string_view(arg).substr(0, arg.find('='));
-            if (name.find_first_not_of('-') != 0 &&
-                name.substr(name.find_first_not_of('-')) == unknown.first().toStdString()) {
+            const std::string_view named = std::string_view(arg).substr(0, arg.find('='));
+            if ((named.starts_with("--") && named.substr(2) == name) ||
+                (named.starts_with('-') && named.substr(1) == name)) {
                 given = arg;
                 break;
             }

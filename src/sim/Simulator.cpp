@@ -300,21 +300,26 @@ FileId fileIdOf(int fd) {
 
 } // namespace
 
-std::string checkFiles(const Config& config) {
+FileCheck checkFiles(const Config& config) {
     if (!config.storePath.empty()) {
         const QFileInfo file(QString::fromStdString(config.storePath));
         const QFileInfo folder(file.absolutePath());
+        const std::string store = "gorvsim: --store: '" + config.storePath + "' ";
         // A device, fifo or folder (or a link to one) is never a store: writing
         // one would replace it by a regular file.
-        if (file.exists() && !file.isFile())
-            return "gorvsim: --store: '" + config.storePath + "' is not a regular file";
-        if (!folder.isDir() || !folder.isWritable() || (file.exists() && !file.isWritable()))
-            return "gorvsim: --store: cannot write '" + config.storePath + "'";
+        if (file.exists() && !file.isFile()) return {1, store + "is not a regular file"};
+        if (!folder.exists())
+            return {1, store + "cannot be written: its folder '" + folder.filePath().toStdString() +
+                           "' does not exist"};
+        if (!folder.isDir())
+            return {1, store + "cannot be written: '" + folder.filePath().toStdString() +
+                           "' is not a folder"};
+        if (!folder.isWritable() || (file.exists() && !file.isWritable()))
+            return {1, store + "cannot be written: permission denied"};
         // The results (or the trace) would be replaced by the store.
-        const FileId store = fileIdOf(config.storePath);
-        if (store && (store == fileIdOf(STDOUT_FILENO) || store == fileIdOf(STDERR_FILENO)))
-            return "gorvsim: --store: '" + config.storePath +
-                   "' is where the results or the messages go";
+        const FileId id = fileIdOf(config.storePath);
+        if (id && (id == fileIdOf(STDOUT_FILENO) || id == fileIdOf(STDERR_FILENO)))
+            return {2, store + "is where the results or the messages go"};
     }
     if (!config.storePath.empty() && !config.tracePath.empty()) {
         const FileId store = fileIdOf(config.storePath);
@@ -325,7 +330,8 @@ std::string checkFiles(const Config& config) {
             return f.exists() ? f.canonicalFilePath() : f.absoluteFilePath();
         };
         if ((store && store == trace) || where(config.storePath) == where(config.tracePath))
-            return "gorvsim: --trace and --store name the same file '" + config.tracePath + "'";
+            return {2,
+                    "gorvsim: --trace and --store name the same file '" + config.tracePath + "'"};
     }
     return {};
 }

@@ -86,8 +86,12 @@ struct RunHooks {
 RunResult run(const Config& config, TraceWriter* trace, Store* store = nullptr,
               const RunHooks& hooks = {});
 
-// The one line that rejects the --store and --trace files, or empty when they can be used.
-std::string checkFiles(const Config& config);
+// Why the --store and --trace files cannot be used, in one line, or status 0 when they can.
+struct FileCheck {
+    int status = 0; // 1: a file that cannot be used, 2: arguments that contradict
+    std::string why;
+};
+FileCheck checkFiles(const Config& config);
 // The trace's first line: the run's options.
 std::string traceHeader(const Config& config);
 

@@ -98,9 +98,9 @@ int main(int argc, char** argv) {
     }
     // Drawn here, so that the trace's first line names the seed that replays it.
     if (!config.seed) config.seed = gorv::steadyNanos();
-    if (const std::string error = checkFiles(config); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
+    if (const FileCheck check = checkFiles(config); check.status != 0) {
+        std::fprintf(stderr, "%s\n", check.why.c_str());
+        return check.status;
     }
     const bool traceToStdout = config.tracePath == "-";
     std::unique_ptr<TraceWriter> trace;
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         if (!trace) {
             std::fprintf(stderr, "gorvsim: --trace: cannot write '%s': %s\n",
                          config.tracePath.c_str(), why.c_str());
-            return 2;
+            return 1;
         }
     }
     std::unique_ptr<gorv::IniStore> store;

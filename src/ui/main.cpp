@@ -9,9 +9,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,46 +42,19 @@ int usageError(const char* arg) {
     return 2;
 }
 
-// Qt's own standard options, which QApplication takes off the command line
-// (a session manager restarts a program with -session ID). Qt accepts them with
-// one dash or two.
-struct QtOption {
-    std::string_view name;
-    bool takesValue;
-    bool namesDisplay = false; // tells Qt where to show, whatever the environment says
-};
-constexpr QtOption kQtOptions[] = {
-    {"style", true},           {"stylesheet", true},
-    {"platform", true, true},  {"platformpluginpath", true},
-    {"platformtheme", true},   {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true},
-    {"qwindowtitle", true},    {"session", true},
-    {"display", true, true},   {"geometry", true},
-    {"reverse", false},        {"widgetcount", false},
-    {"nograb", false},         {"dograb", false},
-    {"sync", false},
-};
+int help() {
+    std::printf("使い方: gorvgorv [--help | --version | --history] [Qt のオプション]\n"
+                "数字ビンゴ GorvGorv を起動します。\n"
+                "  -h, --help  この説明を表示して終了します。\n"
+                "  --version   バージョンを表示して終了します。\n"
+                "  --history   これまでのゲームの記録を JSON Lines で出力して終了します。\n"
+                "-style や -platform など Qt の標準オプションも使えます。\n");
+    return flushed(0);
+}
 
-// The Qt option at argv[i], and the index after it and its value; none when
-// argv[i] is not one, or lacks its value.
-struct QtOptionAt {
-    const QtOption* option = nullptr;
-    int next = 0;
-};
-QtOptionAt qtOptionAt(int i, int argc, char** argv) {
-    std::string_view arg = argv[i];
-    if (!arg.starts_with('-')) return {};
-    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
-    const auto eq = arg.find('=');
-    const std::string_view name = arg.substr(0, eq);
-    for (const QtOption& o : kQtOptions) {
-        if (o.name != name) continue;
-        if (eq != std::string_view::npos)
-            return o.takesValue ? QtOptionAt{&o, i + 1} : QtOptionAt{};
-        if (!o.takesValue) return {&o, i + 1};
-        return i + 1 < argc ? QtOptionAt{&o, i + 2} : QtOptionAt{};
-    }
-    return {};
+int version() {
+    std::printf("gorvgorv %s\n", gorv::kVersionText);
+    return flushed(0);
 }
 
 // The player's history on standard output, in the simulator's trace format.
@@ -98,53 +75,110 @@ int history(int argc, char** argv) {
     return flushed(0);
 }
 
-struct CommandLine {
-    int status = -1;           // the exit status when the program ends here, else -1
-    bool namesDisplay = false; // -platform or -display
+// The program's own options: each answers without a window and ends the program.
+struct OwnOption {
+    std::string_view name;
+    int (*run)(int argc, char** argv);
+};
+const OwnOption kOwnOptions[] = {
+    {"--help", [](int, char**) { return help(); }},
+    {"-h", [](int, char**) { return help(); }},
+    {"--version", [](int, char**) { return version(); }},
+    {"--history", history},
 };
 
-// The command line, answered before any window system is touched. The game's
-// own options stand alone; Qt's are left for QApplication.
-CommandLine commandLine(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--help") {
-        std::printf("使い方: gorvgorv [--help | --version | --history] [Qt のオプション]\n"
-                    "数字ビンゴ GorvGorv を起動します。\n"
-                    "  --help     この説明を表示して終了します。\n"
-                    "  --version  バージョンを表示して終了します。\n"
-                    "  --history  これまでのゲームの記録を JSON Lines で出力して終了します。\n"
-                    "-style や -platform など Qt の標準オプションも使えます。\n");
-        return {flushed(0)};
-    }
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        std::printf("gorvgorv %s\n", gorv::kVersionText);
-        return {flushed(0)};
-    }
-    if (argc == 2 && std::string_view(argv[1]) == "--history") return {history(argc, argv)};
+// An option Qt takes with its value: -name value, --name value or -name=value.
+std::optional<std::string_view> qtValue(int i, int argc, char** argv, std::string_view name) {
+    std::string_view arg = argv[i];
+    if (!arg.starts_with('-')) return std::nullopt;
+    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+    if (!arg.starts_with(name)) return std::nullopt;
+    arg.remove_prefix(name.size());
+    if (arg.starts_with('=')) return arg.substr(1);
+    if (!arg.empty() || i + 1 >= argc) return std::nullopt;
+    return std::string_view(argv[i + 1]);
+}
+
+struct CommandLine {
+    int status = -1; // the exit status when the program ends here, else -1
+    // Where the window system was named on the command line (-platform, -display).
+    std::optional<std::string_view> platform, display;
+};
+CommandLine ended(int status) {
     CommandLine line;
-    for (int i = 1; i < argc;) {
-        const QtOptionAt at = qtOptionAt(i, argc, argv);
-        if (!at.option) return {usageError(argv[i])};
-        line.namesDisplay = line.namesDisplay || at.option->namesDisplay;
-        i = at.next;
-    }
+    line.status = status;
     return line;
+}
+
+// The command line, answered before any window system is touched. The game's
+// own options end the program; everything else is Qt's to take or leave, and
+// what it leaves is refused once QApplication has looked at it.
+CommandLine commandLine(int argc, char** argv) {
+    CommandLine line;
+    const OwnOption* own = nullptr;
+    const char* stray = nullptr; // a word that is no option's value
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!line.platform) line.platform = qtValue(i, argc, argv, "platform");
+        if (!line.display) line.display = qtValue(i, argc, argv, "display");
+        const auto found = std::find_if(std::begin(kOwnOptions), std::end(kOwnOptions),
+                                        [&](const OwnOption& o) { return o.name == arg; });
+        if (found != std::end(kOwnOptions)) {
+            if (own) return ended(usageError(argv[i]));
+            own = found;
+        } else if (arg.starts_with('-') && arg.size() > 1) {
+            // Qt's option; a word after it is taken as its value.
+            if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with('-') &&
+                arg.find('=') == std::string_view::npos)
+                ++i;
+        } else if (!stray) {
+            stray = argv[i];
+        }
+    }
+    if (!own) return line;
+    if (stray) return ended(usageError(stray));
+    return ended(own->run(argc, argv));
 }
 
 // Qt ends a program whose display cannot be opened with an abort and lines about
 // reinstalling. While QApplication starts, its messages are held back: a fatal
-// one becomes one line and status 1, as when no display is set; otherwise they
-// are passed on once the start has succeeded.
+// one becomes one line that names what was tried, and status 1, as when no
+// display is set; otherwise they are passed on once the start has succeeded.
 QStringList g_heldMessages;
+CommandLine g_line;
+
+QString named(std::optional<std::string_view> given, const char* variable) {
+    if (given) return QString::fromLocal8Bit(given->data(), qsizetype(given->size()));
+    const char* value = std::getenv(variable);
+    return value && *value ? QString::fromLocal8Bit(value) : QString();
+}
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtFatalMsg) {
         g_heldMessages << qFormatLogMessage(type, context, text);
         return;
     }
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    if (!display || !*display) display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "gorvgorv: ディスプレイを開けません（%s）\n",
-                 display && *display ? display : "表示先が設定されていません");
+    const QString platform = named(g_line.platform, "QT_QPA_PLATFORM");
+    const bool missing =
+        g_heldMessages.join(u'\n').contains(u"Could not find the Qt platform plugin");
+    QString line;
+    if (missing) {
+        // Qt's own list of what it has, not one kept here.
+        static const QRegularExpression available(
+            QStringLiteral("Available platform plugins are: ([^\\n]*?)\\.?\\n"));
+        const QString plugins = available.match(text + u'\n').captured(1);
+        line = QStringLiteral("Qt のプラットフォーム「%1」がありません（使えるもの: %2）")
+                   .arg(platform, plugins.isEmpty() ? QStringLiteral("なし") : plugins);
+    } else {
+        const bool wayland = platform.startsWith(u"wayland") ||
+                             (platform.isEmpty() && !named({}, "WAYLAND_DISPLAY").isEmpty());
+        const QString display = named(g_line.display, wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
+        line = QStringLiteral("ディスプレイを開けません（%1）")
+                   .arg(display.isEmpty() ? QStringLiteral("表示先が設定されていません")
+                        : platform.isEmpty() ? display
+                                             : QStringLiteral("%1、%2").arg(display, platform));
+    }
+    std::fprintf(stderr, "gorvgorv: %s\n", qPrintable(line));
     std::_Exit(1);
 }
 
@@ -154,10 +188,10 @@ int main(int argc, char** argv) {
     // Past a file-size limit the store's write fails and is kept for the next
     // try, instead of the signal killing the game at End.
     std::signal(SIGXFSZ, SIG_IGN);
-    const CommandLine line = commandLine(argc, argv);
-    if (line.status >= 0) return line.status;
+    g_line = commandLine(argc, argv);
+    if (g_line.status >= 0) return g_line.status;
     // Without any display Qt would abort with a hint to reinstall: say what is wrong.
-    if (!line.namesDisplay && !set("QT_QPA_PLATFORM") && !set("DISPLAY") &&
+    if (!g_line.platform && !g_line.display && !set("QT_QPA_PLATFORM") && !set("DISPLAY") &&
         !set("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "gorvgorv: ディスプレイがありません"
                              "（DISPLAY も WAYLAND_DISPLAY も設定されていません）\n");
@@ -168,7 +202,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(qtHandler);
     for (const QString& message : std::exchange(g_heldMessages, {}))
         std::fprintf(stderr, "%s\n", qPrintable(message));
-    // Anything QApplication did not take (a Qt option without its value).
+    // Whatever QApplication did not take is no option of Qt's either.
     if (argc > 1) return usageError(argv[1]);
     QApplication::setDesktopFileName(QStringLiteral("io.github.gorvgorv.GorvGorv"));
     QApplication::setApplicationName(QStringLiteral("GorvGorv"));

@@ -13,7 +13,16 @@ for f in games/gorvgorv games/gorvsim share/gorvgorv/gorvgorv-help.html \
          share/icons/hicolor/scalable/apps/gorvgorv.svg share/icons/hicolor/48x48/apps/gorvgorv.png; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
-desktop-file-validate "$prefix/share/applications/io.github.gorvgorv.GorvGorv.desktop" || fail "desktop-file-validate"
+entry="$prefix/share/applications/io.github.gorvgorv.GorvGorv.desktop"
+# SingleMainWindow came with version 1.5 of the format, after Debian 12's
+# validator (0.26): that one complaint alone is let pass there.
+if ! report=$(desktop-file-validate "$entry" 2>&1); then
+    dpkg --compare-versions "$(dpkg-query -W -f='${Version}' desktop-file-utils)" lt 0.27 &&
+        ! grep -v 'key "SingleMainWindow"' <<<"$report" | grep -q . ||
+        { echo "$report"; fail "desktop-file-validate"; }
+fi
+grep -q '^SingleMainWindow=true$' "$entry" || fail "no SingleMainWindow"
+grep -q '^Keywords\[ja\]=' "$entry" || fail "no Japanese keywords"
 grep -q '^Categories=Game;BoardGame;$' "$prefix/share/applications/io.github.gorvgorv.GorvGorv.desktop" || fail "categories"
 grep -q '^Name\[ja\]=' "$prefix/share/applications/io.github.gorvgorv.GorvGorv.desktop" || fail "no Japanese name"
 grep -q '^Comment\[ja\]=' "$prefix/share/applications/io.github.gorvgorv.GorvGorv.desktop" || fail "no Japanese comment"

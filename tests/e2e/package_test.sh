@@ -7,6 +7,12 @@ version="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# Who makes the package maintains it; without a name cpack says so and stops.
+unset DEBFULLNAME DEBEMAIL
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/nameless" >"$work/cpack.log" 2>&1 &&
+    fail "a package without a maintainer's name was made"
+grep -q DEBEMAIL "$work/cpack.log" || { cat "$work/cpack.log"; fail "cpack does not say how to name the maintainer"; }
+export DEBFULLNAME="GorvGorv package test" DEBEMAIL="package-test@gorvgorv.test"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
 deb="$work/gorvgorv_${version}_$(dpkg --print-architecture).deb"
@@ -26,6 +32,8 @@ for f in /usr/games/gorvgorv /usr/games/gorvsim /usr/share/gorvgorv/gorvgorv-hel
 done
 [ "$(wc -l <"$work/files")" -eq 16 ] || { cat "$work/files"; fail "unexpected files in the package"; }
 
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$DEBFULLNAME <$DEBEMAIL>" ] ||
+    fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6; do
     grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"

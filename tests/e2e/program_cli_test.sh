@@ -6,11 +6,12 @@
 set -u
 program="$1"
 version="$2"
-out=$(mktemp) err=$(mktemp) home=$(mktemp -d)
-trap 'rm -rf "$out" "$err" "$home"' EXIT
-mkdir -m 700 "$home/run"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$home/run"
-unset XDG_DATA_HOME
+work=$(mktemp -d)
+out="$work/out" err="$work/err"
+trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../private_home.sh"
+gorv_private_home "$work"
+home=$HOME
 fail=0
 environment=()
 run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${environment[@]}" "$program" "$@" >"$out" 2>"$err"; }
@@ -40,24 +41,41 @@ grep -q '履歴を読めません' "$err" || { echo "FAIL: a damaged history: $(
 rm "$home/.local/share/GorvGorv/history.sqlite"
 expect 0 1 0 --version
 [ "$(cat "$out")" = "gorvgorv $version" ] || { echo "FAIL: --version says $(cat "$out")"; fail=1; }
-expect 2 0 1 --bogus
-expect 2 0 1 --version extra
-expect 2 0 1 -style
-expect 2 0 1 -platform offscreen extra
+expect 0 6 0 -h
+expect 0 1 0 -style fusion --version
+[ "$(cat "$out")" = "gorvgorv $version" ] || { echo "FAIL: -style fusion --version says $(cat "$out")"; fail=1; }
+# A usage error names the argument that is wrong. What the game does not know
+# is Qt's to take; what Qt leaves is refused.
+for args in "--version extra" "--help --version" "-platform offscreen extra" \
+    "-platform offscreen --bogus" "-platform offscreen -style"; do
+    read -r -a args <<<"$args"
+    expect 2 0 1 "${args[@]}"
+    grep -q "'${args[-1]}'" "$err" || { echo "FAIL: ${args[*]} blames: $(cat "$err")"; fail=1; }
+done
 expect 1 0 1
 grep -q 'ディスプレイがありません' "$err" || { echo "FAIL: no display: $(cat "$err")"; fail=1; }
 # A display that is named but cannot be opened.
-dead=":$((900 + RANDOM % 90))"
+dead=":$(gorv_free_display)"
 for environment in "DISPLAY=$dead" "QT_QPA_PLATFORM=xcb" \
     "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=gorv-no-such-socket"; do
     read -r -a environment <<<"$environment"
     expect 1 0 1
     grep -q 'ディスプレイを開けません' "$err" || { echo "FAIL: ${environment[*]}: $(cat "$err")"; fail=1; }
 done
+# The display or the platform that was tried is the one named, with Qt's list
+# of the platforms it has.
+other=":$(gorv_free_display)"
+environment=("DISPLAY=$other")
+expect 1 0 1 -display "$dead"
+grep -q "（$dead）" "$err" || { echo "FAIL: -display $dead with DISPLAY=$other: $(cat "$err")"; fail=1; }
+environment=("QT_QPA_PLATFORM=gorv-no-such-platform")
+expect 1 0 1
+grep -q 'gorv-no-such-platform.*offscreen' "$err" || { echo "FAIL: an unknown platform: $(cat "$err")"; fail=1; }
 environment=()
 # Qt's own options start the game (ended here by the timeout) without a word.
-run -platform offscreen -style Fusion -session gorv-test-session &
-pid=$!
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" -platform offscreen -style Fusion \
+    -session gorv-test-session >"$out" 2>"$err" &
+pid=$! # the program itself, not a subshell around it
 sleep 3
 if kill -0 $pid 2>/dev/null; then
     kill $pid; wait $pid 2>/dev/null

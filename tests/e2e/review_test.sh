@@ -8,7 +8,6 @@ program="$1"
 here="$(dirname "$0")"
 . "$here/wm.sh"
 start_atspi
-export XDG_DATA_HOME="$work/home/.local/share"
 history_file="$XDG_DATA_HOME/GorvGorv/history.sqlite"
 start_game() {
     QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >>"$work/game.log" 2>&1 &

@@ -22,9 +22,9 @@ xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+source "$(dirname "${BASH_SOURCE[0]}")/../private_home.sh"
+gorv_private_home "$work"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 if [ "${GORV_WM:-openbox}" = openbox ]; then
     openbox >"$work/wm.log" 2>&1 &
     wm=$!

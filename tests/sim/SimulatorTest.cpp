@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <set>
 
 using namespace gorv;
@@ -51,6 +52,59 @@ TEST(SimArguments, GoodAndBad) {
         ASSERT_TRUE(std::holds_alternative<std::string>(r)) << args[0];
         EXPECT_NE(std::get<std::string>(r).find(args[0]), std::string::npos)
             << "the message names the argument: " << std::get<std::string>(r);
+    }
+}
+
+// Unknown options are named as they were given, dashes and all, whatever
+// their shape; random argument lists are answered, never thrown out of.
+TEST(SimArguments, AnyArgumentListIsAnsweredAndUnknownOnesAreNamedAsGiven) {
+    for (const char* given : {"---", "--", "-=", "--=x", "---x", "-x"}) {
+        const auto r = parseArguments({"--games", "5", given, "-y"});
+        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << given;
+        const std::string& why = std::get<std::string>(r);
+        if (std::string_view(given) != "--") {
+            EXPECT_NE(why.find("'" + std::string(given) + "'"), std::string::npos) << why;
+        }
+    }
+    const std::vector<std::string> words = {"",
+                                            "-",
+                                            "--",
+                                            "---",
+                                            "=",
+                                            "-=",
+                                            "--=",
+                                            "--games",
+                                            "--games=",
+                                            "--games=5",
+                                            "5",
+                                            "-h",
+                                            "--help",
+                                            "--store",
+                                            "--store=",
+                                            "--trace",
+                                            "-",
+                                            "--level",
+                                            "all",
+                                            "x",
+                                            "--lines=all",
+                                            "--jobs",
+                                            "0",
+                                            "-games",
+                                            "--seed=-1",
+                                            "\xff",
+                                            "--json",
+                                            "--version",
+                                            "-\xe3\x81\x82"};
+    std::mt19937 draw(20261220);
+    for (int run = 0; run < 2000; ++run) {
+        std::vector<std::string> args(draw() % 6);
+        for (std::string& arg : args)
+            arg = words[draw() % words.size()];
+        const auto r = parseArguments(args);
+        if (const auto* why = std::get_if<std::string>(&r)) {
+            EXPECT_EQ(why->find('\n'), std::string::npos) << *why;
+            EXPECT_TRUE(why->starts_with("gorvsim: ")) << *why;
+        }
     }
 }
 

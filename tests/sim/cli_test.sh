@@ -7,11 +7,16 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail=0
 
-bad() {
-    local out="$dir/out" err="$dir/err" status
+# A usage error is status 2; a file that cannot be opened or written, status 1;
+# either is one line that says why, and nothing run.
+bad() { refused 2 "$@"; }
+unusable() { refused 1 "$@"; }
+refused() {
+    local want=$1 out="$dir/out" err="$dir/err" status
+    shift
     "$sim" "$@" >"$out" 2>"$err"
     status=$?
-    if [ "$status" -ne 2 ] || [ -s "$out" ] || [ "$(wc -l <"$err")" -ne 1 ]; then
+    if [ "$status" -ne "$want" ] || [ -s "$out" ] || [ "$(wc -l <"$err")" -ne 1 ]; then
         echo "FAIL: gorvsim $* -> status $status, stdout $(wc -c <"$out") bytes, stderr:"
         cat "$err"
         fail=1
@@ -29,18 +34,19 @@ bad --lines 0
 bad --seed abc
 bad --player smart
 bad --trace
-bad --games 10 --trace "$dir/no/such/folder/t.jsonl"
+unusable --games 10 --trace "$dir/no/such/folder/t.jsonl"
 bad --trace "$dir/t.jsonl" --lines 9
-bad --store "$dir/no/such/folder/x.ini"
+unusable --store "$dir/no/such/folder/x.ini"
+grep -q "does not exist" "$dir/err" || { echo "FAIL: a missing folder is not said: $(cat "$dir/err")"; fail=1; }
 bad --store
 bad --store "$dir/x.ini" --games 0
 # Only a regular file (or a new one) is a store; the same file cannot be both.
 mkfifo "$dir/fifo"
 ln -s /dev/null "$dir/null-link"
-bad --games 5 --store /dev/null
-bad --games 5 --store "$dir/null-link"
-bad --games 5 --store "$dir/fifo"
-bad --games 5 --store "$dir"
+unusable --games 5 --store /dev/null
+unusable --games 5 --store "$dir/null-link"
+unusable --games 5 --store "$dir/fifo"
+unusable --games 5 --store "$dir"
 [ -c /dev/null ] && [ -p "$dir/fifo" ] && [ -L "$dir/null-link" ] ||
     { echo "FAIL: a --store that is no regular file was touched"; fail=1; }
 bad --games 5 --trace "$dir/x.ini" --store "$dir/x.ini"
@@ -55,7 +61,13 @@ cmp -s "$dir/linked.ini" "$dir/linked.before" || { echo "FAIL: a store hard-link
 [ $? -eq 2 ] && [ ! -s "$dir/results.txt" ] ||
     { echo "FAIL: --store /dev/stdout >file: $(cat "$dir/err")"; fail=1; }
 # A trace that cannot take its first line: nothing run, nothing stored.
-[ -w /dev/full ] && bad --games 5 --trace /dev/full --store "$dir/x.ini"
+[ -w /dev/full ] && unusable --games 5 --trace /dev/full --store "$dir/x.ini"
+if [ -w /dev/full ]; then
+    "$sim" --games 5 --trace - --store "$dir/x.ini" >/dev/full 2>"$dir/err"
+    status=$?
+    [ $status -eq 1 ] && [ "$(wc -l <"$dir/err")" -eq 1 ] ||
+        { echo "FAIL: --trace - >/dev/full -> status $status: $(cat "$dir/err")"; fail=1; }
+fi
 [ -e "$dir/x.ini" ] && { echo "FAIL: a store was written for bad arguments"; fail=1; }
 [ -e "$dir/t.jsonl" ] && { echo "FAIL: a trace was written for bad arguments"; fail=1; }
 
@@ -87,6 +99,9 @@ grep -q '^hard ' "$dir/b" || { echo "FAIL: with --trace - the results are not on
 "$sim" -h >"$dir/a" 2>&1 && grep -q -- '--games' "$dir/a" || { echo "FAIL: -h"; fail=1; }
 bad --games 5 -- extra
 bad --games=
+for args in "'' --bogus" --- "--games 5 --- -x" "--store '' -x"; do
+    eval "bad $args"
+done
 for args in --bogus "--games 66666666667" "--jobs 1025"; do
     "$sim" $args >/dev/null 2>"$dir/err"
     grep -q -- '--help' "$dir/err" || { echo "FAIL: $args gives no hint of --help: $(cat "$dir/err")"; fail=1; }
