@@ -6,6 +6,7 @@
 #include "history/History.h"
 #include "sim/Simulator.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -78,6 +79,18 @@ int main(int argc, char** argv) {
     t0 = Clock::now();
     const std::string trace = history::historyTrace(back);
     const double tracing = seconds(t0);
+    // The way back in: the JSON Lines read and imported into an empty history.
+    t0 = Clock::now();
+    QByteArray bytes = QByteArray::fromStdString(trace);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    std::vector<long long> refused;
+    const std::vector<history::TracedGame> traced = history::readTrace(buffer, refused);
+    const double parsing = seconds(t0);
+    t0 = Clock::now();
+    history::History imported(dir.filePath(QStringLiteral("imported.sqlite")));
+    const history::ImportResult result = imported.import(traced, QDateTime::currentDateTimeUtc());
+    const double importing = seconds(t0);
     std::printf("history of %d games (%zu read back), %.0f KiB on disk\n", games, back.size(),
                 static_cast<double>(QFileInfo(path).size() + QFileInfo(path + "-wal").size()) /
                     1024);
@@ -86,5 +99,9 @@ int main(int argc, char** argv) {
     std::printf("read the whole history back: %.3f s (%.1f us a game)\n", reading,
                 reading * 1e6 / games);
     std::printf("write it as JSON Lines:      %.3f s (%zu bytes)\n", tracing, trace.size());
-    return back.size() == records.size() ? 0 : 1;
+    std::printf("import it into an empty history: read %.3f s, write %.3f s: %.0f games/s "
+                "(%lld added, %zu refused)\n",
+                parsing, importing, static_cast<double>(games) / (parsing + importing),
+                result.added, refused.size());
+    return back.size() == records.size() && result.added == games ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 # so a Wayland session runs natively, its SQLite driver for the history and its
 # charts), Qt's translations and the IPA fonts.
 GORV_BUILD_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland qt6-translations-l10n \
-libqt6sql6-sqlite qt6-charts-dev \
+libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev \
 fonts-ipafont-gothic fonts-ipafont-mincho"
 # What the tests add: GoogleTest, a display of their own under a real window
 # manager, X tools to drive and measure it, weston for a Wayland session,

@@ -5,20 +5,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <map>
+#include <sqlite3.h>
+#include <string_view>
 
 namespace gorv::history {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 2: the index that finds a game by its start (an import's "already there").
+constexpr int kSchemaVersion = 2;
 
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS games("
@@ -31,19 +38,11 @@ const char* const kSchema[] = {
     " game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE, step INTEGER NOT NULL,"
     " rebuild INTEGER NOT NULL, by_computer INTEGER NOT NULL, number INTEGER NOT NULL,"
     " count INTEGER NOT NULL, plan TEXT NOT NULL, computer TEXT," // a rebuild's card
-    " computer_marks INTEGER NOT NULL, PRIMARY KEY(game, step))",
+    " computer_marks INTEGER NOT NULL, PRIMARY KEY(game, step)) WITHOUT ROWID",
+    "CREATE INDEX IF NOT EXISTS games_by_start ON games(player, computer)",
 };
 
-QString cardText(const CardNumbers& card) {
-    QString text;
-    for (std::size_t i = 0; i < card.size(); ++i) {
-        if (i) text += u',';
-        text += QString::number(card[i]);
-    }
-    return text;
-}
-
-// A card written by cardText; none unless it holds every number 1..25 once.
+// A card as the file holds it (see cardChars); none unless it holds every number 1..25 once.
 std::optional<CardNumbers> cardOf(const QString& text) {
     const QStringList parts = text.split(u',');
     if (parts.size() != 25) return std::nullopt;
@@ -59,33 +58,61 @@ std::optional<CardNumbers> cardOf(const QString& text) {
     return card;
 }
 
-// A record read back is shown and replayed: it must be a game the rules could
-// have played, ending in the verdict it names.
-bool sound(const GameRecord& r) {
-    if (!levelInfo(r.level) || r.lines < 1 || r.lines > 5) return false;
-    std::uint32_t called = 0;
-    std::int16_t count = 0;
-    for (const GameRecord::Step& s : r.steps) {
-        if (s.rebuild) {
-            if (s.count != count || s.computerMarks >> 25) return false;
-            continue;
-        }
-        if (s.number < 1 || s.number > 25 || (called >> s.number & 1u) || s.count != count + 1)
-            return false;
-        called |= 1u << s.number;
-        count = s.count;
-    }
-    Board end = positionAfter(r, r.steps.size());
-    const std::int16_t p = Cnt_Line(end, kCountPlayer);
-    const std::int16_t c = Cnt_Line(end, kCountComputer);
-    return p == r.playerLines && c == r.computerLines && r.status != kUndecided &&
-           decideResult(p, c, r.lines) == r.status &&
-           end.numbers(Card::Computer) == r.computerAtEnd;
-}
-
 QString nextConnection() {
     static std::atomic<int> n{0};
     return QStringLiteral("gorv-history-%1").arg(++n);
+}
+
+// By SQLite's result code (its primary part).
+Failure failureOf(int code) {
+    switch (code & 0xff) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return Failure::Busy;
+    case 13: // SQLITE_FULL
+        return Failure::Full;
+    case 10: // SQLITE_IOERR: a write refused (past a size limit, say), a sync that failed
+        return Failure::WriteFailed;
+    case 3:  // SQLITE_PERM
+    case 8:  // SQLITE_READONLY
+    case 23: // SQLITE_AUTH
+        return Failure::ReadOnly;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return Failure::Damaged;
+    default:
+        return Failure::Unusable;
+    }
+}
+
+// As Qt's driver passes it on (its extended code, as text).
+Failure failureOf(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? failureOf(code) : Failure::Unusable;
+}
+
+// A number of a row as the rules hold it; a value outside 16 bits makes the
+// game unsound, as a wrap would hide.
+std::int16_t small(const QVariant& v, bool& whole) {
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<std::int16_t>::min() ||
+        n > std::numeric_limits<std::int16_t>::max()) {
+        whole = false;
+        return 0;
+    }
+    return static_cast<std::int16_t>(n);
+}
+
+std::uint32_t bitsOf(const QVariant& v, bool& whole) {
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok || n < 0 || n >= (1LL << 25)) {
+        whole = false;
+        return 0;
+    }
+    return static_cast<std::uint32_t>(n);
 }
 
 } // namespace
@@ -98,64 +125,117 @@ QString History::defaultPath() {
 History::History(const QString& path, Mode mode) : path_(path), mode_(mode) {}
 
 History::~History() {
+    if (mode_ == Mode::Write) keepWaiting(); // End: the last try before the next start
+    disconnect();
+}
+
+void History::disconnect() const {
     if (connection_.isEmpty()) return;
     QSqlDatabase::database(connection_, false).close();
     QSqlDatabase::removeDatabase(connection_);
+    connection_.clear();
+    writable_ = false;
 }
 
-// The file opened lazily, at the first game or the first look: the game's start
-// does not wait for it.
-bool History::open() {
-    if (!connection_.isEmpty()) {
-        if (QSqlDatabase::database(connection_, false).isOpen()) return true;
-        QSqlDatabase::removeDatabase(connection_);
-        connection_.clear();
-    }
-    if (mode_ == Mode::Read && !QFileInfo::exists(path_)) return false;
-    if (mode_ == Mode::Write && !QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
+// A connection to the file; nothing is read yet. For reading alone it is
+// opened read-only, and a file in a folder that cannot be written (where
+// SQLite cannot make the WAL's shared memory) as immutable.
+bool History::connect(bool forWriting) const {
+    if (!connection_.isEmpty()) return true;
     connection_ = nextConnection();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(path_);
+    const bool readOnly = mode_ == Mode::Read || !forWriting;
+    const QFileInfo folder(QFileInfo(path_).absolutePath());
+    const bool immutable =
+        readOnly && !folder.isWritable() && !QFileInfo::exists(path_ + QStringLiteral("-shm"));
+    if (immutable) {
+        QUrl url = QUrl::fromLocalFile(path_);
+        url.setQuery(QStringLiteral("immutable=1"));
+        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    } else {
+        db.setDatabaseName(path_);
+    }
     // Another copy of the program may be reading (or, briefly, writing): wait
     // for it a little rather than fail at once.
-    db.setConnectOptions(mode_ == Mode::Read
-                             ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
-                             : QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
-    if (!db.open()) {
-        readError_ = db.lastError().text();
-        return false;
+    QString options = readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
+                               : QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000");
+    if (immutable) options += QStringLiteral(";QSQLITE_OPEN_URI");
+    db.setConnectOptions(options);
+    if (db.open()) return true;
+    readError_ = failureOf(db.lastError());
+    readErrorText_ = db.lastError().text();
+    disconnect();
+    return false;
+}
+
+Failure History::fail(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return fail(ok ? code : SQLITE_ERROR);
+}
+
+// What a failed statement says of the file. Only SQLite's word, or a failed
+// check after an error it does not explain, makes it damaged.
+Failure History::fail(int code) {
+    Failure failure = failureOf(code);
+    const QFileInfo file(path_);
+    // SQLite says it cannot open what it needs (the WAL's shared memory, say):
+    // in a folder that cannot be written, that is why.
+    if (failure == Failure::Unusable &&
+        (!QFileInfo(file.absolutePath()).isWritable() || (file.exists() && !file.isWritable())))
+        return Failure::ReadOnly;
+    if (failure == Failure::Unusable && !connection_.isEmpty()) {
+        QSqlQuery check(QSqlDatabase::database(connection_, false));
+        if (check.exec(QStringLiteral("PRAGMA quick_check"))) {
+            if (check.next() && check.value(0).toString() != QLatin1String("ok"))
+                failure = Failure::Damaged;
+        } else if (failureOf(check.lastError()) == Failure::Damaged) {
+            failure = Failure::Damaged;
+        }
     }
+    return failure;
+}
+
+// Ready to take games: WAL, FULL sync and the tables, created where missing.
+// Only what is missing is written, so that a file another program holds is
+// not taken for a damaged one.
+Failure History::prepareForWriting() {
+    if (writable_) return Failure::None;
+    const QFileInfo file(path_);
+    if (file.exists() && !file.isFile()) return Failure::NotAFile;
+    if (!QDir().mkpath(file.absolutePath())) return Failure::ReadOnly;
+    if (!connection_.isEmpty() && mode_ == Mode::Write) disconnect(); // a reader's connection
+    if (!connect(true)) return readError_;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
-    // A file that is no database, or a damaged one, fails here.
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() ||
-        q.value(0).toString() != QLatin1String("ok")) {
-        readError_ =
-            q.lastError().isValid() ? q.lastError().text() : QStringLiteral("the file is damaged");
-        db.close();
-        return false;
-    }
-    if (mode_ == Mode::Read) return true;
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return fail(q.lastError());
+    const int version = q.value(0).toInt();
+    if (version > kSchemaVersion) return Failure::Unusable; // a later program's: left alone
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next()) return fail(q.lastError());
     // WAL lets a reader and the writer work at once; FULL puts each game on
     // disk before its transaction returns.
-    bool ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
-              q.exec(QStringLiteral("PRAGMA synchronous=FULL")) &&
-              q.exec(QStringLiteral("PRAGMA foreign_keys=ON")) &&
-              q.exec(QStringLiteral("PRAGMA user_version")) && q.next();
-    const int version = ok ? q.value(0).toInt() : -1;
-    ok = ok && (version == 0 || version == kSchemaVersion);
-    for (const char* statement : kSchema)
-        ok = ok && q.exec(QString::fromLatin1(statement));
-    ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
-    if (!ok) db.close();
-    return ok;
+    if (q.value(0).toString() != QLatin1String("wal") &&
+        (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()))
+        return fail(q.lastError());
+    if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+        !q.exec(QStringLiteral("PRAGMA foreign_keys=ON")))
+        return fail(q.lastError());
+    if (version < kSchemaVersion) {
+        QSqlQuery transaction(db);
+        if (!transaction.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return fail(transaction.lastError());
+        bool ok = true;
+        for (const char* statement : kSchema)
+            ok = ok && q.exec(QString::fromLatin1(statement));
+        ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
+        if (const Failure f = finish(transaction, ok, q.lastError()); f != Failure::None) return f;
+    }
+    writable_ = true;
+    return Failure::None;
 }
 
 bool History::moveAside() {
-    if (!connection_.isEmpty()) {
-        QSqlDatabase::database(connection_, false).close();
-        QSqlDatabase::removeDatabase(connection_);
-        connection_.clear();
-    }
+    disconnect();
     if (!QFileInfo::exists(path_)) return true;
     const QString aside = corruptCopyName(path_);
     if (!QFile::rename(path_, aside)) return false;
@@ -163,72 +243,307 @@ bool History::moveAside() {
     for (const char* suffix : {"-wal", "-shm"})
         if (QFileInfo::exists(path_ + QLatin1String(suffix)))
             QFile::rename(path_ + QLatin1String(suffix), aside + QLatin1String(suffix));
-    problem_ = {Problem::Kind::MovedAside, aside};
+    problem_.aside = aside;
     return true;
 }
 
-bool History::openFresh() {
-    if (open()) return true;
-    if (moveAside() && open()) return true;
-    problem_ = {Problem::Kind::Unwritable, problem_.aside};
+namespace {
+
+// A statement on SQLite itself: the games are written through its own calls,
+// since Qt's binding costs more than the insert (an import writes tens of
+// thousands of games a second). Prepared once for a whole transaction.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        code_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(s_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    int code() const { return code_; }
+    Statement& bind(int at, long long n) {
+        if (code_ == SQLITE_OK) code_ = sqlite3_bind_int64(s_, at, n);
+        return *this;
+    }
+    Statement& bind(int at, std::string_view text) {
+        if (code_ == SQLITE_OK)
+            code_ = sqlite3_bind_text(s_, at, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& null(int at) {
+        if (code_ == SQLITE_OK) code_ = sqlite3_bind_null(s_, at);
+        return *this;
+    }
+    // One step: true for a row; code() says whether it went well.
+    bool step() {
+        if (code_ != SQLITE_OK) return false;
+        const int r = sqlite3_step(s_);
+        if (r == SQLITE_ROW) return true;
+        code_ = r == SQLITE_DONE ? SQLITE_OK : r;
+        return false;
+    }
+    bool run() {
+        step();
+        reset();
+        return code_ == SQLITE_OK;
+    }
+    void reset() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    long long column(int at) const { return sqlite3_column_int64(s_, at); }
+
+  private:
+    sqlite3_stmt* s_ = nullptr;
+    int code_ = SQLITE_OK;
+};
+
+// A card as the file holds it: its numbers joined by commas.
+std::string_view cardChars(const CardNumbers& card, char (&out)[80]) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < card.size(); ++i) {
+        if (i) out[n++] = ',';
+        const int v = card[i];
+        if (v >= 10) out[n++] = static_cast<char>('0' + v / 10 % 10);
+        out[n++] = static_cast<char>('0' + (v < 0 ? 0 : v % 10));
+    }
+    return {out, n};
+}
+
+} // namespace
+
+sqlite3* History::handle() const {
+    const QVariant v = QSqlDatabase::database(connection_, false).driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// Writes the games in one transaction, each that the file does not hold yet
+// (the same start, cards and calls); their ids are set.
+Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
+    sqlite3* db = handle();
+    if (!db) return Failure::Unusable;
+    // IMMEDIATE: the write lock is waited for here, not at the first insert.
+    if (const int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        code != SQLITE_OK)
+        return fail(code);
+    Statement find(db, "SELECT id FROM games WHERE player = ? AND computer = ? AND level = ?"
+                       " AND lines = ? AND hard_turn = ?");
+    Statement steps(db, "SELECT rebuild, by_computer, number, count FROM steps WHERE game = ?"
+                        " ORDER BY step");
+    Statement game(db, "INSERT INTO games(played, level, lines, hard_turn, player, computer,"
+                       " status, player_lines, computer_lines, computer_at_end,"
+                       " computer_marks_at_end, calls) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+    Statement step(db, "INSERT INTO steps(game, step, rebuild, by_computer, number, count, plan,"
+                       " computer, computer_marks) VALUES(?,?,?,?,?,?,?,?,?)");
+    int code = SQLITE_OK;
+    for (const Statement* s : {&find, &steps, &game, &step})
+        if (code == SQLITE_OK) code = s->code();
+    char player[80], computer[80], other[80];
+    auto present = [&](const GameRecord& r) -> std::optional<qint64> {
+        find.bind(1, cardChars(r.player, player))
+            .bind(2, cardChars(r.computer, computer))
+            .bind(3, r.level)
+            .bind(4, r.lines)
+            .bind(5, r.hardTurn);
+        std::vector<qint64> candidates;
+        while (find.step())
+            candidates.push_back(find.column(0));
+        find.reset();
+        if ((code = find.code()) != SQLITE_OK) return std::nullopt;
+        for (const qint64 id : candidates) {
+            steps.bind(1, id);
+            std::size_t i = 0;
+            bool same = true;
+            for (; steps.step(); ++i)
+                same = same && i < r.steps.size() && (steps.column(0) != 0) == r.steps[i].rebuild &&
+                       (steps.column(1) != 0) == r.steps[i].byComputer &&
+                       steps.column(2) == r.steps[i].number && steps.column(3) == r.steps[i].count;
+            steps.reset();
+            if ((code = steps.code()) != SQLITE_OK) return std::nullopt;
+            if (same && i == r.steps.size()) return id;
+        }
+        return std::nullopt;
+    };
+    for (PlayedGame* g : games) {
+        if (code != SQLITE_OK) break;
+        const GameRecord& r = g->record;
+        if (const auto id = present(r)) {
+            g->id = *id;
+            if (counted) ++counted->present;
+            continue;
+        }
+        if (code != SQLITE_OK) break;
+        const QByteArray played = g->played.toUTC().toString(Qt::ISODate).toLatin1();
+        game.bind(1, std::string_view(played.constData(), std::size_t(played.size())))
+            .bind(2, r.level)
+            .bind(3, r.lines)
+            .bind(4, r.hardTurn)
+            .bind(5, cardChars(r.player, player))
+            .bind(6, cardChars(r.computer, computer))
+            .bind(7, r.status)
+            .bind(8, r.playerLines)
+            .bind(9, r.computerLines)
+            .bind(10, cardChars(r.computerAtEnd, other))
+            .bind(11, r.computerMarksAtEnd)
+            .bind(12, static_cast<long long>(r.calls()));
+        if (!game.run()) {
+            code = game.code();
+            break;
+        }
+        g->id = sqlite3_last_insert_rowid(db);
+        for (std::size_t i = 0; code == SQLITE_OK && i < r.steps.size(); ++i) {
+            const GameRecord::Step& s = r.steps[i];
+            char plan[32];
+            const int n =
+                std::snprintf(plan, sizeof plan, "%d,%d,%d", s.plan.P1, s.plan.P2, s.plan.P3);
+            step.bind(1, g->id)
+                .bind(2, static_cast<long long>(i))
+                .bind(3, s.rebuild ? 1 : 0)
+                .bind(4, s.byComputer ? 1 : 0)
+                .bind(5, s.number)
+                .bind(6, s.count)
+                .bind(7, std::string_view(plan, std::size_t(std::clamp(n, 0, 31))));
+            if (s.rebuild)
+                step.bind(8, cardChars(s.computer, other));
+            else
+                step.null(8);
+            step.bind(9, s.computerMarks);
+            if (!step.run()) code = step.code();
+        }
+        if (code == SQLITE_OK && counted) ++counted->added;
+    }
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return Failure::None;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return fail(code);
+}
+
+// Commits what went well, or rolls back; SQLite's reason either way.
+Failure History::finish(QSqlQuery& transaction, bool ok, QSqlError error) {
+    if (ok && transaction.exec(QStringLiteral("COMMIT"))) return Failure::None;
+    if (ok) error = transaction.lastError();
+    transaction.exec(QStringLiteral("ROLLBACK"));
+    return fail(error);
+}
+
+// The games decided while the file could not take them, kept beside it.
+void History::loadWaiting() {
+    if (waitingLoaded_) return;
+    waitingLoaded_ = true;
+    QFile file(waitingPath());
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return;
+    std::vector<long long> refused;
+    std::vector<PlayedGame> waiting;
+    for (TracedGame& g : readTrace(file, refused))
+        waiting.push_back(std::move(g.game));
+    waiting_.insert(waiting_.begin(), waiting.begin(), waiting.end());
+}
+
+void History::saveWaiting() {
+    std::string text;
+    for (const PlayedGame& g : waiting_)
+        appendTrace(g.record, 0, text, g.played.toUTC().toString(Qt::ISODate).toStdString());
+    // Whole or not at all: a full disk leaves the last copy, and memory holds the rest.
+    QSaveFile file(waitingPath());
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(text.data(), qint64(text.size())) == qint64(text.size()))
+        file.commit();
+}
+
+bool History::keepWaiting() {
+    if (mode_ != Mode::Write) return false;
+    loadWaiting();
+    if (waiting_.empty()) return true;
+    std::vector<PlayedGame*> games;
+    for (PlayedGame& g : waiting_)
+        games.push_back(&g);
+    Failure failure = prepareForWriting();
+    if (failure == Failure::None) failure = write(games, nullptr);
+    // Damaged: kept aside as it is, and the games go into a new file.
+    if (failure == Failure::Damaged && moveAside()) {
+        failure = prepareForWriting();
+        if (failure == Failure::None) failure = write(games, nullptr);
+    }
+    if (failure == Failure::None) {
+        lastKept_ = waiting_.back().id;
+        waiting_.clear();
+        QFile::remove(waitingPath());
+        problem_.waiting = 0;
+        problem_.why = Failure::None;
+        return true;
+    }
+    problem_.waiting = static_cast<int>(waiting_.size());
+    problem_.why = failure;
+    saveWaiting();
     return false;
 }
 
 std::optional<qint64> History::add(const GameRecord& r, const QDateTime& played) {
     if (mode_ != Mode::Write) return std::nullopt;
-    auto write = [&]() -> std::optional<qint64> {
-        QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        if (!db.transaction()) return std::nullopt;
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO games(played, level, lines, hard_turn, player, computer, status,"
-            " player_lines, computer_lines, computer_at_end, computer_marks_at_end, calls)"
-            " VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"));
-        for (const QVariant& v :
-             {QVariant(played.toUTC().toString(Qt::ISODate)), QVariant(r.level), QVariant(r.lines),
-              QVariant(r.hardTurn), QVariant(cardText(r.player)), QVariant(cardText(r.computer)),
-              QVariant(r.status), QVariant(r.playerLines), QVariant(r.computerLines),
-              QVariant(cardText(r.computerAtEnd)), QVariant(r.computerMarksAtEnd),
-              QVariant(static_cast<qulonglong>(r.calls()))})
-            q.addBindValue(v);
-        bool ok = q.exec();
-        const qint64 id = q.lastInsertId().toLongLong();
-        q.prepare(QStringLiteral("INSERT INTO steps(game, step, rebuild, by_computer, number,"
-                                 " count, plan, computer, computer_marks)"
-                                 " VALUES(?,?,?,?,?,?,?,?,?)"));
-        for (std::size_t i = 0; ok && i < r.steps.size(); ++i) {
-            const GameRecord::Step& s = r.steps[i];
-            for (const QVariant& v :
-                 {QVariant(id), QVariant(static_cast<qulonglong>(i)), QVariant(s.rebuild ? 1 : 0),
-                  QVariant(s.byComputer ? 1 : 0), QVariant(s.number), QVariant(s.count),
-                  QVariant(QStringLiteral("%1,%2,%3").arg(s.plan.P1).arg(s.plan.P2).arg(s.plan.P3)),
-                  s.rebuild ? QVariant(cardText(s.computer)) : QVariant(),
-                  QVariant(s.computerMarks)})
-                q.addBindValue(v);
-            ok = q.exec();
+    loadWaiting();
+    waiting_.push_back({0, played, r});
+    if (!keepWaiting()) return std::nullopt;
+    return lastKept_;
+}
+
+ImportResult History::import(const std::vector<TracedGame>& traced, const QDateTime& now) {
+    ImportResult result;
+    if (mode_ != Mode::Write) return result;
+    if (const Failure f = prepareForWriting(); f != Failure::None) {
+        result.failure = f;
+        return result;
+    }
+    // In batches: one transaction each, so that a long import is not one
+    // lock held for its whole time.
+    constexpr std::size_t kBatch = 2000;
+    for (std::size_t from = 0; from < traced.size(); from += kBatch) {
+        std::vector<PlayedGame> batch;
+        for (std::size_t i = from; i < std::min(traced.size(), from + kBatch); ++i) {
+            batch.push_back(traced[i].game);
+            if (!traced[i].timed) batch.back().played = now;
         }
-        if (ok && db.commit()) return id;
-        db.rollback();
-        return std::nullopt;
-    };
-    if (!openFresh()) return std::nullopt;
-    if (const auto id = write()) return id;
-    // Damaged since it was opened, locked by another program, or read-only:
-    // kept aside, and the game goes into a new file.
-    if (moveAside() && open())
-        if (const auto id = write()) return id;
-    problem_ = {Problem::Kind::Unwritable, problem_.aside};
-    return std::nullopt;
+        std::vector<PlayedGame*> games;
+        for (PlayedGame& g : batch)
+            games.push_back(&g);
+        ImportResult counted;
+        if (const Failure f = write(games, &counted); f != Failure::None) {
+            result.failure = f;
+            return result;
+        }
+        result.added += counted.added;
+        result.present += counted.present;
+    }
+    return result;
 }
 
 std::vector<PlayedGame> History::select(const QString& where, qint64 id) const {
     std::vector<PlayedGame> games;
-    auto* self = const_cast<History*>(this);
-    if (!(mode_ == Mode::Write ? self->openFresh() : self->open())) return games;
+    readError_ = Failure::None;
+    readErrorText_.clear();
+    const QFileInfo file(path_);
+    if (!file.exists()) return games;
+    if (!file.isFile()) {
+        // A fifo would block the open for good.
+        readError_ = Failure::NotAFile;
+        return games;
+    }
+    if (!connect(false)) return games;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    auto failed = [&](const QSqlQuery& q) {
+        readError_ = failureOf(q.lastError());
+        readErrorText_ = q.lastError().text();
+        return games;
+    };
+    QSqlQuery q(db);
+    // An empty file, or one without the tables, holds no game yet.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                               " AND name IN ('games', 'steps')")) ||
+        !q.next())
+        return failed(q);
+    if (q.value(0).toInt() < 2) return games;
     // One read transaction: a game written meanwhile is seen whole or not at all.
     db.transaction();
-    QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT id, played, level, lines, hard_turn, player, computer, status,"
                              " player_lines, computer_lines, computer_at_end, computer_marks_at_end"
                              " FROM games ") +
@@ -236,68 +551,69 @@ std::vector<PlayedGame> History::select(const QString& where, qint64 id) const {
     if (!where.isEmpty()) q.addBindValue(id);
     std::map<qint64, std::size_t> at;
     std::vector<bool> whole;
-    if (q.exec()) {
-        while (q.next()) {
-            PlayedGame g;
-            g.id = q.value(0).toLongLong();
-            g.played = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
-            GameRecord& r = g.record;
-            r.level = static_cast<std::int16_t>(q.value(2).toInt());
-            r.lines = static_cast<std::int16_t>(q.value(3).toInt());
-            r.hardTurn = static_cast<std::int16_t>(q.value(4).toInt());
-            const auto player = cardOf(q.value(5).toString());
-            const auto computer = cardOf(q.value(6).toString());
-            r.status = static_cast<std::int16_t>(q.value(7).toInt());
-            r.playerLines = static_cast<std::int16_t>(q.value(8).toInt());
-            r.computerLines = static_cast<std::int16_t>(q.value(9).toInt());
-            const auto atEnd = cardOf(q.value(10).toString());
-            r.computerMarksAtEnd = q.value(11).toUInt();
-            if (player) r.player = *player;
-            if (computer) r.computer = *computer;
-            if (atEnd) r.computerAtEnd = *atEnd;
-            at[g.id] = games.size();
-            whole.push_back(player && computer && atEnd && g.played.isValid());
-            games.push_back(std::move(g));
-        }
-    } else {
-        readError_ = q.lastError().text();
+    if (!q.exec()) {
+        db.commit();
+        return failed(q);
+    }
+    while (q.next()) {
+        PlayedGame g;
+        bool ok = true;
+        g.id = q.value(0).toLongLong();
+        g.played = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
+        GameRecord& r = g.record;
+        r.level = small(q.value(2), ok);
+        r.lines = small(q.value(3), ok);
+        r.hardTurn = small(q.value(4), ok);
+        const auto player = cardOf(q.value(5).toString());
+        const auto computer = cardOf(q.value(6).toString());
+        r.status = small(q.value(7), ok);
+        r.playerLines = small(q.value(8), ok);
+        r.computerLines = small(q.value(9), ok);
+        const auto atEnd = cardOf(q.value(10).toString());
+        r.computerMarksAtEnd = bitsOf(q.value(11), ok);
+        if (player) r.player = *player;
+        if (computer) r.computer = *computer;
+        if (atEnd) r.computerAtEnd = *atEnd;
+        at[g.id] = games.size();
+        whole.push_back(ok && player && computer && atEnd && g.played.isValid());
+        games.push_back(std::move(g));
     }
     q.prepare(QStringLiteral("SELECT game, rebuild, by_computer, number, count, plan, computer,"
                              " computer_marks FROM steps ") +
               (where.isEmpty() ? QString() : QStringLiteral("WHERE game = ?")) +
               QStringLiteral(" ORDER BY game, step"));
     if (!where.isEmpty()) q.addBindValue(id);
-    if (q.exec()) {
-        while (q.next()) {
-            const auto found = at.find(q.value(0).toLongLong());
-            if (found == at.end()) continue;
-            GameRecord::Step s;
-            s.rebuild = q.value(1).toInt() != 0;
-            s.byComputer = q.value(2).toInt() != 0;
-            s.number = static_cast<std::int16_t>(q.value(3).toInt());
-            s.count = static_cast<std::int16_t>(q.value(4).toInt());
-            const QStringList plan = q.value(5).toString().split(u',');
-            if (plan.size() == 3)
-                s.plan = {static_cast<std::int16_t>(plan[0].toInt()),
-                          static_cast<std::int16_t>(plan[1].toInt()),
-                          static_cast<std::int16_t>(plan[2].toInt())};
-            if (s.rebuild) {
-                const auto card = cardOf(q.value(6).toString());
-                if (card)
-                    s.computer = *card;
-                else
-                    whole[found->second] = false;
-            }
-            s.computerMarks = q.value(7).toUInt();
-            games[found->second].record.steps.push_back(s);
+    if (!q.exec()) {
+        db.commit();
+        games.clear();
+        return failed(q);
+    }
+    while (q.next()) {
+        const auto found = at.find(q.value(0).toLongLong());
+        if (found == at.end()) continue;
+        bool ok = true;
+        GameRecord::Step s;
+        s.rebuild = q.value(1).toInt() != 0;
+        s.byComputer = q.value(2).toInt() != 0;
+        s.number = small(q.value(3), ok);
+        s.count = small(q.value(4), ok);
+        const QStringList plan = q.value(5).toString().split(u',');
+        if (plan.size() == 3) s.plan = {small(plan[0], ok), small(plan[1], ok), small(plan[2], ok)};
+        if (s.rebuild) {
+            const auto card = cardOf(q.value(6).toString());
+            if (card)
+                s.computer = *card;
+            else
+                ok = false;
         }
-    } else if (readError_.isEmpty()) {
-        readError_ = q.lastError().text();
+        s.computerMarks = bitsOf(q.value(7), ok);
+        if (!ok) whole[found->second] = false;
+        games[found->second].record.steps.push_back(s);
     }
     db.commit();
     std::vector<PlayedGame> kept;
     for (std::size_t i = 0; i < games.size(); ++i)
-        if (whole[i] && sound(games[i].record)) kept.push_back(std::move(games[i]));
+        if (whole[i] && playable(games[i].record)) kept.push_back(std::move(games[i]));
     return kept;
 }
 
@@ -329,14 +645,6 @@ rollingWinRates(const std::vector<PlayedGame>& games, int window) {
              100.0 * static_cast<double>(wins) / static_cast<double>(last)});
     }
     return rates;
-}
-
-std::string historyTrace(const std::vector<PlayedGame>& games) {
-    std::string out = "{\"event\":\"run\",\"games\":" + std::to_string(games.size()) +
-                      ",\"seed\":null,\"player\":\"human\"}\n";
-    for (const PlayedGame& g : games)
-        appendTrace(g.record, g.id, out, g.played.toUTC().toString(Qt::ISODate).toStdString());
-    return out;
 }
 
 } // namespace gorv::history

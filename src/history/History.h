@@ -1,16 +1,22 @@
 // The player's history: every game decided in the window, kept in an SQLite
 // file beside the player's other data. It is written in addition to the
-// records (the INI store stays their source), and never stops a game: a file
-// that cannot be used is moved aside and a new one begun.
+// records (the INI store stays their source), and never stops a game: a
+// damaged file is moved aside and a new one begun; a game that cannot be
+// written now waits and is written later.
 #pragma once
 
 #include "game/GameRecord.h"
 
 #include <QDateTime>
+#include <QIODevice>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <array>
 #include <optional>
 #include <vector>
+
+struct sqlite3;
 
 namespace gorv::history {
 
@@ -21,15 +27,47 @@ struct PlayedGame {
     GameRecord record;
 };
 
-// What went wrong with the file, for one line of notice.
+// Why the file could not be used just now.
+enum class Failure : std::uint8_t {
+    None,
+    Busy,        // another program holds its lock
+    Full,        // the disk is full
+    WriteFailed, // a write was refused (past a file-size limit, say) or a sync failed
+    ReadOnly,    // the file or its folder cannot be written
+    NotAFile,    // a folder, fifo or device stands at its name
+    Unusable,    // it cannot be opened or written for another reason
+    Damaged,     // SQLite finds it damaged, or it is no database
+};
+
+// What went wrong with the file, for one line of notice. Only a damaged file
+// is moved aside; for any other failure the games wait, beside the file and in
+// memory, and are written at the next verdict, at End or at the next start.
 struct Problem {
-    enum class Kind : std::uint8_t {
-        None,
-        MovedAside, // damaged, locked or read-only: kept under `aside`, a new file begun
-        Unwritable, // not even a new file could be written: games are not kept
-    };
-    Kind kind = Kind::None;
-    QString aside; // where the old file was moved
+    QString aside;               // where a damaged file was moved this session, or empty
+    int waiting = 0;             // games decided but not in the file yet
+    Failure why = Failure::None; // the last failure that kept them waiting
+};
+
+// Whether the rules could have played the game as recorded, ending in the
+// verdict it names: what is read back is shown and replayed.
+bool playable(const GameRecord& record);
+
+// A game read from JSON Lines (the simulator's trace, `--history`).
+struct TracedGame {
+    PlayedGame game;
+    bool timed = false; // its start named the time played
+    long long line = 0; // the line its start stood on, from 1
+};
+// The games of a trace, each replayed by the rules; `refused` takes the start
+// line (or the first line that names the game) of every game that is not whole
+// and sound.
+std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused);
+
+// What an import did.
+struct ImportResult {
+    long long added = 0, present = 0;
+    std::vector<long long> refused;  // line numbers
+    Failure failure = Failure::None; // when the history could not take them
 };
 
 class History {
@@ -45,31 +83,53 @@ class History {
     History(const History&) = delete;
     History& operator=(const History&) = delete;
 
-    // Keeps a decided game, in one transaction, on disk when this returns.
-    // Returns its id, or none when it could not be kept (see problem()).
+    // Keeps a decided game, with any still waiting, in one transaction, on
+    // disk when this returns. Returns its id, or none when it waits (see problem()).
     std::optional<qint64> add(const GameRecord& record, const QDateTime& played);
+    // Writes the games still waiting, if any; true when none waits any more.
+    bool keepWaiting();
+    // Adds the sound games of a trace that the history does not hold yet
+    // (the same start, cards and calls), in batches.
+    ImportResult import(const std::vector<TracedGame>& games, const QDateTime& now);
 
     // Every game kept, oldest first. Rows that do not hold a whole, sound
-    // game (a file edited by hand) are left out.
+    // game (a file edited by hand) are left out. Reading never creates,
+    // moves or writes the file.
     std::vector<PlayedGame> games() const;
     std::optional<PlayedGame> game(qint64 id) const;
-    // For reading: why the file could not be read, or empty.
-    QString readError() const { return readError_; }
+    // Why the file could not be read, or None.
+    Failure readError() const { return readError_; }
+    // SQLite's own words for it, for a log.
+    QString readErrorText() const { return readErrorText_; }
 
     const Problem& problem() const { return problem_; }
     QString path() const { return path_; }
+    QString waitingPath() const { return path_ + QStringLiteral(".waiting"); }
 
   private:
-    bool open();
-    bool openFresh();
+    bool connect(bool forWriting) const;
+    void disconnect() const;
+    Failure prepareForWriting();
+    Failure fail(const QSqlError& error);
+    Failure fail(int code);
+    sqlite3* handle() const;
+    Failure finish(QSqlQuery& transaction, bool ok, QSqlError error);
     bool moveAside();
+    Failure write(std::vector<PlayedGame*>& games, ImportResult* counted);
+    void loadWaiting();
+    void saveWaiting();
     std::vector<PlayedGame> select(const QString& where, qint64 id) const;
 
     QString path_;
-    QString connection_;
+    mutable QString connection_;
+    mutable bool writable_ = false; // the connection is ready for writing
     Mode mode_;
     Problem problem_;
-    mutable QString readError_;
+    std::vector<PlayedGame> waiting_;
+    bool waitingLoaded_ = false;
+    qint64 lastKept_ = 0;
+    mutable Failure readError_ = Failure::None;
+    mutable QString readErrorText_;
 };
 
 // The player's win rate over time: for each level (index level - 1), one point

@@ -2,6 +2,8 @@
 
 #include "cards/Cards.h"
 
+#include <QFileInfo>
+
 namespace gorv::ui {
 
 QString informationText(const Information& information) {
@@ -36,6 +38,40 @@ QString verdictText(std::int16_t status) {
     return informationText({status == kPlayerWon    ? Kind::Win
                             : status == kPlayerLost ? Kind::Lose
                                                     : Kind::Draw});
+}
+
+QString historyFailureText(history::Failure failure) {
+    using history::Failure;
+    switch (failure) {
+    case Failure::Busy:
+        return QStringLiteral("ほかのプログラムが履歴ファイルを使っているため");
+    case Failure::Full:
+        return QStringLiteral("ディスクがいっぱいのため");
+    case Failure::WriteFailed:
+        return QStringLiteral("履歴ファイルへの書き込みに失敗したため");
+    case Failure::ReadOnly:
+        return QStringLiteral("履歴ファイルに書き込めないため");
+    case Failure::NotAFile:
+        return QStringLiteral("履歴ファイルの場所にファイルでないものがあるため");
+    case Failure::Damaged:
+        return QStringLiteral("履歴ファイルが壊れているため");
+    case Failure::Unusable:
+    case Failure::None:
+        break;
+    }
+    return QStringLiteral("履歴ファイルが使えないため");
+}
+
+QString historyNotice(const history::Problem& problem) {
+    if (problem.waiting > 0)
+        return QStringLiteral("%1、%2ゲームが履歴に書き込まれるのを待っています。")
+            .arg(historyFailureText(problem.why))
+            .arg(problem.waiting);
+    if (!problem.aside.isEmpty())
+        // The name alone (the file stays in the history's folder); the whole path is the tip.
+        return QStringLiteral("履歴ファイルが壊れていたため、別名で残して新しく始めました（%1）。")
+            .arg(QFileInfo(problem.aside).fileName());
+    return {};
 }
 
 } // namespace gorv::ui

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/Screen.h"
+#include "history/History.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,6 +15,12 @@ namespace gorv::ui {
 QString informationText(const Information& information);
 // The caption of a verdict by its result status (lost, won, draw).
 QString verdictText(std::int16_t status);
+
+// Why the history could not be used, as the end of a sentence ("…ため").
+QString historyFailureText(history::Failure failure);
+// The review's one line about the history: games waiting to be kept, or a
+// damaged file kept aside; empty when all is well.
+QString historyNotice(const history::Problem& problem);
 
 inline const QString kSettingsResetTitle = QStringLiteral("設定初期化");
 inline const QString kSettingsResetQuestion =

@@ -315,17 +315,8 @@ void frmReview::add(const history::PlayedGame& game) {
 }
 
 void frmReview::showNotice() {
-    using Kind = history::Problem::Kind;
     const history::Problem problem = history_ ? history_->problem() : history::Problem{};
-    QString text;
-    if (problem.kind == Kind::MovedAside)
-        // One line: the name alone (the file stays in the history's folder), the whole path as the
-        // tip.
-        text = QStringLiteral("履歴ファイルが使えないため、別名で残して新しく始めました（%1）。")
-                   .arg(QFileInfo(problem.aside).fileName());
-    else if (problem.kind == Kind::Unwritable)
-        text = QStringLiteral(
-            "履歴ファイルに書き込めません。ゲームは続けられますが、履歴には残りません。");
+    const QString text = historyNotice(problem);
     lblNotice_->setText(text);
     lblNotice_->setToolTip(problem.aside);
     lblNotice_->setVisible(!text.isEmpty());

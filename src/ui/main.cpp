@@ -3,13 +3,17 @@
 #include "history/History.h"
 #include "settings/Store.h"
 #include "ui/SingleInstance.h"
+#include "ui/Texts.h"
 #include "ui/Toolkit.h"
 #include "ui/frmGorvGame.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -43,11 +47,15 @@ int usageError(const char* arg) {
 }
 
 int help() {
-    std::printf("使い方: gorvgorv [--help | --version | --history] [Qt のオプション]\n"
+    std::printf("使い方: gorvgorv [--help | --version | --history | --import-history ファイル]"
+                " [Qt のオプション]\n"
                 "数字ビンゴ GorvGorv を起動します。\n"
                 "  -h, --help  この説明を表示して終了します。\n"
                 "  --version   バージョンを表示して終了します。\n"
                 "  --history   これまでのゲームの記録を JSON Lines で出力して終了します。\n"
+                "  --import-history ファイル\n"
+                "              --history の出力（- は標準入力）から、履歴にないゲームを\n"
+                "              追加して終了します。\n"
                 "-style や -platform など Qt の標準オプションも使えます。\n");
     return flushed(0);
 }
@@ -65,13 +73,49 @@ int history(int argc, char** argv) {
     const gorv::history::History kept(gorv::history::History::defaultPath(),
                                       gorv::history::History::Mode::Read);
     const std::vector<gorv::history::PlayedGame> games = kept.games();
-    if (!kept.readError().isEmpty()) {
-        std::fprintf(stderr, "gorvgorv: 履歴を読めません（%s: %s）\n", qPrintable(kept.path()),
-                     qPrintable(kept.readError()));
+    if (kept.readError() != gorv::history::Failure::None) {
+        std::fprintf(stderr, "gorvgorv: %s、履歴を読めません（%s）\n",
+                     qPrintable(gorv::ui::historyFailureText(kept.readError())),
+                     qPrintable(kept.path()));
         return 1;
     }
     const std::string out = gorv::history::historyTrace(games);
     std::fwrite(out.data(), 1, out.size(), stdout);
+    return flushed(0);
+}
+
+// Games from JSON Lines (as --history and gorvsim --trace write them) into the
+// history: each replayed by the rules, the sound ones that are not there yet
+// added. The records in the settings are never touched.
+int importHistory(int argc, char** argv, const char* from) {
+    const QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("GorvGorv"));
+    QFile in;
+    const bool fromStdin = std::string_view(from) == "-";
+    const bool opened = fromStdin ? in.open(stdin, QIODevice::ReadOnly)
+                                  : (in.setFileName(QString::fromLocal8Bit(from)),
+                                     QFileInfo(in).isFile() && in.open(QIODevice::ReadOnly));
+    if (!opened) {
+        std::fprintf(stderr, "gorvgorv: 読み込めません: '%s'\n", from);
+        return 1;
+    }
+    std::vector<long long> refused;
+    const std::vector<gorv::history::TracedGame> games = gorv::history::readTrace(in, refused);
+    gorv::history::History kept;
+    gorv::history::ImportResult result = kept.import(games, QDateTime::currentDateTimeUtc());
+    if (result.failure != gorv::history::Failure::None) {
+        std::fprintf(stderr, "gorvgorv: %s、履歴に追加できません（%s）。追加 %lld\n",
+                     qPrintable(gorv::ui::historyFailureText(result.failure)),
+                     qPrintable(kept.path()), result.added);
+        return 1;
+    }
+    QString lines;
+    for (std::size_t i = 0; i < refused.size() && i < 20; ++i)
+        lines += (i ? QStringLiteral(", ") : QString()) + QString::number(refused[i]);
+    if (refused.size() > 20) lines += QStringLiteral(" ほか");
+    std::printf("追加 %lld、既存 %lld、不採用 %zu%s\n", result.added, result.present,
+                refused.size(),
+                refused.empty() ? "" : qPrintable(QStringLiteral("（%1 行目）").arg(lines)));
     return flushed(0);
 }
 
@@ -85,6 +129,7 @@ const OwnOption kOwnOptions[] = {
     {"-h", [](int, char**) { return help(); }},
     {"--version", [](int, char**) { return version(); }},
     {"--history", history},
+    {"--import-history", nullptr}, // takes the file that follows it
 };
 
 // An option Qt takes with its value: -name value, --name value or -name=value.
@@ -117,6 +162,7 @@ CommandLine commandLine(int argc, char** argv) {
     CommandLine line;
     const OwnOption* own = nullptr;
     const char* stray = nullptr; // a word that is no option's value
+    const char* importFrom = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!line.platform) line.platform = qtValue(i, argc, argv, "platform");
@@ -126,6 +172,10 @@ CommandLine commandLine(int argc, char** argv) {
         if (found != std::end(kOwnOptions)) {
             if (own) return ended(usageError(argv[i]));
             own = found;
+            if (!own->run) {
+                if (i + 1 >= argc) return ended(usageError(argv[i]));
+                importFrom = argv[++i];
+            }
         } else if (arg.starts_with('-') && arg.size() > 1) {
             // Qt's option; a word after it is taken as its value.
             if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with('-') &&
@@ -137,7 +187,7 @@ CommandLine commandLine(int argc, char** argv) {
     }
     if (!own) return line;
     if (stray) return ended(usageError(stray));
-    return ended(own->run(argc, argv));
+    return ended(own->run ? own->run(argc, argv) : importHistory(argc, argv, importFrom));
 }
 
 // Qt ends a program whose display cannot be opened with an abort and lines about
@@ -226,5 +276,8 @@ int main(int argc, char** argv) {
     gorv::ui::frmGorvGame window(store, std::move(services));
     window.Form_Load();
     window.show();
+    // Games that could not be kept last time go in now, once the window is up.
+    if (QFileInfo::exists(history.waitingPath()))
+        QTimer::singleShot(0, &window, [&history] { history.keepWaiting(); });
     return app.exec();
 }

@@ -6,6 +6,7 @@
 set -u
 program="$1"
 version="$2"
+sim="$3"
 work=$(mktemp -d)
 out="$work/out" err="$work/err"
 trap 'rm -rf "$work"' EXIT
@@ -14,7 +15,8 @@ gorv_private_home "$work"
 home=$HOME
 fail=0
 environment=()
-run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${environment[@]}" "$program" "$@" >"$out" 2>"$err"; }
+# Bounded: a run that blocks (on a fifo, say) fails instead of hanging the suite.
+run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${environment[@]}" timeout 20 "$program" "$@" >"$out" 2>"$err"; }
 expect() { # status stdout-lines stderr-lines args...
     local want=$1 lines=$2 errs=$3 status
     shift 3
@@ -26,7 +28,7 @@ expect() { # status stdout-lines stderr-lines args...
         fail=1
     fi
 }
-expect 0 6 0 --help
+expect 0 9 0 --help
 grep -q -- '--version' "$out" || { echo "FAIL: --help does not name --version"; fail=1; }
 grep -q -- '--history' "$out" || { echo "FAIL: --help does not name --history"; fail=1; }
 # No game kept yet: the run line alone. A history that is no database: one line, status 1.
@@ -34,14 +36,43 @@ expect 0 1 0 --history
 [ "$(cat "$out")" = '{"event":"run","games":0,"seed":null,"player":"human"}' ] ||
     { echo "FAIL: --history on no history says $(cat "$out")"; fail=1; }
 expect 2 0 1 --history extra
-mkdir -p "$home/.local/share/GorvGorv"
-head -c 8192 /dev/urandom >"$home/.local/share/GorvGorv/history.sqlite"
+history_file="$XDG_DATA_HOME/GorvGorv/history.sqlite"
+mkdir -p "$(dirname "$history_file")"
+# An empty file is a history with no game yet, as for the game itself.
+: >"$history_file"
+expect 0 1 0 --history
+head -c 8192 /dev/urandom >"$history_file"
+cp "$history_file" "$work/damaged"
 expect 1 0 1 --history
-grep -q '履歴を読めません' "$err" || { echo "FAIL: a damaged history: $(cat "$err")"; fail=1; }
-rm "$home/.local/share/GorvGorv/history.sqlite"
+grep -q '壊れているため、履歴を読めません' "$err" || { echo "FAIL: a damaged history: $(cat "$err")"; fail=1; }
+cmp -s "$history_file" "$work/damaged" && [ "$(ls "$(dirname "$history_file")")" = history.sqlite ] ||
+    { echo "FAIL: reading a damaged history changed what is there"; fail=1; }
+# A fifo at its name is refused at once, never opened (which would block).
+rm "$history_file"
+mkfifo "$history_file"
+expect 1 0 1 --history
+grep -q 'ファイルでないもの' "$err" || { echo "FAIL: a fifo as the history: $(cat "$err")"; fail=1; }
+rm "$history_file"
+# A backup that round-trips: the simulator's games imported, written out,
+# imported into an empty history and written out again, the same bytes; a
+# second import adds nothing; a game cut short is refused by its line.
+"$sim" --games 4 --seed 5 --trace - 2>/dev/null | "$program" --import-history - >"$out" 2>"$err"
+[ "$(cat "$out")" = "追加 60、既存 0、不採用 0" ] || { echo "FAIL: importing a trace: $(cat "$out" "$err")"; fail=1; }
+"$program" --history >"$work/first.jsonl"
+"$program" --import-history "$work/first.jsonl" >"$out"
+[ "$(cat "$out")" = "追加 0、既存 60、不採用 0" ] || { echo "FAIL: importing again: $(cat "$out")"; fail=1; }
+XDG_DATA_HOME="$work/other" "$program" --import-history "$work/first.jsonl" >/dev/null
+XDG_DATA_HOME="$work/other" "$program" --history >"$work/second.jsonl"
+cmp -s "$work/first.jsonl" "$work/second.jsonl" || { echo "FAIL: export, import, export differ"; fail=1; }
+head -n 30 "$work/first.jsonl" | XDG_DATA_HOME="$work/third" "$program" --import-history - >"$out"
+grep -qE '^追加 [0-9]+、既存 0、不採用 1（[0-9]+ 行目）$' "$out" || { echo "FAIL: a game cut short: $(cat "$out")"; fail=1; }
+expect 1 0 1 --import-history "$work/no-such-file"
+expect 2 0 1 --import-history
+rm -r "$XDG_DATA_HOME/GorvGorv" "$work/other" "$work/third"
+mkdir -p "$(dirname "$history_file")"
 expect 0 1 0 --version
 [ "$(cat "$out")" = "gorvgorv $version" ] || { echo "FAIL: --version says $(cat "$out")"; fail=1; }
-expect 0 6 0 -h
+expect 0 9 0 -h
 expect 0 1 0 -style fusion --version
 [ "$(cat "$out")" = "gorvgorv $version" ] || { echo "FAIL: -style fusion --version says $(cat "$out")"; fail=1; }
 # A usage error names the argument that is wrong. What the game does not know

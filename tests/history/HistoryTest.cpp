@@ -2,14 +2,25 @@
 
 #include "GameRules.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace gorv;
 using namespace gorv::history;
@@ -68,7 +79,8 @@ TEST(History, KeepsEveryGameWholeAndReadsItBack) {
                 const auto id = history.add(played.back(), at(lines + 5 * level));
                 ASSERT_TRUE(id.has_value());
             }
-        EXPECT_EQ(history.problem().kind, Problem::Kind::None);
+        EXPECT_EQ(history.problem().waiting, 0);
+        EXPECT_TRUE(history.problem().aside.isEmpty());
     }
     const History reader(path, History::Mode::Read);
     const std::vector<PlayedGame> kept = reader.games();
@@ -77,7 +89,7 @@ TEST(History, KeepsEveryGameWholeAndReadsItBack) {
         EXPECT_EQ(kept[i].record, played[i]) << "game " << i;
         EXPECT_EQ(kept[i].played, at(kept[i].record.lines + 5 * kept[i].record.level));
     }
-    EXPECT_TRUE(reader.readError().isEmpty()) << reader.readError().toStdString();
+    EXPECT_EQ(reader.readError(), Failure::None) << reader.readErrorText().toStdString();
     ASSERT_TRUE(reader.game(kept[3].id).has_value());
     EXPECT_EQ(reader.game(kept[3].id)->record, played[3]);
     EXPECT_FALSE(reader.game(9999).has_value());
@@ -108,7 +120,6 @@ TEST(History, ADamagedFileIsKeptAsideByteForByteAndANewOneBegun) {
         }
         History history(path);
         ASSERT_TRUE(history.add(game, at(1)).has_value());
-        ASSERT_EQ(history.problem().kind, Problem::Kind::MovedAside);
         EXPECT_TRUE(history.problem().aside.startsWith(path + ".corrupt-"));
         EXPECT_EQ(bytesOf(history.problem().aside), bytes);
         const std::vector<PlayedGame> kept = History(path, History::Mode::Read).games();
@@ -117,37 +128,270 @@ TEST(History, ADamagedFileIsKeptAsideByteForByteAndANewOneBegun) {
     }
 }
 
-TEST(History, ALockedFileIsLeftToItsHolderAndAnUnwritableOneStopsNothing) {
+TEST(History, AFolderThatCannotBeMadeStopsNothing) {
     Games games;
     const GameRecord game = games.play(kNormal, 2);
     QTemporaryDir dir;
-    const QString path = dir.filePath("history.sqlite");
-    History history(path);
-    ASSERT_TRUE(history.add(game, at(0)));
-    {
-        // Another program holds the write lock past the busy timeout.
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
-        other.setDatabaseName(path);
-        ASSERT_TRUE(other.open());
-        QSqlQuery lock(other);
-        ASSERT_TRUE(lock.exec("BEGIN EXCLUSIVE"));
-        ASSERT_TRUE(history.add(game, at(1)).has_value());
-        EXPECT_EQ(history.problem().kind, Problem::Kind::MovedAside);
-        ASSERT_TRUE(lock.exec("COMMIT"));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("other");
-    EXPECT_EQ(History(path, History::Mode::Read).games().size(), 1u);
-    EXPECT_EQ(History(history.problem().aside, History::Mode::Read).games().size(), 1u)
-        << "the first game stays in the file kept aside";
-
-    // A folder that cannot be made: the game is not kept, and nothing fails.
     QFile blocker(dir.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     History nowhere(dir.filePath("file/GorvGorv/history.sqlite"));
     EXPECT_FALSE(nowhere.add(game, at(2)).has_value());
-    EXPECT_EQ(nowhere.problem().kind, Problem::Kind::Unwritable);
+    EXPECT_EQ(nowhere.problem().waiting, 1);
+    EXPECT_EQ(nowhere.problem().why, Failure::ReadOnly);
     EXPECT_TRUE(nowhere.games().empty());
+}
+
+namespace {
+
+// The names in a folder: a file moved aside shows as a new name.
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Another program's connection that holds the file's lock.
+struct Holder {
+    QString name = QStringLiteral("holder");
+    QSqlDatabase db;
+    Holder(const QString& path, const char* begin) {
+        db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        if (!db.open() || !QSqlQuery(db).exec(begin)) ADD_FAILURE() << "the lock was not taken";
+    }
+    ~Holder() {
+        QSqlQuery(db).exec("ROLLBACK");
+        db.close();
+        db = {};
+        QSqlDatabase::removeDatabase(name);
+    }
+};
+
+std::vector<GameRecord> gamesOf(Games& games, int n) {
+    std::vector<GameRecord> played;
+    for (int i = 0; i < n; ++i)
+        played.push_back(
+            games.play(static_cast<std::int16_t>(1 + i % 3), static_cast<std::int16_t>(1 + i % 5)));
+    return played;
+}
+
+std::vector<GameRecord> recordsIn(const QString& path) {
+    std::vector<GameRecord> records;
+    for (const PlayedGame& g : History(path, History::Mode::Read).games())
+        records.push_back(g.record);
+    return records;
+}
+
+} // namespace
+
+// A file that another program holds is not a damaged one: the game waits and
+// goes in with the next, and reading goes on meanwhile. Nothing is moved.
+TEST(History, ALockHeldByAnotherProgramMakesTheGameWaitNotTheFileMove) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 8);
+    for (const char* begin : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("history.sqlite");
+        History history(path);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(history.add(played[i], at(i)));
+        const QStringList names = namesIn(dir.path());
+        {
+            const Holder holder(path, begin);
+            EXPECT_FALSE(history.add(played[5], at(5)).has_value()) << begin;
+            EXPECT_EQ(history.problem().waiting, 1);
+            EXPECT_EQ(history.problem().why, Failure::Busy);
+            EXPECT_TRUE(history.problem().aside.isEmpty());
+            // Read while it is held: every game, nothing renamed or written.
+            EXPECT_EQ(recordsIn(path).size(), 5u) << begin;
+            EXPECT_EQ(history.games().size(), 5u) << begin;
+            EXPECT_EQ(history.readError(), Failure::None) << history.readErrorText().toStdString();
+        }
+        EXPECT_EQ(namesIn(dir.path()), names + QStringList{"history.sqlite.waiting"});
+        ASSERT_TRUE(history.add(played[6], at(6)).has_value());
+        EXPECT_EQ(history.problem().waiting, 0);
+        EXPECT_EQ(recordsIn(path), std::vector<GameRecord>(played.begin(), played.begin() + 7));
+        EXPECT_FALSE(QFileInfo::exists(history.waitingPath()));
+    }
+}
+
+// Past the file-size limit (the WAL grows first) the games wait in memory and
+// beside the file; once the limit is lifted they are written, none twice.
+TEST(History, AFileSizeLimitMakesGamesWaitAndTheyAreWrittenLater) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 10);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    History history(path);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(history.add(played[i], at(i)));
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = static_cast<rlim_t>(QFileInfo(path + "-wal").size() + 2048);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    int kept = 3;
+    for (int i = 3; i < 8; ++i)
+        if (history.add(played[i], at(i))) ++kept;
+    const Problem problem = history.problem();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_LT(kept, 8) << "the limit was never reached";
+    EXPECT_GT(problem.waiting, 0);
+    EXPECT_EQ(problem.why, Failure::WriteFailed);
+    EXPECT_TRUE(problem.aside.isEmpty());
+    ASSERT_TRUE(history.add(played[8], at(8)).has_value());
+    EXPECT_EQ(recordsIn(path), std::vector<GameRecord>(played.begin(), played.begin() + 9));
+    EXPECT_EQ(namesIn(dir.path()).filter(".corrupt-"), QStringList{});
+}
+
+// Runs `check` in a child process with a user and mount namespace of its own,
+// where it may mount file systems; its code, or 77 where no namespace can be
+// made (a container that forbids them).
+int inNamespace(const std::function<int()>& check) {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    const pid_t child = fork();
+    if (child < 0) return 77;
+    if (child == 0) {
+        auto writeFile = [](const char* file, const std::string& text) {
+            const int fd = ::open(file, O_WRONLY);
+            const bool ok =
+                fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            if (fd >= 0) ::close(fd);
+            return ok;
+        };
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+        writeFile("/proc/self/setgroups", "deny");
+        if (!writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+            !writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n"))
+            _exit(77);
+        _exit(check());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The disk full for one game (a 256 KB file system of its own): the past
+// games stay where they are, the game waits, and it is written once there is
+// room again.
+TEST(History, AFullDiskMakesTheGameWaitAndItIsWrittenOnceThereIsRoom) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 9);
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath("data");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    // Each code says which check failed.
+    const int code = inNamespace([&] {
+        if (mount("none", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=256k") != 0)
+            return 77;
+        const QString path = mountPoint + "/history.sqlite";
+        int failed = 0;
+        {
+            History history(path);
+            for (int i = 0; i < 6; ++i)
+                if (!history.add(played[i], at(i))) return 10;
+            QFile filler(mountPoint + "/filler");
+            if (!filler.open(QIODevice::WriteOnly)) return 11;
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+            filler.close();
+            if (history.add(played[6], at(6))) return 12; // there was room after all
+            if (history.problem().why != Failure::Full || !history.problem().aside.isEmpty())
+                failed = 13;
+            if (recordsIn(path).size() != 6u) failed = 14;
+            QFile::remove(filler.fileName());
+            if (!history.add(played[7], at(7))) failed = 15;
+        }
+        if (recordsIn(path) != std::vector<GameRecord>(played.begin(), played.begin() + 8))
+            failed = 16;
+        if (!namesIn(mountPoint).filter(".corrupt-").isEmpty()) failed = 17;
+        return failed;
+    });
+    if (code == 77) GTEST_SKIP() << "no user and mount namespace here";
+    EXPECT_EQ(code, 0) << "the child's check that failed (see the test)";
+}
+
+// A history on a read-only mount is read, with or without a WAL beside it;
+// the game's writes wait. A fifo at its name is refused at once, not opened.
+TEST(History, AReadOnlyMountIsReadAndAFifoIsRefused) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 4);
+    QTemporaryDir dir;
+    const QString clean = dir.filePath("clean"), open = dir.filePath("open");
+    for (const QString& folder : {clean, open}) {
+        QDir().mkpath(folder);
+        History history(folder + "/history.sqlite");
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(history.add(played[i], at(i)));
+        if (folder == open) {
+            // As a game killed while it runs leaves it: the WAL and its index beside the file.
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::copy(folder + "/history.sqlite" + suffix, dir.filePath("copy") + suffix);
+        }
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        QFile::remove(open + "/history.sqlite" + suffix);
+        QFile::rename(dir.filePath("copy") + suffix, open + "/history.sqlite" + suffix);
+    }
+    ASSERT_FALSE(QFileInfo::exists(clean + "/history.sqlite-wal"));
+    ASSERT_TRUE(QFileInfo::exists(open + "/history.sqlite-wal"));
+    const int code = inNamespace([&] {
+        for (const QString& folder : {clean, open}) {
+            const QByteArray where = folder.toLocal8Bit();
+            if (mount(where.constData(), where.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+                mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                      nullptr) != 0)
+                return 77;
+            const QString path = folder + "/history.sqlite";
+            const QStringList names = namesIn(folder);
+            if (recordsIn(path) != std::vector<GameRecord>(played.begin(), played.begin() + 3))
+                return folder == clean ? 10 : 11;
+            History writer(path);
+            if (writer.games().size() != 3u) return 12;
+            if (writer.add(played[3], at(3))) return 13;
+            if (writer.problem().why != Failure::ReadOnly || writer.problem().waiting != 1)
+                return 14;
+            if (namesIn(folder) != names) return 15;
+        }
+        return 0;
+    });
+    if (code == 77) GTEST_SKIP() << "no user and mount namespace here";
+    EXPECT_EQ(code, 0) << "the child's check that failed (see the test)";
+
+    const QString fifo = dir.filePath("fifo.sqlite");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const History onFifo(fifo, History::Mode::Read);
+    EXPECT_TRUE(onFifo.games().empty());
+    EXPECT_EQ(onFifo.readError(), Failure::NotAFile);
+}
+
+// An empty file, or a database without the tables, is a history with no game
+// yet, to read and to write.
+TEST(History, AnEmptyOrTablelessFileIsAnEmptyHistory) {
+    Games games;
+    const GameRecord game = games.play(kEasy, 1);
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("empty.sqlite"), bare = dir.filePath("bare.sqlite");
+    QFile(empty).open(QIODevice::WriteOnly);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bare");
+        db.setDatabaseName(bare);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("CREATE TABLE other(x)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bare");
+    for (const QString& path : {empty, bare}) {
+        const History reader(path, History::Mode::Read);
+        EXPECT_TRUE(reader.games().empty());
+        EXPECT_EQ(reader.readError(), Failure::None) << reader.readErrorText().toStdString();
+        History writer(path);
+        ASSERT_TRUE(writer.add(game, at(1)).has_value());
+        EXPECT_TRUE(writer.problem().aside.isEmpty());
+        EXPECT_EQ(recordsIn(path), std::vector<GameRecord>{game});
+    }
 }
 
 // A row edited by hand into a game the rules could not have played is left
@@ -159,13 +403,16 @@ TEST(History, RowsThatAreNoGameAreLeftOut) {
     std::vector<qint64> ids;
     {
         History history(path);
-        for (int i = 0; i < 4; ++i)
-            ids.push_back(*history.add(games.play(kEasy, 1), at(i)));
+        for (int i = 0; i < 7; ++i)
+            ids.push_back(*history.add(games.play(i < 5 ? kEasy : kHard, 1), at(i)));
     }
     const char* edits[] = {
         "UPDATE steps SET number = 99 WHERE game = %1 AND step = 0",
         "UPDATE games SET status = 1 - status WHERE id = %1", // a verdict its cards deny
         "UPDATE games SET player = '1,2,3' WHERE id = %1",
+        "UPDATE games SET hard_turn = 99999999999 WHERE id = %1", // 16 bits would wrap it to -6145
+        "UPDATE steps SET count = 65537 WHERE game = %1 AND step = 0", // and this to 1
+        "UPDATE games SET hard_turn = 8 WHERE id = %1", // no turn HARD draws for 1 line
     };
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "editor");
@@ -178,7 +425,7 @@ TEST(History, RowsThatAreNoGameAreLeftOut) {
     QSqlDatabase::removeDatabase("editor");
     const std::vector<PlayedGame> kept = History(path, History::Mode::Read).games();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].id, ids[3]);
+    EXPECT_EQ(kept[0].id, ids[6]);
 }
 
 TEST(History, TheTraceIsTheSimulatorsWithTheTimePlayed) {
@@ -209,6 +456,71 @@ TEST(History, TheTraceIsTheSimulatorsWithTheTimePlayed) {
         }
     }
     EXPECT_EQ(line, static_cast<std::size_t>(lines.size()));
+}
+
+namespace {
+std::vector<TracedGame> traced(const std::string& text, std::vector<long long>& refused) {
+    QByteArray bytes = QByteArray::fromStdString(text);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readTrace(buffer, refused);
+}
+} // namespace
+
+// What --history writes comes back in whole: exported, imported into an
+// empty history and exported again it is the same bytes; a second import adds
+// nothing; games that are not whole or sound are refused by their lines.
+TEST(History, AnImportRoundTripsAddsNothingTwiceAndNamesWhatItRefuses) {
+    Games games;
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.sqlite"), second = dir.filePath("second.sqlite");
+    {
+        History history(first);
+        for (const GameRecord& r : gamesOf(games, 12))
+            ASSERT_TRUE(history.add(r, at(static_cast<int>(r.steps.size()))));
+    }
+    const std::string exported = historyTrace(History(first, History::Mode::Read).games());
+    std::vector<long long> refused;
+    const std::vector<TracedGame> read = traced(exported, refused);
+    ASSERT_EQ(read.size(), 12u);
+    EXPECT_TRUE(refused.empty());
+    const QDateTime now = at(59);
+    {
+        History history(second);
+        const ImportResult once = history.import(read, now);
+        EXPECT_EQ(once.added, 12);
+        EXPECT_EQ(once.present, 0);
+        const ImportResult twice = history.import(read, now);
+        EXPECT_EQ(twice.added, 0);
+        EXPECT_EQ(twice.present, 12);
+    }
+    EXPECT_EQ(historyTrace(History(second, History::Mode::Read).games()), exported);
+
+    // Line by line: 1 run, then each game's start, steps and verdict.
+    QList<QByteArray> lines = QByteArray::fromStdString(exported).split('\n');
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].contains("\"event\":\"start\"")) starts.push_back(i);
+    const auto lineOf = [](qsizetype i) { return static_cast<long long>(i + 1); };
+    lines[starts[1] + 1].chop(5);                                // a step cut short
+    lines[starts[3] + 1].replace("\"number\":", "\"number\":1"); // a number no card has
+    lines[starts[5]].replace("\"played\":\"", "\"played\":\"x"); // a time that is none
+    lines[starts[7] - 1] = "";                                   // game 6 has no verdict
+    lines[starts[9]].replace(QByteArray(",\"played\":\"") +
+                                 read[9].game.played.toString(Qt::ISODate).toLatin1() + '"',
+                             ""); // untimed, as the simulator writes: takes the import's time
+    refused.clear();
+    const std::vector<TracedGame> damaged = traced(lines.join('\n').toStdString(), refused);
+    EXPECT_EQ(refused, (std::vector<long long>{lineOf(starts[1]), lineOf(starts[3]),
+                                               lineOf(starts[5]), lineOf(starts[6])}));
+    ASSERT_EQ(damaged.size(), 8u);
+    const QString third = dir.filePath("third.sqlite");
+    History history(third);
+    EXPECT_EQ(history.import(damaged, now).added, 8);
+    const std::vector<PlayedGame> kept = history.games();
+    ASSERT_EQ(kept.size(), 8u);
+    EXPECT_EQ(kept[5].record, read[9].game.record);
+    EXPECT_EQ(kept[5].played, now);
 }
 
 TEST(History, RollingWinRatesPerLevel) {

@@ -2,7 +2,11 @@
 #include "cards/Cards.h"
 #include "ui/frmReview.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSlider>
 #include <QTemporaryDir>
 
@@ -159,6 +163,39 @@ TEST_F(ReviewWindow, ADamagedHistoryIsKeptAsideAndTheGameGoesOn) {
     EXPECT_TRUE(notice->toolTip().startsWith(path() + ".corrupt-"));
     EXPECT_TRUE(QFile::exists(notice->toolTip()));
     ASSERT_EQ(review->games().size(), 1u);
+}
+
+// A history another program holds is left where it is: the game waits, the
+// review says so in one line, and the next game takes it in.
+TEST_F(ReviewWindow, GamesThatWaitToBeKeptAreSaidAndKeptByTheNextGame) {
+    action("mWinLine_1")->trigger();
+    playToTheVerdict();
+    ASSERT_EQ(history::History(path(), history::History::Mode::Read).games().size(), 1u);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "holder");
+        other.setDatabaseName(path());
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
+        action("mReset")->trigger();
+        playToTheVerdict();
+        ui::frmReview* review = openReview();
+        ASSERT_NE(review, nullptr);
+        auto* notice = review->findChild<QLabel*>("lblNotice");
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), "ほかのプログラムが履歴ファイルを使っているため、"
+                                  "1ゲームが履歴に書き込まれるのを待っています。");
+        EXPECT_EQ(review->games().size(), 2u) << "the game waiting is shown too";
+        QSqlQuery(other).exec("ROLLBACK");
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("holder");
+    EXPECT_TRUE(QDir(dir.filePath("GorvGorv")).entryList({"*.corrupt-*"}).isEmpty());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    action("mReset")->trigger();
+    playToTheVerdict();
+    EXPECT_EQ(history::History(path(), history::History::Mode::Read).games().size(), 3u);
+    EXPECT_FALSE(openReview()->findChild<QLabel*>("lblNotice")->isVisible());
 }
 
 TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {

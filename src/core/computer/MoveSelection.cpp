@@ -2,8 +2,10 @@
 
 #include "cards/Cards.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <iterator>
 
 namespace gorv {
 namespace {
@@ -73,11 +75,21 @@ bool Is_AnyMarked(const Board& board) {
     return board.markedBits(Card::Computer) != 0;
 }
 
+namespace {
+constexpr std::int16_t kHardTurns[5][5] = {
+    {5, 5, 6, 6, 7},      {9, 9, 10, 10, 11},   {12, 13, 13, 14, 15},
+    {14, 15, 15, 16, 17}, {17, 18, 18, 19, 20},
+};
+} // namespace
+
+bool isHardTurn(std::int16_t winLine, std::int16_t turn) {
+    if (winLine < 1 || winLine > 5) return false;
+    const auto& row = kHardTurns[winLine - 1];
+    return std::find(std::begin(row), std::end(row), turn) != std::end(row);
+}
+
 std::int16_t Get_HardTurn(Random& random, std::int16_t winLine) {
-    static constexpr std::int16_t kTable[5][5] = {
-        {5, 5, 6, 6, 7},      {9, 9, 10, 10, 11},   {12, 13, 13, 14, 15},
-        {14, 15, 15, 16, 17}, {17, 18, 18, 19, 20},
-    };
+    static constexpr const auto& kTable = kHardTurns;
     random.reseed();
     const int r = random.drawInt(100);
     if (winLine < 1 || winLine > 5) return 0;

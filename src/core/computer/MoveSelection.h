@@ -18,6 +18,8 @@ std::int16_t Sel_Line(Board& board);
 bool Is_AnyMarked(const Board& board);
 // The HARD switch-over count for 1..5 winning lines; 0 for any other argument.
 std::int16_t Get_HardTurn(Random& random, std::int16_t winLine);
+// Whether Get_HardTurn can draw `turn` for `winLine` lines.
+bool isHardTurn(std::int16_t winLine, std::int16_t turn);
 
 // The line-building choice on a card: the incomplete line
 // with the most marks (ties to the earliest in Sel_Line's scan order, the main

@@ -57,6 +57,7 @@ QString merged(const QString& key, const QString& earlier, const QString& later)
 namespace {
 
 const QByteArray kCheckPrefix = QByteArrayLiteral("; check sha256:");
+const QByteArray kGenerationPrefix = QByteArrayLiteral("; generation ");
 
 QByteArray checkLine(QByteArrayView body) {
     return kCheckPrefix + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + '\n';
@@ -280,6 +281,18 @@ Parsed parse(const QByteArray& bytes) {
         if (!sound) p.damaged();
         start = end < 0 ? bytes.size() : end + 1;
     }
+    if (QByteArrayView(bytes).sliced(start).startsWith(kGenerationPrefix)) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        const QByteArray digits =
+            bytes.mid(start + kGenerationPrefix.size(),
+                      (end < 0 ? bytes.size() : end) - start - kGenerationPrefix.size());
+        bool ok = false;
+        p.result.generation = digits.toULongLong(&ok);
+        if (!ok || digits.isEmpty() || digits.front() == '+' || digits.front() == '0') {
+            p.result.generation = 0;
+            p.damaged();
+        }
+    }
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
         if (end < 0) {
@@ -304,18 +317,19 @@ Parsed parse(const QByteArray& bytes) {
     return std::move(p.result);
 }
 
-QByteArray serialize(const Document& document) {
-    QByteArray out;
-    out.reserve(4096);
+QByteArray serialize(const Document& document, std::uint64_t generation) {
+    QByteArray sections;
+    sections.reserve(4096);
     for (const auto& section : document.sections()) {
         if (section.keys.empty()) continue;
         QString text = u'[' + section.name + QStringLiteral("]\n");
         for (const auto& [key, value] : section.keys)
             text += key + u'=' + escape(value) + u'\n';
-        if (!out.isEmpty()) out += '\n';
-        out += text.toUtf8();
+        if (!sections.isEmpty()) sections += '\n';
+        sections += text.toUtf8();
     }
-    return checkLine(out) + out;
+    const QByteArray body = kGenerationPrefix + QByteArray::number(generation) + '\n' + sections;
+    return checkLine(body) + body;
 }
 
 } // namespace gorv::ini

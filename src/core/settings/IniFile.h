@@ -5,12 +5,14 @@
 // The first line is a comment that QSettings skips, "; check sha256:<hex>", the
 // hash of every byte after it: any change or cut of a file this program wrote
 // shows. A file without it (an older version's, one written by hand) is judged
-// by its lines alone.
+// by its lines alone. The second, "; generation <n>", counts the writes, so that
+// of two sound copies the later write can be told.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -54,6 +56,8 @@ struct Parsed {
     // The records' keys of a damaged file are filed under [WinLose] by their
     // shape, wherever they stood.
     bool damaged = false;
+    // The write that made it, from 1; 0 for a file without a generation line.
+    std::uint64_t generation = 0;
 };
 
 Parsed parse(const QByteArray& bytes);
@@ -61,6 +65,6 @@ Parsed parse(const QByteArray& bytes);
 // smaller one can only be a leftover of an older file, a count never written
 // loses to one that was); anything else keeps its later copy, as QSettings does.
 QString merged(const QString& key, const QString& earlier, const QString& later);
-QByteArray serialize(const Document& document);
+QByteArray serialize(const Document& document, std::uint64_t generation);
 
 } // namespace gorv::ini

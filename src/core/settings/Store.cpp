@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <optional>
 
 namespace gorv {
 
@@ -43,21 +45,13 @@ QString lastGoodPath(const QString& target) {
     return target + QStringLiteral(".last-good");
 }
 
-// What salvage of a damaged file lost comes back from the last good generation
-// beside it; of the records, which never go down but by Clear, the larger stands.
-void completeFromLastGood(ini::Document& salvaged, const QString& target) {
+// The copy of the last write, when it is sound.
+std::optional<ini::Parsed> lastGood(const QString& target) {
     QFile file(lastGoodPath(target));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const ini::Parsed good = ini::parse(file.read(1 << 20));
-    if (good.check != ini::Check::Sound) return;
-    for (const auto& section : good.document.sections())
-        for (const auto& [key, value] : section.keys) {
-            const auto mine = salvaged.value(section.name, key);
-            if (!mine)
-                salvaged.set(section.name, key, value);
-            else if (store::growsOnly(key))
-                salvaged.set(section.name, key, ini::merged(key, value, *mine));
-        }
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    ini::Parsed good = ini::parse(file.read(1 << 20));
+    if (good.check != ini::Check::Sound || good.damaged) return std::nullopt;
+    return good;
 }
 
 // Temporary files that a write killed halfway left beside the store
@@ -87,7 +81,22 @@ IniStore::Reading IniStore::readFile(const QString& target) {
     r.bytes = file.readAll();
     r.readable = true;
     r.parsed = ini::parse(r.bytes);
-    if (r.parsed.damaged) completeFromLastGood(r.parsed.document, target);
+    std::optional<ini::Parsed> good = lastGood(target);
+    // The program never writes an empty file: beside a sound copy it is damage.
+    if (r.bytes.isEmpty() && good) r.parsed.damaged = true;
+    if (r.parsed.damaged) {
+        // A damaged file comes back as its last sound write, whole; what is
+        // whole in it is read only when no sound copy is left, since no line
+        // of it can be trusted over one.
+        if (good) {
+            good->damaged = true;
+            r.parsed = std::move(*good);
+        }
+    } else if (good && r.parsed.check == ini::Check::Sound &&
+               good->generation > r.parsed.generation) {
+        // Two sound copies: the later write wins.
+        r.parsed = std::move(*good);
+    }
     return r;
 }
 
@@ -145,7 +154,10 @@ bool IniStore::writeLocked() {
         change(onDisk);
     document_ = std::move(now.parsed.document);
 
-    const QByteArray bytes = ini::serialize(document_);
+    const std::optional<ini::Parsed> previous = lastGood(target);
+    const std::uint64_t generation =
+        std::max(now.parsed.generation, previous ? previous->generation : 0) + 1;
+    const QByteArray bytes = ini::serialize(document_, generation);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) return false;
     if (out.write(bytes) != bytes.size() || !out.commit()) return false;

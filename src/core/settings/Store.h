@@ -36,9 +36,11 @@ class Store {
 // writer of our own so that faults of the file and its lock stay harmless.
 //
 // - Nothing stored is lost by a write: before a write replaces a damaged file
-//   (ini::Parsed::damaged) the file is copied aside, byte for byte, to
-//   <file>.corrupt-<date-time>; what was whole in it is kept, and what was not
-//   comes back from <file>.last-good, the copy of the last write.
+//   (ini::Parsed::damaged; an empty file beside a sound copy too) the file is
+//   copied aside, byte for byte, to <file>.corrupt-<date-time>, and the store
+//   comes back exactly as <file>.last-good, the copy of the last write, holds
+//   it; only without a sound copy is what was whole in the damaged file read.
+//   Of two sound copies the later generation (the writes' count) wins.
 // - A write never blocks for long: a live writer's lock is waited for about a
 //   second at most, leftovers are cleared at once; when the write cannot be
 //   made the values are kept for the next sync.
@@ -67,7 +69,7 @@ class IniStore final : public Store {
     struct Reading {
         bool exists = false, readable = false;
         QByteArray bytes;
-        ini::Parsed parsed; // a damaged file completed from its last good generation
+        ini::Parsed parsed; // a damaged file replaced by its last sound copy, if any
     };
     static Reading readFile(const QString& target);
     void loadOnce();

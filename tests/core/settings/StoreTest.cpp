@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
+#include <tuple>
 
 using namespace gorv;
 using gorv::testing::LogStore;
@@ -261,6 +262,97 @@ TEST(IniStore, DamageThatStillParsesIsNoticedKeptAsideAndTheRecordsComeBack) {
     }
 }
 
+// Damage of every shape to a store the program wrote: a cut at each line end,
+// a bit flipped in each line, the empty file. Each comes back exactly as the
+// last sound write, every record and setting, and no count grows that no game
+// made; the damaged file is kept aside byte for byte.
+TEST(IniStore, EveryDamageComesBackAsTheLastSoundWrite) {
+    TempIni ini;
+    {
+        IniStore s(ini.path());
+        s.change([](Store& games) {
+            std::mt19937 rng(11);
+            for (int game = 0; game < 1200; ++game)
+                Upd_WinLose(games, static_cast<std::int16_t>(rng() % 3 + 1),
+                            static_cast<std::int16_t>(rng() % 5 + 1),
+                            static_cast<std::int32_t>(rng() % 3));
+        });
+        for (const auto& [section, key, value] : {std::tuple{"WinLv", "Level", "3"},
+                                                  {"WinLv", "Line", "TOTAL"},
+                                                  {"WinPos", "Left", "1200"},
+                                                  {"WinOpt", "ListTop", "4360"}})
+            s.write(section, key, value);
+        ASSERT_TRUE(s.sync());
+    }
+    const QByteArray sound = bytesOf(ini.path());
+    const ini::Document expected = ini::parse(sound).document;
+    const auto readsAsWritten = [&](const QString& path) {
+        IniStore s(path);
+        for (const auto& section : expected.sections())
+            for (const auto& [key, value] : section.keys)
+                if (s.read(section.name, key, "<absent>") != value)
+                    return section.name + u'/' + key + u'=' + s.read(section.name, key, "<absent>");
+        return QString();
+    };
+    std::vector<std::pair<std::string, QByteArray>> cases = {{"empty", {}}};
+    for (qsizetype at = sound.indexOf('\n'); at >= 0 && at + 1 < sound.size();
+         at = sound.indexOf('\n', at + 1))
+        cases.push_back({"cut after byte " + std::to_string(at), sound.left(at + 1)});
+    for (qsizetype start = 0, line = 0; start < sound.size(); ++line) {
+        const qsizetype end = sound.indexOf('\n', start);
+        for (int bit : {0, 1, 4}) {
+            QByteArray flipped = sound;
+            const qsizetype at = start + (end - start) * 3 / 4; // in the value, mostly
+            flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+            cases.push_back(
+                {"bit " + std::to_string(bit) + " of line " + std::to_string(line), flipped});
+        }
+        start = end + 1;
+    }
+    for (const auto& [name, damaged] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("GorvGorv.ini");
+        writeFile(path, damaged);
+        QFile::copy(ini.path() + ".last-good", path + ".last-good");
+        EXPECT_EQ(readsAsWritten(path), QString());
+        {
+            IniStore s(path);
+            ASSERT_TRUE(Upd_WinLose(s, 1, 1, 1));
+            EXPECT_EQ(bytesOf(s.corruptCopy()), damaged) << "kept aside byte for byte";
+        }
+        EXPECT_EQ(IniStore(path).read("WinLose", "11Win", "?").toInt(),
+                  expected.value("WinLose", "11Win")->toInt() + 1);
+    }
+}
+
+// Of two sound copies the later write wins: a run killed between the store's
+// write and its copy's, and a store put back from an older copy.
+TEST(IniStore, OfTwoSoundCopiesTheLaterGenerationWins) {
+    TempIni ini;
+    const QString good = ini.path() + ".last-good";
+    {
+        IniStore s(ini.path());
+        ASSERT_TRUE(Upd_WinLose(s, 1, 1, 1)); // generation 1
+    }
+    const QByteArray first = bytesOf(ini.path());
+    {
+        IniStore s(ini.path());
+        ASSERT_TRUE(Upd_WinLose(s, 1, 1, 1)); // generation 2
+    }
+    const QByteArray second = bytesOf(ini.path());
+    EXPECT_EQ(ini::parse(second).generation, ini::parse(first).generation + 1);
+    writeFile(good, first); // the copy's write never happened
+    EXPECT_EQ(IniStore(ini.path()).read("WinLose", "11Win", "?"), "2");
+    writeFile(good, second);
+    writeFile(ini.path(), first); // an older sound store beside a later copy
+    EXPECT_EQ(IniStore(ini.path()).read("WinLose", "11Win", "?"), "2");
+    IniStore s(ini.path());
+    ASSERT_TRUE(Upd_WinLose(s, 1, 1, 1));
+    EXPECT_EQ(ini.onDisk("WinLose", "11Win"), "3");
+    EXPECT_EQ(ini::parse(bytesOf(ini.path())).generation, 3u);
+}
+
 TEST(IniStore, CopiesKeptAsideWithinOneSecondEachKeepTheirName) {
     TempIni ini;
     QStringList copies;
@@ -313,11 +405,13 @@ TEST(IniParse, ADuplicatedKeyKeepsTheLargerRecordAndTheLaterSetting) {
     // What the program writes carries its check, and any change of it shows.
     ini::Document d;
     d.set("WinLose", "11Win", "5");
-    const QByteArray written = ini::serialize(d);
+    const QByteArray written = ini::serialize(d, 41);
     EXPECT_EQ(ini::parse(written).check, ini::Check::Sound);
     EXPECT_FALSE(ini::parse(written).damaged);
+    EXPECT_EQ(ini::parse(written).generation, 41u);
     for (const QByteArray& changed :
-         {QByteArray(written).replace("=5", "=6"), written.chopped(1), written + "11Lose=2\n"})
+         {QByteArray(written).replace("=5", "=6"), written.chopped(1), written + "11Lose=2\n",
+          QByteArray(written).replace("generation 41", "generation 44")})
         EXPECT_TRUE(ini::parse(changed).damaged) << changed.toStdString();
 }
 

@@ -1,0 +1,376 @@
+// The history as JSON Lines and back: written in the simulator's trace format,
+// read from it (an import, the games waiting beside the file) with every game
+// replayed by the rules.
+#include "History.h"
+#include "cards/Cards.h"
+#include "computer/MoveSelection.h"
+
+#include <limits>
+#include <string_view>
+
+namespace gorv::history {
+
+bool playable(const GameRecord& r) {
+    if (!levelInfo(r.level) || r.lines < 1 || r.lines > 5) return false;
+    // HARD draws its turn at Start; another level keeps whatever it was (0 at
+    // first, else an earlier HARD game's).
+    const bool turnDrawn =
+        r.level == kHard ? isHardTurn(r.lines, r.hardTurn) : r.hardTurn == 0 || [&] {
+            for (std::int16_t lines = 1; lines <= 5; ++lines)
+                if (isHardTurn(lines, r.hardTurn)) return true;
+            return false;
+        }();
+    if (!turnDrawn) return false;
+    std::uint32_t called = 0;
+    std::int16_t count = 0;
+    for (const GameRecord::Step& s : r.steps) {
+        if (s.rebuild) {
+            if (s.count != count || s.computerMarks >> 25) return false;
+            continue;
+        }
+        if (s.number < 1 || s.number > 25 || (called >> s.number & 1u) || s.count != count + 1)
+            return false;
+        called |= 1u << s.number;
+        count = s.count;
+    }
+    Board end = positionAfter(r, r.steps.size());
+    const std::int16_t p = Cnt_Line(end, kCountPlayer);
+    const std::int16_t c = Cnt_Line(end, kCountComputer);
+    return p == r.playerLines && c == r.computerLines && r.status != kUndecided &&
+           decideResult(p, c, r.lines) == r.status &&
+           end.numbers(Card::Computer) == r.computerAtEnd;
+}
+
+std::string historyTrace(const std::vector<PlayedGame>& games) {
+    std::string out = "{\"event\":\"run\",\"games\":" + std::to_string(games.size()) +
+                      ",\"seed\":null,\"player\":\"human\"}\n";
+    for (const PlayedGame& g : games)
+        appendTrace(g.record, g.id, out, g.played.toUTC().toString(Qt::ISODate).toStdString());
+    return out;
+}
+
+namespace {
+
+// One value of an event: the trace holds whole numbers, plain strings, and
+// arrays of numbers or of true and false; anything else is Other.
+struct Value {
+    enum class Kind : std::uint8_t { Missing, Number, String, Numbers, Bools, Other };
+    Kind kind = Kind::Missing;
+    long long number = 0;
+    std::string_view text;
+    std::vector<long long> numbers; // also the bools, as 0 and 1
+};
+
+// An event line as its fields, read without a general JSON parser: the
+// history's import must keep up with tens of thousands of games a second.
+class Event {
+  public:
+    // False for a line that is no JSON object of the trace's kind of values.
+    bool parse(std::string_view line) {
+        count_ = 0;
+        p_ = line.data();
+        end_ = p_ + line.size();
+        space();
+        if (!eat('{')) return false;
+        space();
+        if (eat('}')) return done();
+        do {
+            space();
+            std::string_view key;
+            if (!string(key)) return false;
+            space();
+            if (!eat(':')) return false;
+            space();
+            if (count_ == kMost) return false;
+            Field& f = fields_[count_++];
+            f.key = key;
+            if (!value(f.value)) return false;
+            space();
+        } while (eat(','));
+        return eat('}') && done();
+    }
+    const Value& operator[](std::string_view key) const {
+        static const Value missing;
+        for (std::size_t i = 0; i < count_; ++i)
+            if (fields_[i].key == key) return fields_[i].value;
+        return missing;
+    }
+
+  private:
+    struct Field {
+        std::string_view key;
+        Value value;
+    };
+    static constexpr std::size_t kMost = 16;
+
+    bool done() {
+        space();
+        return p_ == end_;
+    }
+    void space() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\r' || *p_ == '\n'))
+            ++p_;
+    }
+    bool eat(char c) {
+        if (p_ < end_ && *p_ == c) return ++p_, true;
+        return false;
+    }
+    // A string without escapes (the trace writes none); one with them is refused.
+    bool string(std::string_view& out) {
+        if (!eat('"')) return false;
+        const char* from = p_;
+        while (p_ < end_ && *p_ != '"') {
+            if (*p_ == '\\' || static_cast<unsigned char>(*p_) < 0x20) return false;
+            ++p_;
+        }
+        if (p_ == end_) return false;
+        out = std::string_view(from, static_cast<std::size_t>(p_ - from));
+        ++p_;
+        return true;
+    }
+    bool integer(long long& out) {
+        const bool negative = eat('-');
+        if (p_ == end_ || *p_ < '0' || *p_ > '9') return false;
+        long long n = 0;
+        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+            if (n > (std::numeric_limits<long long>::max() - 9) / 10) return false;
+            n = n * 10 + (*p_++ - '0');
+        }
+        if (p_ < end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E')) return false;
+        out = negative ? -n : n;
+        return true;
+    }
+    bool word(std::string_view w) {
+        if (static_cast<std::size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w)
+            return false;
+        p_ += w.size();
+        return true;
+    }
+    bool value(Value& v) {
+        v.numbers.clear();
+        if (p_ == end_) return false;
+        if (*p_ == '"') return v.kind = Value::Kind::String, string(v.text);
+        if (*p_ == '[') {
+            ++p_;
+            space();
+            v.kind = Value::Kind::Numbers;
+            if (eat(']')) return true;
+            do {
+                space();
+                long long n = 0;
+                if (word("true") || word("false")) {
+                    if (!v.numbers.empty() && v.kind != Value::Kind::Bools) return false;
+                    v.kind = Value::Kind::Bools;
+                    n = p_[-1] == 'e' && p_[-2] == 'u'; // "true"
+                } else if (v.kind == Value::Kind::Bools || !integer(n)) {
+                    return false;
+                }
+                v.numbers.push_back(n);
+                space();
+            } while (eat(','));
+            return eat(']');
+        }
+        if (word("null") || word("true") || word("false")) return v.kind = Value::Kind::Other, true;
+        return v.kind = Value::Kind::Number, integer(v.number);
+    }
+
+    Field fields_[kMost];
+    std::size_t count_ = 0;
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
+};
+
+// A whole number that fits the rules' 16-bit fields, else none.
+std::optional<std::int16_t> small(long long n) {
+    if (n < std::numeric_limits<std::int16_t>::min() ||
+        n > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(n);
+}
+std::optional<std::int16_t> small(const Value& v) {
+    if (v.kind != Value::Kind::Number) return std::nullopt;
+    return small(v.number);
+}
+
+std::optional<CardNumbers> card(const Value& v) {
+    if (v.kind != Value::Kind::Numbers || v.numbers.size() != 25) return std::nullopt;
+    CardNumbers numbers{};
+    // Every number once: the rules' check of the whole game does the rest.
+    std::uint32_t seen = 0;
+    for (std::size_t i = 0; i < 25; ++i) {
+        const long long n = v.numbers[i];
+        if (n < 1 || n > 25 || (seen >> n & 1u)) return std::nullopt;
+        seen |= 1u << n;
+        numbers[i] = static_cast<std::int16_t>(n);
+    }
+    return numbers;
+}
+
+std::optional<std::uint32_t> marks(const Value& v) {
+    if (v.kind != Value::Kind::Bools || v.numbers.size() != 25) return std::nullopt;
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < 25; ++i)
+        if (v.numbers[i]) bits |= 1u << i;
+    return bits;
+}
+
+// Lines from a device, read in large blocks (a pipe as much as a file).
+class Lines {
+  public:
+    explicit Lines(QIODevice& in) : in_(in) {}
+    bool next(std::string_view& line) {
+        for (;;) {
+            const auto at = buffer_.indexOf('\n', from_);
+            if (at >= 0) {
+                line = std::string_view(buffer_.constData() + from_,
+                                        static_cast<std::size_t>(at - from_));
+                from_ = at + 1;
+                return true;
+            }
+            buffer_.remove(0, from_);
+            from_ = 0;
+            const QByteArray more = in_.read(1 << 20);
+            if (more.isEmpty()) { // the end (a pipe's read waits for more)
+                if (buffer_.isEmpty()) return false;
+                // The last line, without its end.
+                line =
+                    std::string_view(buffer_.constData(), static_cast<std::size_t>(buffer_.size()));
+                from_ = buffer_.size();
+                return true;
+            }
+            buffer_ += more;
+        }
+    }
+
+  private:
+    QIODevice& in_;
+    QByteArray buffer_;
+    qsizetype from_ = 0;
+};
+
+} // namespace
+
+std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused) {
+    std::vector<TracedGame> games;
+    std::optional<TracedGame> open; // the game whose lines are being read
+    long long openId = 0;
+    bool openWhole = true;
+    auto refuse = [&] {
+        if (open) refused.push_back(open->line);
+        open.reset();
+    };
+    Lines lines(in);
+    Event event;
+    std::string_view text;
+    long long number = 0;
+    while (lines.next(text)) {
+        ++number;
+        if (text.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        const bool parsed = event.parse(text);
+        const Value& kind = event["event"];
+        if (!parsed || kind.kind != Value::Kind::String) {
+            // A line that is no event: the game it stands in is not whole.
+            if (open)
+                openWhole = false;
+            else
+                refused.push_back(number);
+            continue;
+        }
+        if (kind.text == "run") continue;
+        const Value& gameId = event["game"];
+        const long long id = gameId.kind == Value::Kind::Number ? gameId.number : -1;
+        if (kind.text == "start") {
+            refuse(); // a game begun before has no verdict
+            open = TracedGame{};
+            open->line = number;
+            openId = id;
+            openWhole = gameId.kind == Value::Kind::Number;
+            GameRecord& r = open->game.record;
+            const auto level = small(event["level"]);
+            const auto lineCount = small(event["lines"]);
+            const auto turn = small(event["hardTurn"]);
+            const auto player = card(event["player"]);
+            const auto computer = card(event["computer"]);
+            if (!level || !lineCount || !turn || !player || !computer) openWhole = false;
+            r.level = level.value_or(0);
+            r.lines = lineCount.value_or(0);
+            r.hardTurn = turn.value_or(0);
+            r.player = player.value_or(CardNumbers{});
+            r.computer = computer.value_or(CardNumbers{});
+            if (const Value& played = event["played"]; played.kind != Value::Kind::Missing) {
+                open->game.played = QDateTime::fromString(
+                    QString::fromLatin1(played.text.data(), qsizetype(played.text.size())),
+                    Qt::ISODate);
+                open->timed = true;
+                if (played.kind != Value::Kind::String || !open->game.played.isValid())
+                    openWhole = false;
+            }
+            continue;
+        }
+        if (!open || id != openId) {
+            // A line of a game whose start was not seen.
+            refuse();
+            refused.push_back(number);
+            continue;
+        }
+        GameRecord& r = open->game.record;
+        if (kind.text == "call" || kind.text == "rebuild") {
+            GameRecord::Step s;
+            const auto count = small(event["count"]);
+            s.count = count.value_or(0);
+            if (!count) openWhole = false;
+            if (kind.text == "call") {
+                const Value& by = event["by"];
+                const auto n = small(event["number"]);
+                const bool known = by.kind == Value::Kind::String &&
+                                   (by.text == "player" || by.text == "computer");
+                if (!known || !n) openWhole = false;
+                s.byComputer = known && by.text == "computer";
+                s.number = n.value_or(0);
+            } else {
+                s.rebuild = true;
+                s.byComputer = true;
+                const Value& plan = event["plan"];
+                const auto after = card(event["computer"]);
+                const auto marked = marks(event["marked"]);
+                const bool planned = plan.kind == Value::Kind::Numbers && plan.numbers.size() == 3;
+                if (!planned || !after || !marked) openWhole = false;
+                if (planned) {
+                    const auto p1 = small(plan.numbers[0]), p2 = small(plan.numbers[1]),
+                               p3 = small(plan.numbers[2]);
+                    if (!p1 || !p2 || !p3) openWhole = false;
+                    s.plan = {p1.value_or(0), p2.value_or(0), p3.value_or(0)};
+                }
+                s.computer = after.value_or(CardNumbers{});
+                s.computerMarks = marked.value_or(0);
+            }
+            r.steps.push_back(s);
+            continue;
+        }
+        if (kind.text == "verdict") {
+            const auto status = small(event["status"]);
+            const auto p = small(event["playerLines"]);
+            const auto c = small(event["computerLines"]);
+            const auto atEnd = card(event["computer"]);
+            const auto marked = marks(event["computerMarked"]);
+            if (!status || !p || !c || !atEnd || !marked) openWhole = false;
+            r.status = status.value_or(kUndecided);
+            r.playerLines = p.value_or(0);
+            r.computerLines = c.value_or(0);
+            r.computerAtEnd = atEnd.value_or(CardNumbers{});
+            r.computerMarksAtEnd = marked.value_or(0);
+            if (openWhole && playable(r)) {
+                games.push_back(std::move(*open));
+                open.reset();
+            } else {
+                refuse();
+            }
+            continue;
+        }
+        openWhole = false; // an event no trace holds
+    }
+    refuse();
+    return games;
+}
+
+} // namespace gorv::history
