@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -39,7 +40,8 @@ const char* const kSchema[] = {
     " rebuild INTEGER NOT NULL, by_computer INTEGER NOT NULL, number INTEGER NOT NULL,"
     " count INTEGER NOT NULL, plan TEXT NOT NULL, computer TEXT," // a rebuild's card
     " computer_marks INTEGER NOT NULL, PRIMARY KEY(game, step)) WITHOUT ROWID",
-    "CREATE INDEX IF NOT EXISTS games_by_start ON games(player, computer)",
+    // The player's card alone tells games apart well enough, at half the size.
+    "CREATE INDEX IF NOT EXISTS games_by_start ON games(player)",
 };
 
 // A card as the file holds it (see cardChars); none unless it holds every number 1..25 once.
@@ -310,6 +312,24 @@ std::string_view cardChars(const CardNumbers& card, char (&out)[80]) {
     return {out, n};
 }
 
+// A rebuild's plan as the file holds it, "P1,P2,P3" ("0,0,0" for a call).
+std::size_t planChars(const LinePlan& plan, char (&out)[32]) {
+    std::size_t n = 0;
+    for (const int part : {plan.P1, plan.P2, plan.P3}) {
+        if (n) out[n++] = ',';
+        char digits[8];
+        int d = 0;
+        unsigned v = static_cast<unsigned>(part < 0 ? -part : part);
+        do
+            digits[d++] = static_cast<char>('0' + v % 10);
+        while ((v /= 10) != 0);
+        if (part < 0) out[n++] = '-';
+        while (d)
+            out[n++] = digits[--d];
+    }
+    return n;
+}
+
 } // namespace
 
 sqlite3* History::handle() const {
@@ -395,15 +415,14 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
         for (std::size_t i = 0; code == SQLITE_OK && i < r.steps.size(); ++i) {
             const GameRecord::Step& s = r.steps[i];
             char plan[32];
-            const int n =
-                std::snprintf(plan, sizeof plan, "%d,%d,%d", s.plan.P1, s.plan.P2, s.plan.P3);
+            const std::size_t n = planChars(s.plan, plan);
             step.bind(1, g->id)
                 .bind(2, static_cast<long long>(i))
                 .bind(3, s.rebuild ? 1 : 0)
                 .bind(4, s.byComputer ? 1 : 0)
                 .bind(5, s.number)
                 .bind(6, s.count)
-                .bind(7, std::string_view(plan, std::size_t(std::clamp(n, 0, 31))));
+                .bind(7, std::string_view(plan, n));
             if (s.rebuild)
                 step.bind(8, cardChars(s.computer, other));
             else
@@ -494,9 +513,19 @@ ImportResult History::import(const std::vector<TracedGame>& traced, const QDateT
         result.failure = f;
         return result;
     }
+    // An import can be run again (what is there is not added twice): each
+    // batch need not wait for the disk's sync, which WAL keeps sound anyway;
+    // and the index it looks games up in is held in memory.
+    QSqlQuery pragma(QSqlDatabase::database(connection_, false));
+    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    const auto restore = qScopeGuard([&pragma] {
+        pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        pragma.exec(QStringLiteral("PRAGMA cache_size=-2000"));
+    });
     // In batches: one transaction each, so that a long import is not one
     // lock held for its whole time.
-    constexpr std::size_t kBatch = 2000;
+    constexpr std::size_t kBatch = 5000;
     for (std::size_t from = 0; from < traced.size(); from += kBatch) {
         std::vector<PlayedGame> batch;
         for (std::size_t i = from; i < std::min(traced.size(), from + kBatch); ++i) {
