@@ -394,6 +394,8 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
             continue;
         }
         if (code != SQLITE_OK) break;
+        // A game is never kept without its time: a row without one is no game.
+        if (!g->played.isValid()) g->played = QDateTime::currentDateTimeUtc();
         const QByteArray played = g->played.toUTC().toString(Qt::ISODate).toLatin1();
         game.bind(1, std::string_view(played.constData(), std::size_t(played.size())))
             .bind(2, r.level)
@@ -454,8 +456,10 @@ void History::loadWaiting() {
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return;
     std::vector<long long> refused;
     std::vector<PlayedGame> waiting;
-    for (TracedGame& g : readTrace(file, refused))
+    for (TracedGame& g : readTrace(file, refused)) {
+        if (!g.timed) g.game.played = QDateTime::currentDateTimeUtc();
         waiting.push_back(std::move(g.game));
+    }
     waiting_.insert(waiting_.begin(), waiting.begin(), waiting.end());
 }
 

@@ -313,6 +313,34 @@ TEST(History, AFullDiskMakesTheGameWaitAndItIsWrittenOnceThereIsRoom) {
     EXPECT_EQ(code, 0) << "the child's check that failed (see the test)";
 }
 
+// Games left waiting beside the file go in at the next start, each once: a
+// run killed after writing them but before removing their file adds none twice.
+TEST(History, GamesWaitingBesideTheFileGoInOnceAtTheNextStart) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    {
+        History history(path);
+        ASSERT_TRUE(history.add(played[0], at(0)));
+    }
+    std::string waiting;
+    appendTrace(played[1], 0, waiting, at(1).toString(Qt::ISODate).toStdString());
+    appendTrace(played[2], 0, waiting); // no time, as the simulator writes
+    const QString beside = path + ".waiting";
+    for (int run = 0; run < 2; ++run) {
+        {
+            QFile f(beside);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(waiting.data(), qint64(waiting.size()));
+        }
+        History history(path);
+        EXPECT_TRUE(history.keepWaiting());
+        EXPECT_FALSE(QFileInfo::exists(beside));
+        EXPECT_EQ(recordsIn(path), played) << "run " << run;
+    }
+}
+
 // A history on a read-only mount is read, with or without a WAL beside it;
 // the game's writes wait. A fifo at its name is refused at once, not opened.
 TEST(History, AReadOnlyMountIsReadAndAFifoIsRefused) {

@@ -182,6 +182,14 @@ QByteArray bytesOf(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A store of 1,200 games, in one write: each game's own would cost a file each.
+void record1200Games(Store& games, unsigned seed) {
+    std::mt19937 rng(seed);
+    for (int game = 0; game < 1200; ++game)
+        Upd_WinLose(games, static_cast<std::int16_t>(rng() % 3 + 1),
+                    static_cast<std::int16_t>(rng() % 5 + 1), static_cast<std::int32_t>(rng() % 3));
+}
+
 QMap<QString, int> countersOf(IniStore& s) {
     QMap<QString, int> out;
     for (int level = 1; level <= 3; ++level)
@@ -233,14 +241,7 @@ TEST(IniStore, DamageThatStillParsesIsNoticedKeptAsideAndTheRecordsComeBack) {
         QMap<QString, int> before;
         {
             IniStore s(ini.path());
-            // The games in one write: each game's own would cost a file each.
-            s.change([](Store& games) {
-                std::mt19937 rng(7);
-                for (int game = 0; game < 1200; ++game)
-                    Upd_WinLose(games, static_cast<std::int16_t>(rng() % 3 + 1),
-                                static_cast<std::int16_t>(rng() % 5 + 1),
-                                static_cast<std::int32_t>(rng() % 3));
-            });
+            s.change([](Store& games) { record1200Games(games, 7); });
             s.write("WinLv", "Level", "3");
             ASSERT_TRUE(s.sync());
             before = countersOf(s);
@@ -270,13 +271,7 @@ TEST(IniStore, EveryDamageComesBackAsTheLastSoundWrite) {
     TempIni ini;
     {
         IniStore s(ini.path());
-        s.change([](Store& games) {
-            std::mt19937 rng(11);
-            for (int game = 0; game < 1200; ++game)
-                Upd_WinLose(games, static_cast<std::int16_t>(rng() % 3 + 1),
-                            static_cast<std::int16_t>(rng() % 5 + 1),
-                            static_cast<std::int32_t>(rng() % 3));
-        });
+        s.change([](Store& games) { record1200Games(games, 11); });
         for (const auto& [section, key, value] : {std::tuple{"WinLv", "Level", "3"},
                                                   {"WinLv", "Line", "TOTAL"},
                                                   {"WinPos", "Left", "1200"},
