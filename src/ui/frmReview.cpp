@@ -285,6 +285,7 @@ void frmReview::fillCharts() {
 }
 
 void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
+    noted_.clear();
     games_ = history_ ? history_->games() : std::vector<history::PlayedGame>{};
     std::reverse(games_.begin(), games_.end());
     // The game just decided, when the history could not keep it.
@@ -303,12 +304,27 @@ void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
 
 void frmReview::add(const history::PlayedGame& game) {
     // Added to what is shown rather than read again: a long history takes a
-    // moment to read, and this comes at a verdict.
-    games_.insert(games_.begin(), game);
+    // moment to read, and this comes at a verdict. A closed review does no work.
+    noted_.push_back(game);
+    if (isVisible()) addNoted();
+}
+
+void frmReview::showEvent(QShowEvent* event) {
+    addNoted();
+    showNotice();
+    QWidget::showEvent(event);
+}
+
+void frmReview::addNoted() {
+    if (noted_.empty()) return;
     {
         const QSignalBlocker block(lstGames_);
-        lstGames_->insertTopLevelItem(0, gameItem(game));
+        for (history::PlayedGame& game : noted_) {
+            lstGames_->insertTopLevelItem(0, gameItem(game));
+            games_.insert(games_.begin(), std::move(game));
+        }
     }
+    noted_.clear();
     showNotice();
     fillCharts();
     showGame(0);

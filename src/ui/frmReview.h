@@ -29,7 +29,8 @@ class frmReview final : public QWidget {
     // Reads the past games again and shows `latest` (the game just decided,
     // which the history may have failed to keep), or the newest kept game.
     void reload(const std::optional<history::PlayedGame>& latest);
-    // A game decided while the review is open: listed first, and shown.
+    // A game decided since the review was made: listed first, and shown. While
+    // the review is closed it is only noted, and shown when it opens again.
     void add(const history::PlayedGame& game);
 
     // The step shown: 0 at Start, then one for each call and rebuild.
@@ -41,7 +42,11 @@ class frmReview final : public QWidget {
     const std::vector<history::PlayedGame>& games() const { return games_; }
     void showGame(std::size_t index);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    void addNoted();
     void buildGameTab(QWidget* tab);
     void buildChartTab(QWidget* tab);
     void fillCharts();
@@ -49,6 +54,7 @@ class frmReview final : public QWidget {
 
     history::History* history_;
     std::vector<history::PlayedGame> games_; // newest first
+    std::vector<history::PlayedGame> noted_; // decided while closed, oldest first
     std::size_t shown_ = 0;
     int step_ = 0;
 

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSlider>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSlider>
 #include <QTemporaryDir>
 
 using namespace gorv;
@@ -163,6 +163,27 @@ TEST_F(ReviewWindow, ADamagedHistoryIsKeptAsideAndTheGameGoesOn) {
     EXPECT_TRUE(notice->toolTip().startsWith(path() + ".corrupt-"));
     EXPECT_TRUE(QFile::exists(notice->toolTip()));
     ASSERT_EQ(review->games().size(), 1u);
+}
+
+// A closed review does no work at a verdict: the game is shown first when it
+// opens again.
+TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsClosedIsShownWhenItOpens) {
+    action("mWinLine_1")->trigger();
+    playToTheVerdict();
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    review->close();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    action("mReset")->trigger();
+    playToTheVerdict();
+    EXPECT_EQ(review->games().size(), 1u) << "nothing done while closed";
+    ASSERT_EQ(openReview(), review);
+    ASSERT_EQ(review->games().size(), 2u);
+    EXPECT_EQ(
+        review->games().front().record.steps.size(),
+        history::History(path(), history::History::Mode::Read).games().back().record.steps.size());
+    EXPECT_EQ(review->shownGame(), &review->games().front());
 }
 
 // A history another program holds is left where it is: the game waits, the
