@@ -2,9 +2,8 @@
 // transaction on disk, as the window does), reading the whole history back
 // (as the review and --history do) and writing it as JSON Lines, for N games,
 // and the file's size. Not a test: the figures are for reading.
-#include "game/GameRecord.h"
+#include "BenchGames.h"
 #include "history/History.h"
-#include "sim/Simulator.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,45 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// The games' view: no waits (the player calls a random open cell, as gorvsim's does).
-struct NoWaits final : gorv::TurnView {
-    void waitTime(float, std::function<void()> then) override { then(); }
-    bool confirmSettingsReset() override { return false; }
-};
-
-} // namespace
+using gorv::bench::Clock;
+using gorv::bench::seconds;
 
 int main(int argc, char** argv) {
     using namespace gorv;
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
-    NoWaits view;
-    Random random = Random::seeded(1), player = Random::seeded(2);
-    GorvGame game(view, random);
-    GameRecorder recorder(game);
-    std::vector<GameRecord> records;
-    recorder.decided = [&](const GameRecord& r) { records.push_back(r); };
-    game.addObserver(&recorder);
-    game.setUp();
-    for (int g = 0; g < games; ++g) {
-        game.mCompLevel_Click(static_cast<std::int16_t>(1 + g % 3));
-        game.mWinLine_Click(static_cast<std::int16_t>(1 + g % 5));
-        game.cmdStart_Click();
-        while (records.size() == static_cast<std::size_t>(g)) {
-            const auto cell = static_cast<std::int16_t>(
-                sim::playerChoice(game.board(), player, sim::PlayerKind::Random));
-            game.lblPanel_Click(cell);
-            game.lblPanel_DblClick(cell);
-        }
-        game.cmdReset_Click();
-    }
+    const std::vector<GameRecord> records = bench::playGames(games);
 
     // Beside the build, on the disk the player's data would be on (a tmpfs
     // would hide the cost of each game's sync).

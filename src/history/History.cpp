@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <sqlite3.h>
@@ -45,19 +46,39 @@ const char* const kSchema[] = {
 };
 
 // A card as the file holds it (see cardChars); none unless it holds every number 1..25 once.
-std::optional<CardNumbers> cardOf(const QString& text) {
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 25) return std::nullopt;
+std::optional<CardNumbers> cardOf(std::string_view text) {
     CardNumbers card{};
     std::uint32_t seen = 0;
-    for (int i = 0; i < 25; ++i) {
-        bool ok = false;
-        const int n = parts[i].toInt(&ok);
-        if (!ok || n < 1 || n > 25 || (seen >> n & 1u)) return std::nullopt;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < 25; ++i) {
+        if (i && (at >= text.size() || text[at++] != ',')) return std::nullopt;
+        int n = 0, digits = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 3; ++at, ++digits)
+            n = n * 10 + (text[at] - '0');
+        if (!digits || n < 1 || n > 25 || (seen >> n & 1u)) return std::nullopt;
         seen |= 1u << n;
-        card[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(n);
+        card[i] = static_cast<std::int16_t>(n);
     }
+    if (at != text.size()) return std::nullopt;
     return card;
+}
+
+// A plan as planChars writes it: three whole numbers and two commas.
+std::optional<LinePlan> planOf(std::string_view text) {
+    std::int16_t parts[3] = {};
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i && (at >= text.size() || text[at++] != ',')) return std::nullopt;
+        const bool negative = at < text.size() && text[at] == '-';
+        if (negative) ++at;
+        int n = 0, digits = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 5; ++at, ++digits)
+            n = n * 10 + (text[at] - '0');
+        if (!digits) return std::nullopt;
+        parts[i] = static_cast<std::int16_t>(negative ? -n : n);
+    }
+    if (at != text.size()) return std::nullopt;
+    return LinePlan{parts[0], parts[1], parts[2]};
 }
 
 QString nextConnection() {
@@ -92,29 +113,6 @@ Failure failureOf(const QSqlError& error) {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     return ok ? failureOf(code) : Failure::Unusable;
-}
-
-// A number of a row as the rules hold it; a value outside 16 bits makes the
-// game unsound, as a wrap would hide.
-std::int16_t small(const QVariant& v, bool& whole) {
-    bool ok = false;
-    const qlonglong n = v.toLongLong(&ok);
-    if (!ok || n < std::numeric_limits<std::int16_t>::min() ||
-        n > std::numeric_limits<std::int16_t>::max()) {
-        whole = false;
-        return 0;
-    }
-    return static_cast<std::int16_t>(n);
-}
-
-std::uint32_t bitsOf(const QVariant& v, bool& whole) {
-    bool ok = false;
-    const qlonglong n = v.toLongLong(&ok);
-    if (!ok || n < 0 || n >= (1LL << 25)) {
-        whole = false;
-        return 0;
-    }
-    return static_cast<std::uint32_t>(n);
 }
 
 } // namespace
@@ -294,6 +292,24 @@ class Statement {
         sqlite3_clear_bindings(s_);
     }
     long long column(int at) const { return sqlite3_column_int64(s_, at); }
+    // A whole number of at most 64 bits, or none (text, a real, NULL).
+    std::optional<long long> whole(int at) const {
+        if (sqlite3_column_type(s_, at) != SQLITE_INTEGER) return std::nullopt;
+        return sqlite3_column_int64(s_, at);
+    }
+    // A number as the rules hold it: outside 16 bits it is none, as a wrap would hide.
+    std::optional<std::int16_t> small(int at) const {
+        const auto n = whole(at);
+        if (!n || *n < std::numeric_limits<std::int16_t>::min() ||
+            *n > std::numeric_limits<std::int16_t>::max())
+            return std::nullopt;
+        return static_cast<std::int16_t>(*n);
+    }
+    std::string_view text(int at) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, at));
+        return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(s_, at)))
+                 : std::string_view();
+    }
 
   private:
     sqlite3_stmt* s_ = nullptr;
@@ -550,134 +566,222 @@ ImportResult History::import(const std::vector<TracedGame>& traced, const QDateT
     return result;
 }
 
-std::vector<PlayedGame> History::select(const QString& where, qint64 id) const {
-    std::vector<PlayedGame> games;
+// The file can be read: it exists, is a regular file and holds the tables.
+// Otherwise readError() says why, or the history is empty.
+bool History::readable() const {
     readError_ = Failure::None;
     readErrorText_.clear();
     const QFileInfo file(path_);
-    if (!file.exists()) return games;
+    if (!file.exists()) return false;
     if (!file.isFile()) {
         // A fifo would block the open for good.
         readError_ = Failure::NotAFile;
-        return games;
+        return false;
     }
-    if (!connect(false)) return games;
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    auto failed = [&](const QSqlQuery& q) {
-        readError_ = failureOf(q.lastError());
-        readErrorText_ = q.lastError().text();
-        return games;
-    };
-    QSqlQuery q(db);
+    if (!connect(false)) return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
     // An empty file, or one without the tables, holds no game yet.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                                " AND name IN ('games', 'steps')")) ||
-        !q.next())
-        return failed(q);
-    if (q.value(0).toInt() < 2) return games;
+        !q.next()) {
+        readError_ = failureOf(q.lastError());
+        readErrorText_ = q.lastError().text();
+        return false;
+    }
+    return q.value(0).toInt() == 2;
+}
+
+// The games (all, or the one of `id`) read in one pass over both tables side
+// by side, each handed on as soon as its steps are read.
+void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) const {
+    if (!readable()) return;
+    sqlite3* db = handle();
+    if (!db) return;
     // One read transaction: a game written meanwhile is seen whole or not at all.
-    db.transaction();
-    q.prepare(QStringLiteral("SELECT id, played, level, lines, hard_turn, player, computer, status,"
-                             " player_lines, computer_lines, computer_at_end, computer_marks_at_end"
-                             " FROM games ") +
-              where + QStringLiteral(" ORDER BY id"));
-    if (!where.isEmpty()) q.addBindValue(id);
-    std::map<qint64, std::size_t> at;
-    std::vector<bool> whole;
-    if (!q.exec()) {
-        db.commit();
-        return failed(q);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    const char* one = id ? " WHERE id = ?" : "";
+    Statement games(db, (std::string("SELECT id, played, level, lines, hard_turn, player, computer,"
+                                     " status, player_lines, computer_lines, computer_at_end,"
+                                     " computer_marks_at_end FROM games") +
+                         one + " ORDER BY id")
+                            .c_str());
+    Statement steps(db, (std::string("SELECT game, rebuild, by_computer, number, count, plan,"
+                                     " computer, computer_marks FROM steps") +
+                         (id ? " WHERE game = ?" : "") + " ORDER BY game, step")
+                            .c_str());
+    if (id) {
+        games.bind(1, id);
+        steps.bind(1, id);
     }
-    while (q.next()) {
+    bool stepWaiting = steps.step();
+    while (games.step()) {
         PlayedGame g;
-        bool ok = true;
-        g.id = q.value(0).toLongLong();
-        g.played = QDateTime::fromString(q.value(1).toString(), Qt::ISODate);
+        g.id = games.column(0);
+        const std::string_view played = games.text(1);
+        g.played = QDateTime::fromString(
+            QString::fromLatin1(played.data(), qsizetype(played.size())), Qt::ISODate);
         GameRecord& r = g.record;
-        r.level = small(q.value(2), ok);
-        r.lines = small(q.value(3), ok);
-        r.hardTurn = small(q.value(4), ok);
-        const auto player = cardOf(q.value(5).toString());
-        const auto computer = cardOf(q.value(6).toString());
-        r.status = small(q.value(7), ok);
-        r.playerLines = small(q.value(8), ok);
-        r.computerLines = small(q.value(9), ok);
-        const auto atEnd = cardOf(q.value(10).toString());
-        r.computerMarksAtEnd = bitsOf(q.value(11), ok);
-        if (player) r.player = *player;
-        if (computer) r.computer = *computer;
-        if (atEnd) r.computerAtEnd = *atEnd;
-        at[g.id] = games.size();
-        whole.push_back(ok && player && computer && atEnd && g.played.isValid());
-        games.push_back(std::move(g));
-    }
-    q.prepare(QStringLiteral("SELECT game, rebuild, by_computer, number, count, plan, computer,"
-                             " computer_marks FROM steps ") +
-              (where.isEmpty() ? QString() : QStringLiteral("WHERE game = ?")) +
-              QStringLiteral(" ORDER BY game, step"));
-    if (!where.isEmpty()) q.addBindValue(id);
-    if (!q.exec()) {
-        db.commit();
-        games.clear();
-        return failed(q);
-    }
-    while (q.next()) {
-        const auto found = at.find(q.value(0).toLongLong());
-        if (found == at.end()) continue;
-        bool ok = true;
-        GameRecord::Step s;
-        s.rebuild = q.value(1).toInt() != 0;
-        s.byComputer = q.value(2).toInt() != 0;
-        s.number = small(q.value(3), ok);
-        s.count = small(q.value(4), ok);
-        const QStringList plan = q.value(5).toString().split(u',');
-        if (plan.size() == 3) s.plan = {small(plan[0], ok), small(plan[1], ok), small(plan[2], ok)};
-        if (s.rebuild) {
-            const auto card = cardOf(q.value(6).toString());
-            if (card)
-                s.computer = *card;
-            else
-                ok = false;
+        const auto level = games.small(2), lines = games.small(3), turn = games.small(4);
+        const auto player = cardOf(games.text(5)), computer = cardOf(games.text(6));
+        const auto status = games.small(7), p = games.small(8), c = games.small(9);
+        const auto atEnd = cardOf(games.text(10));
+        const auto marks = games.whole(11);
+        bool whole = level && lines && turn && player && computer && status && p && c && atEnd &&
+                     marks && *marks >= 0 && *marks < (1LL << 25) && g.played.isValid();
+        if (whole) {
+            r.level = *level, r.lines = *lines, r.hardTurn = *turn;
+            r.player = *player, r.computer = *computer;
+            r.status = *status, r.playerLines = *p, r.computerLines = *c;
+            r.computerAtEnd = *atEnd;
+            r.computerMarksAtEnd = static_cast<std::uint32_t>(*marks);
         }
-        s.computerMarks = bitsOf(q.value(7), ok);
-        if (!ok) whole[found->second] = false;
-        games[found->second].record.steps.push_back(s);
+        // Steps of no game (rows edited by hand) are passed over.
+        while (stepWaiting && steps.column(0) < g.id)
+            stepWaiting = steps.step();
+        for (; stepWaiting && steps.column(0) == g.id; stepWaiting = steps.step()) {
+            GameRecord::Step step;
+            step.rebuild = steps.column(1) != 0;
+            step.byComputer = steps.column(2) != 0;
+            const auto number = steps.small(3), count = steps.small(4);
+            const auto bits = steps.whole(7);
+            whole = whole && number && count && bits && *bits >= 0 && *bits < (1LL << 25);
+            step.number = number.value_or(0);
+            step.count = count.value_or(0);
+            step.computerMarks = static_cast<std::uint32_t>(bits.value_or(0));
+            if (const auto plan = planOf(steps.text(5))) step.plan = *plan;
+            if (step.rebuild) {
+                const auto card = cardOf(steps.text(6));
+                whole = whole && card;
+                if (card) step.computer = *card;
+            }
+            r.steps.push_back(step);
+        }
+        if (whole && playable(r) && !take(std::move(g))) break;
     }
-    db.commit();
-    std::vector<PlayedGame> kept;
-    for (std::size_t i = 0; i < games.size(); ++i)
-        if (whole[i] && playable(games[i].record)) kept.push_back(std::move(games[i]));
-    return kept;
+    for (const Statement* s : {&games, &steps})
+        if (s->code() != SQLITE_OK && readError_ == Failure::None) {
+            readError_ = failureOf(s->code());
+            readErrorText_ = QString::fromUtf8(sqlite3_errstr(s->code()));
+        }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void History::forEach(const std::function<bool(PlayedGame&&)>& take) const {
+    select(0, take);
 }
 
 std::vector<PlayedGame> History::games() const {
-    return select({}, 0);
+    std::vector<PlayedGame> games;
+    select(0, [&games](PlayedGame&& g) {
+        games.push_back(std::move(g));
+        return true;
+    });
+    if (readError_ != Failure::None) games.clear();
+    return games;
 }
 
 std::optional<PlayedGame> History::game(qint64 id) const {
-    std::vector<PlayedGame> found = select(QStringLiteral("WHERE id = ?"), id);
-    if (found.empty()) return std::nullopt;
-    return std::move(found.front());
+    std::optional<PlayedGame> found;
+    if (id <= 0) return found;
+    select(id, [&found](PlayedGame&& g) {
+        found = std::move(g);
+        return false;
+    });
+    return found;
 }
 
+std::vector<GameSummary> History::summaries() const {
+    std::vector<GameSummary> out;
+    if (!readable()) return out;
+    sqlite3* db = handle();
+    if (!db) return out;
+    Statement rows(db, "SELECT id, played, level, lines, status, calls FROM games"
+                       " WHERE level BETWEEN 1 AND 3 AND lines BETWEEN 1 AND 5"
+                       " AND status BETWEEN 0 AND 2 AND calls BETWEEN 1 AND 25 ORDER BY id");
+    while (rows.step()) {
+        GameSummary g;
+        g.id = rows.column(0);
+        const std::string_view played = rows.text(1);
+        std::copy_n(played.begin(), std::min(played.size(), g.played.size() - 1), g.played.begin());
+        g.level = static_cast<std::int16_t>(rows.column(2));
+        g.lines = static_cast<std::int16_t>(rows.column(3));
+        g.status = static_cast<std::int16_t>(rows.column(4));
+        g.calls = static_cast<std::int16_t>(rows.column(5));
+        out.push_back(g);
+    }
+    if (rows.code() != SQLITE_OK) {
+        readError_ = failureOf(rows.code());
+        readErrorText_ = QString::fromUtf8(sqlite3_errstr(rows.code()));
+    }
+    return out;
+}
+
+QDateTime GameSummary::playedAt() const {
+    return QDateTime::fromString(QString::fromLatin1(played.data()), Qt::ISODate);
+}
+
+GameSummary summaryOf(const PlayedGame& game) {
+    GameSummary g;
+    g.id = game.id;
+    g.level = game.record.level;
+    g.lines = game.record.lines;
+    g.status = game.record.status;
+    g.calls = static_cast<std::int16_t>(game.record.calls());
+    const QByteArray played = game.played.toUTC().toString(Qt::ISODate).toLatin1();
+    std::copy_n(played.constData(),
+                std::min<std::size_t>(std::size_t(played.size()), g.played.size() - 1),
+                g.played.begin());
+    return g;
+}
+
+namespace {
+
+// Every point while they are few; else `points` of them evenly, the last included.
+template <typename Point> std::vector<Point> thinned(const std::vector<Point>& all, int points) {
+    const std::size_t most = static_cast<std::size_t>(std::max(points, 2));
+    if (all.size() <= most) return all;
+    std::vector<Point> out;
+    out.reserve(most);
+    for (std::size_t i = 0; i < most; ++i)
+        out.push_back(all[i * (all.size() - 1) / (most - 1)]);
+    return out;
+}
+
+} // namespace
+
 std::array<std::vector<RatePoint>, kLevels.size()>
-rollingWinRates(const std::vector<PlayedGame>& games, int window) {
+rollingWinRates(const std::vector<GameSummary>& games, int window, int points) {
     std::array<std::vector<RatePoint>, kLevels.size()> rates;
-    std::array<std::vector<bool>, kLevels.size()> won;
+    std::array<std::vector<std::int16_t>, kLevels.size()> results;
     for (std::size_t i = 0; i < games.size(); ++i) {
-        const GameRecord& r = games[i].record;
-        const LevelInfo* level = levelInfo(r.level);
+        const LevelInfo* level = levelInfo(games[i].level);
         if (!level) continue;
-        auto& results = won[level->index()];
-        results.push_back(r.status == kPlayerWon);
-        const auto last = std::min<std::size_t>(results.size(), static_cast<std::size_t>(window));
-        const auto wins =
-            std::count(results.end() - static_cast<std::ptrdiff_t>(last), results.end(), true);
+        auto& mine = results[level->index()];
+        mine.push_back(games[i].status);
+        const auto last = std::min<std::size_t>(mine.size(), static_cast<std::size_t>(window));
+        const auto from = mine.end() - static_cast<std::ptrdiff_t>(last);
+        const auto wins = std::count(from, mine.end(), kPlayerWon);
+        const auto losses = std::count(from, mine.end(), kPlayerLost);
         rates[level->index()].push_back(
             {static_cast<int>(i + 1),
-             100.0 * static_cast<double>(wins) / static_cast<double>(last)});
+             wins == 0 ? 0.0 : 100.0 * double(wins) / double(wins + losses)});
     }
+    for (auto& line : rates)
+        line = thinned(line, points);
     return rates;
+}
+
+std::vector<RatePoint> rollingCalls(const std::vector<GameSummary>& games, int window, int points) {
+    std::vector<RatePoint> means;
+    means.reserve(games.size());
+    long long sum = 0;
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        sum += games[i].calls;
+        if (i >= static_cast<std::size_t>(window)) sum -= games[i - std::size_t(window)].calls;
+        const auto n = std::min<std::size_t>(i + 1, static_cast<std::size_t>(window));
+        means.push_back({static_cast<int>(i + 1), double(sum) / double(n)});
+    }
+    return thinned(means, points);
 }
 
 } // namespace gorv::history

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,17 @@ struct PlayedGame {
     QDateTime played; // UTC
     GameRecord record;
 };
+
+// A kept game as the list of past games and the charts need it, without its
+// steps: a few bytes a game, so that a player's years of games fit at once.
+struct GameSummary {
+    qint64 id = 0; // 0 and below: a game this session decided that the file does not hold
+    std::int16_t level = 0, lines = 0, status = 0, calls = 0;
+    std::array<char, 24> played{}; // as the file holds it, ISO 8601 in UTC
+    QDateTime playedAt() const;
+    bool operator==(const GameSummary&) const = default;
+};
+GameSummary summaryOf(const PlayedGame& game);
 
 // Why the file could not be used just now.
 enum class Failure : std::uint8_t {
@@ -97,6 +109,12 @@ class History {
     // moves or writes the file.
     std::vector<PlayedGame> games() const;
     std::optional<PlayedGame> game(qint64 id) const;
+    // The same games one at a time as they are read (oldest first), none kept:
+    // for a history of any size. `take` returns false to stop.
+    void forEach(const std::function<bool(PlayedGame&&)>& take) const;
+    // Every kept game's summary, oldest first; rows whose figures no game can
+    // have are left out (a game is replayed only when it is shown).
+    std::vector<GameSummary> summaries() const;
     // Why the file could not be read, or None.
     Failure readError() const { return readError_; }
     // SQLite's own words for it, for a log.
@@ -118,7 +136,8 @@ class History {
     Failure write(std::vector<PlayedGame*>& games, ImportResult* counted);
     void loadWaiting();
     void saveWaiting();
-    std::vector<PlayedGame> select(const QString& where, qint64 id) const;
+    bool readable() const;
+    void select(qint64 id, const std::function<bool(PlayedGame&&)>& take) const;
 
     QString path_;
     mutable QString connection_;
@@ -132,19 +151,28 @@ class History {
     mutable QString readErrorText_;
 };
 
-// The player's win rate over time: for each level (index level - 1), one point
-// per game at that level, at the game's place among all games (1, 2, ...): the
-// share won, in percent, of that level's last `window` games up to it.
+// The player's figures over time, oldest game first, at most `points` points a
+// line (a long history is thinned evenly; the last game always stands).
+// Win rate: for each level (index level - 1), at each of its games (its place
+// among all games, 1, 2, ...), wins / (wins + losses) in percent over that
+// level's last `window` games, as the records window counts it: draws take no
+// part, and no win is 0 %.
 struct RatePoint {
     int game = 0;
     double percent = 0;
     bool operator==(const RatePoint&) const = default;
 };
 std::array<std::vector<RatePoint>, kLevels.size()>
-rollingWinRates(const std::vector<PlayedGame>& games, int window = 10);
+rollingWinRates(const std::vector<GameSummary>& games, int window = 10, int points = 1000);
+// The calls each game took, as the mean of the last `window` games.
+std::vector<RatePoint> rollingCalls(const std::vector<GameSummary>& games, int window = 10,
+                                    int points = 1000);
 
 // The whole history as JSON Lines, in the events and fields of the
 // simulator's trace, each game's start event with the time it was played.
 std::string historyTrace(const std::vector<PlayedGame>& games);
+// Its pieces, for writing it as it is read: the first line, and one game.
+std::string historyRunLine(long long games);
+void appendHistoryTrace(const PlayedGame& game, std::string& out);
 
 } // namespace gorv::history

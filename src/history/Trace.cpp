@@ -41,11 +41,19 @@ bool playable(const GameRecord& r) {
            end.numbers(Card::Computer) == r.computerAtEnd;
 }
 
+std::string historyRunLine(long long games) {
+    return "{\"event\":\"run\",\"games\":" + std::to_string(games) +
+           ",\"seed\":null,\"player\":\"human\"}\n";
+}
+
+void appendHistoryTrace(const PlayedGame& g, std::string& out) {
+    appendTrace(g.record, g.id, out, g.played.toUTC().toString(Qt::ISODate).toStdString());
+}
+
 std::string historyTrace(const std::vector<PlayedGame>& games) {
-    std::string out = "{\"event\":\"run\",\"games\":" + std::to_string(games.size()) +
-                      ",\"seed\":null,\"player\":\"human\"}\n";
+    std::string out = historyRunLine(static_cast<long long>(games.size()));
     for (const PlayedGame& g : games)
-        appendTrace(g.record, g.id, out, g.played.toUTC().toString(Qt::ISODate).toStdString());
+        appendHistoryTrace(g, out);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "settings/Options.h"
 #include "ui/Texts.h"
 
+#include <QAbstractTableModel>
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
@@ -17,25 +18,22 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QValueAxis>
 
 namespace gorv::ui {
 
 namespace {
 
-// A game as the list of past games shows it: when (local time), level, lines, result.
-QStringList gameColumns(const history::PlayedGame& g) {
-    const std::int16_t status = g.record.status;
-    return {g.played.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
-            levelCaption(g.record.level), QStringLiteral("%1ﾗｲﾝ").arg(g.record.lines),
-            status == kPlayerWon    ? QStringLiteral("勝ち")
-            : status == kPlayerLost ? QStringLiteral("負け")
-                                    : QStringLiteral("引き分け")};
-}
-
-QTreeWidgetItem* gameItem(const history::PlayedGame& g) {
-    return new QTreeWidgetItem(gameColumns(g));
+// A game as the list of past games shows it: when (local time), level, lines,
+// result, calls.
+QStringList gameColumns(const history::GameSummary& g) {
+    return {g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+            levelCaption(g.level), QStringLiteral("%1ﾗｲﾝ").arg(g.lines),
+            g.status == kPlayerWon    ? QStringLiteral("勝ち")
+            : g.status == kPlayerLost ? QStringLiteral("負け")
+                                      : QStringLiteral("引き分け"),
+            QStringLiteral("%1手").arg(g.calls)};
 }
 
 // Past any game's last step.
@@ -49,6 +47,38 @@ QLabel* label(QWidget* parent, const char* name, int left, int top, int width, i
 }
 
 } // namespace
+
+// The past games, newest first, over the summaries the review holds: a row is
+// made into text only when the list shows it.
+class GamesModel final : public QAbstractTableModel {
+  public:
+    GamesModel(const std::vector<history::GameSummary>& games, QObject* parent)
+        : QAbstractTableModel(parent), games_(games) {}
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(games_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 5;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        const auto row = static_cast<std::size_t>(index.row());
+        return gameColumns(games_[games_.size() - 1 - row]).value(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        static const char* const kTitles[] = {"日時", "レベル", "ライン", "結果", "手数"};
+        return section >= 0 && section < 5 ? QString::fromUtf8(kTitles[section]) : QVariant();
+    }
+    // After the summaries changed under it.
+    void refresh() {
+        beginResetModel();
+        endResetModel();
+    }
+
+  private:
+    const std::vector<history::GameSummary>& games_;
+};
 
 QString stepText(const GameRecord& record, int step) {
     if (step <= 0 || record.steps.empty())
@@ -169,22 +199,30 @@ void frmReview::buildGameTab(QWidget* tab) {
     side->addWidget(lstSteps_, 1);
     auto* gamesTitle = new QLabel(QStringLiteral("過去のゲーム"), tab);
     main->addWidget(gamesTitle);
-    lstGames_ = new QTreeWidget(tab);
+    lstGames_ = new QTreeView(tab);
     lstGames_->setObjectName(QStringLiteral("lstGames"));
     lstGames_->setAccessibleName(QStringLiteral("過去のゲーム"));
     lstGames_->setRootIsDecorated(false);
-    lstGames_->setHeaderLabels({QStringLiteral("日時"), QStringLiteral("レベル"),
-                                QStringLiteral("ライン"), QStringLiteral("結果")});
+    lstGames_->setUniformRowHeights(true); // no row is measured but those shown
+    model_ = new GamesModel(summaries_, this);
+    lstGames_->setModel(model_);
     lstGames_->setFixedSize(tw(6630), tw(2400));
-    lstGames_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    lstGames_->header()->setSectionResizeMode(3, QHeaderView::Stretch);
+    // Widths from the font, not from every row: a list of any length costs the same.
+    const QFontMetrics metrics(lstGames_->font());
+    const int pad = metrics.horizontalAdvance(QStringLiteral("　"));
+    const char* const kWidest[] = {"2026/12/20 23:59", "NORMAL", "5ﾗｲﾝ", "引き分け"};
+    for (int c = 0; c < 4; ++c)
+        lstGames_->header()->resizeSection(
+            c, metrics.horizontalAdvance(QString::fromUtf8(kWidest[c])) + pad);
+    lstGames_->header()->setStretchLastSection(true);
     lstGames_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gamesTitle->setBuddy(lstGames_);
-    connect(lstGames_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!item) return;
-        const auto index = static_cast<std::size_t>(lstGames_->indexOfTopLevelItem(item));
-        if (index != shown_) showGame(index);
-    });
+    connect(lstGames_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!current.isValid()) return;
+                const auto picked = static_cast<std::size_t>(current.row());
+                if (picked != shownRow_ || !shown_) showGame(picked);
+            });
     main->addWidget(lstGames_);
     row->addLayout(side);
     setTabOrder(sldStep_, lstSteps_);
@@ -207,21 +245,26 @@ void frmReview::buildChartTab(QWidget* tab) {
 }
 
 void frmReview::fillCharts() {
-    // Oldest first, as time runs left to right.
-    const std::vector<history::PlayedGame> chronological(games_.rbegin(), games_.rend());
-    const int count = static_cast<int>(chronological.size());
-    auto axes = [&](QChart* chart, const QString& y, double top, int ticks) {
+    // Oldest first, as time runs left to right; thinned, so that a line of
+    // any length is drawn in the same time.
+    const int count = static_cast<int>(summaries_.size());
+    // Markers while the points are few enough to tell apart.
+    constexpr int kMarkedUpTo = 60;
+    auto axes = [&](QChart* chart, const QString& y, double top, double interval) {
         auto* ax = new QValueAxis;
         ax->setTitleText(QStringLiteral("ゲーム（古い順）"));
         ax->setLabelFormat(QStringLiteral("%d"));
         ax->setRange(1, std::max(count, 2));
-        ax->setTickType(QValueAxis::TicksDynamic);
-        ax->setTickInterval(std::max(1, count / 10));
+        ax->setTickCount(count < 5 ? std::max(count, 2) : 5);
+        if (count >= 5) ax->applyNiceNumbers();
         auto* ay = new QValueAxis;
         ay->setTitleText(y);
         ay->setLabelFormat(QStringLiteral("%d"));
-        ay->setRange(0, top);
-        ay->setTickCount(ticks);
+        // A little room past both ends: a line at 0 or at the top stays in sight.
+        ay->setRange(-top * 0.03, top * 1.03);
+        ay->setTickType(QValueAxis::TicksDynamic);
+        ay->setTickAnchor(0);
+        ay->setTickInterval(interval);
         chart->addAxis(ax, Qt::AlignBottom);
         chart->addAxis(ay, Qt::AlignLeft);
         for (QAbstractSeries* s : chart->series()) {
@@ -237,48 +280,54 @@ void frmReview::fillCharts() {
         }
         chart->setTitle(title);
     };
+    auto line = [](const std::vector<history::RatePoint>& points, const QColor& colour) {
+        auto* series = new QLineSeries;
+        series->setColor(colour);
+        series->setPointsVisible(points.size() <= kMarkedUpTo);
+        QList<QPointF> xy;
+        xy.reserve(static_cast<qsizetype>(points.size()));
+        for (const history::RatePoint& p : points)
+            xy.append(QPointF(p.game, p.percent));
+        series->replace(xy);
+        return series;
+    };
 
     QChart* rates = rates_->chart();
-    reset(rates, QStringLiteral("勝率の推移\n（レベル別、直近１０ゲーム）"));
-    const auto points = history::rollingWinRates(chronological);
+    reset(rates,
+          QStringLiteral("勝率の推移（%1ゲーム）\n（レベル別、直近１０ゲーム、引き分けを除く）")
+              .arg(count));
+    const auto points = history::rollingWinRates(summaries_);
     static const std::array<QColor, kLevels.size()> kLevelColours = {
         QColor(0, 128, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
     for (const LevelInfo& level : kLevels) {
-        auto* series = new QLineSeries;
+        QLineSeries* series = line(points[level.index()], kLevelColours[level.index()]);
         series->setName(levelCaption(level.number()));
-        series->setColor(kLevelColours[level.index()]);
-        series->setPointsVisible(true);
-        for (const history::RatePoint& p : points[level.index()])
-            series->append(p.game, p.percent);
         rates->addSeries(series);
     }
-    axes(rates, QStringLiteral("勝率（％）"), 100, 5);
+    axes(rates, QStringLiteral("勝率（％）"), 100, 25);
     // What a screen reader says of the chart: each level's latest rate.
     QStringList latest;
     for (const LevelInfo& level : kLevels) {
-        const auto& line = points[level.index()];
+        const auto& rate = points[level.index()];
         latest << levelCaption(level.number()) + QStringLiteral("　") +
-                      (line.empty() ? QStringLiteral("ゲームなし")
-                                    : QStringLiteral("%1％").arg(qRound(line.back().percent)));
+                      (rate.empty() ? QStringLiteral("ゲームなし")
+                                    : QStringLiteral("%1％").arg(qRound(rate.back().percent)));
     }
     rates_->setAccessibleDescription(QStringLiteral("直近の勝率　") +
                                      latest.join(QStringLiteral("、")));
 
     QChart* calls = calls_->chart();
-    reset(calls, QStringLiteral("決着までの手数\n（両者の呼んだ数）"));
-    auto* series = new QLineSeries;
+    reset(calls,
+          QStringLiteral("決着までの手数（%1ゲーム）\n（両者の呼んだ数、直近１０ゲームの平均）")
+              .arg(count));
+    QLineSeries* series = line(history::rollingCalls(summaries_), QColor(0, 0, 255));
     series->setName(QStringLiteral("手数"));
-    series->setColor(QColor(0, 0, 255));
-    series->setPointsVisible(true);
-    for (int i = 0; i < count; ++i)
-        series->append(
-            i + 1, static_cast<double>(chronological[static_cast<std::size_t>(i)].record.calls()));
     calls->addSeries(series);
     calls->legend()->hide();
-    axes(calls, QStringLiteral("手数"), 25, 6);
-    std::size_t callsInAll = 0;
-    for (const history::PlayedGame& g : chronological)
-        callsInAll += g.record.calls();
+    axes(calls, QStringLiteral("手数"), 25, 5);
+    long long callsInAll = 0;
+    for (const history::GameSummary& g : summaries_)
+        callsInAll += g.calls;
     const double mean = static_cast<double>(callsInAll) / std::max(count, 1);
     calls_->setAccessibleDescription(
         QStringLiteral("%1ゲーム、平均%2手").arg(count).arg(QString::number(mean, 'f', 1)));
@@ -286,17 +335,15 @@ void frmReview::fillCharts() {
 
 void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     noted_.clear();
-    games_ = history_ ? history_->games() : std::vector<history::PlayedGame>{};
-    std::reverse(games_.begin(), games_.end());
+    unkept_.clear();
+    summaries_ = history_ ? history_->summaries() : std::vector<history::GameSummary>{};
+    shown_.reset();
     // The game just decided, when the history could not keep it.
-    if (latest && (games_.empty() || games_.front().id != latest->id))
-        games_.insert(games_.begin(), *latest);
-    {
-        const QSignalBlocker block(lstGames_);
-        lstGames_->clear();
-        for (const history::PlayedGame& g : games_)
-            lstGames_->addTopLevelItem(gameItem(g));
+    if (latest && (summaries_.empty() || summaries_.back().id != latest->id)) {
+        noted_.push_back(*latest);
+        addNoted(false);
     }
+    model_->refresh();
     showNotice();
     fillCharts();
     showGame(0);
@@ -306,25 +353,28 @@ void frmReview::add(const history::PlayedGame& game) {
     // Added to what is shown rather than read again: a long history takes a
     // moment to read, and this comes at a verdict. A closed review does no work.
     noted_.push_back(game);
-    if (isVisible()) addNoted();
+    if (isVisible()) addNoted(true);
 }
 
 void frmReview::showEvent(QShowEvent* event) {
-    addNoted();
+    addNoted(true);
     showNotice();
     QWidget::showEvent(event);
 }
 
-void frmReview::addNoted() {
+void frmReview::addNoted(bool show) {
     if (noted_.empty()) return;
-    {
-        const QSignalBlocker block(lstGames_);
-        for (history::PlayedGame& game : noted_) {
-            lstGames_->insertTopLevelItem(0, gameItem(game));
-            games_.insert(games_.begin(), std::move(game));
+    for (history::PlayedGame& game : noted_) {
+        if (game.id <= 0) {
+            // Not in the file: held here under an id of its own.
+            game.id = -static_cast<qint64>(unkept_.size());
+            unkept_.push_back(game);
         }
+        summaries_.push_back(history::summaryOf(game));
     }
     noted_.clear();
+    if (!show) return;
+    model_->refresh();
     showNotice();
     fillCharts();
     showGame(0);
@@ -338,21 +388,26 @@ void frmReview::showNotice() {
     lblNotice_->setVisible(!text.isEmpty());
 }
 
-const history::PlayedGame* frmReview::shownGame() const {
-    return shown_ < games_.size() ? &games_[shown_] : nullptr;
-}
-
 int frmReview::stepCount() const {
     const history::PlayedGame* g = shownGame();
     return g ? static_cast<int>(g->record.steps.size()) : 0;
 }
 
-void frmReview::showGame(std::size_t index) {
-    shown_ = index;
+void frmReview::showGame(std::size_t row) {
+    shownRow_ = row;
+    shown_.reset();
+    if (row < summaries_.size()) {
+        const qint64 id = summary(row).id;
+        if (id > 0 && history_)
+            shown_ = history_->game(id);
+        else if (id <= 0 && static_cast<std::size_t>(-id) < unkept_.size())
+            shown_ = unkept_[static_cast<std::size_t>(-id)];
+    }
     const history::PlayedGame* g = shownGame();
     {
-        const QSignalBlocker block(lstGames_);
-        if (g) lstGames_->setCurrentItem(lstGames_->topLevelItem(static_cast<int>(index)));
+        const QSignalBlocker block(lstGames_->selectionModel());
+        if (row < summaries_.size())
+            lstGames_->setCurrentIndex(model_->index(static_cast<int>(row), 0));
     }
     {
         const QSignalBlocker block(lstSteps_);
@@ -361,7 +416,7 @@ void frmReview::showGame(std::size_t index) {
             lstSteps_->addItem(stepListText(g->record, s));
     }
     // The date on its own line, the rest under it.
-    const QStringList columns = g ? gameColumns(*g) : QStringList();
+    const QStringList columns = g ? gameColumns(history::summaryOf(*g)) : QStringList();
     lblGame_->setText(g ? columns.first() + u'\n' + columns.mid(1).join(u'　')
                         : QStringLiteral("振り返るゲームがありません。"));
     {

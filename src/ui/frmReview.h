@@ -15,9 +15,11 @@ class QLabel;
 class QListWidget;
 class QSlider;
 class QTabWidget;
-class QTreeWidget;
+class QTreeView;
 
 namespace gorv::ui {
+
+class GamesModel;
 
 class frmReview final : public QWidget {
     Q_OBJECT
@@ -37,25 +39,33 @@ class frmReview final : public QWidget {
     void setStep(int step);
     int step() const { return step_; }
     int stepCount() const;
-    const history::PlayedGame* shownGame() const;
-    // The games in the list, newest first.
-    const std::vector<history::PlayedGame>& games() const { return games_; }
-    void showGame(std::size_t index);
+    // The game shown, read from the history when it was chosen.
+    const history::PlayedGame* shownGame() const { return shown_ ? &*shown_ : nullptr; }
+    // The games in the list, newest first: only their summaries are held.
+    std::size_t gameCount() const { return summaries_.size(); }
+    const history::GameSummary& summary(std::size_t row) const {
+        return summaries_[summaries_.size() - 1 - row];
+    }
+    void showGame(std::size_t row);
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void addNoted();
+    void addNoted(bool show);
     void buildGameTab(QWidget* tab);
     void buildChartTab(QWidget* tab);
     void fillCharts();
     void showNotice();
 
     history::History* history_;
-    std::vector<history::PlayedGame> games_; // newest first
+    std::vector<history::GameSummary> summaries_; // oldest first, as the charts read them
+    // Games decided this session that the file does not hold, by their (negative) ids.
+    std::vector<history::PlayedGame> unkept_;
     std::vector<history::PlayedGame> noted_; // decided while closed, oldest first
-    std::size_t shown_ = 0;
+    std::optional<history::PlayedGame> shown_;
+    std::size_t shownRow_ = 0;
+    GamesModel* model_ = nullptr;
     int step_ = 0;
 
     QLabel* lblNotice_ = nullptr;
@@ -65,7 +75,7 @@ class frmReview final : public QWidget {
     QSlider* sldStep_ = nullptr;
     BoardFace board_;
     QListWidget* lstSteps_ = nullptr;
-    QTreeWidget* lstGames_ = nullptr;
+    QTreeView* lstGames_ = nullptr;
     QChartView* rates_ = nullptr;
     QChartView* calls_ = nullptr;
 };

@@ -72,14 +72,27 @@ int history(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("GorvGorv"));
     const gorv::history::History kept(gorv::history::History::defaultPath(),
                                       gorv::history::History::Mode::Read);
-    const std::vector<gorv::history::PlayedGame> games = kept.games();
+    // Streamed, so that memory stays small at any size: a first pass counts
+    // the games for the run line, the second writes each as it is read (no
+    // more than were counted, should the game add one meanwhile).
+    long long count = 0;
+    kept.forEach([&count](gorv::history::PlayedGame&&) { return ++count, true; });
     if (kept.readError() != gorv::history::Failure::None) {
         std::fprintf(stderr, "gorvgorv: %s、履歴を読めません（%s）\n",
                      qPrintable(gorv::ui::historyFailureText(kept.readError())),
                      qPrintable(kept.path()));
         return 1;
     }
-    const std::string out = gorv::history::historyTrace(games);
+    std::string out = gorv::history::historyRunLine(count);
+    long long written = 0;
+    kept.forEach([&](gorv::history::PlayedGame&& g) {
+        gorv::history::appendHistoryTrace(g, out);
+        if (out.size() > (1u << 16)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+        return ++written < count;
+    });
     std::fwrite(out.data(), 1, out.size(), stdout);
     return flushed(0);
 }

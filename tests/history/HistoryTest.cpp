@@ -551,22 +551,38 @@ TEST(History, AnImportRoundTripsAddsNothingTwiceAndNamesWhatItRefuses) {
     EXPECT_EQ(kept[5].played, now);
 }
 
-TEST(History, RollingWinRatesPerLevel) {
-    // Level and result of each game, oldest first.
+// The chart's win rate is the records window's: wins / (wins + losses), draws
+// taking no part; a long history is thinned to the points asked, the last kept.
+TEST(History, RollingFiguresCountAsTheRecordsWindowAndThinLongHistories) {
+    // Level, result and calls of each game, oldest first.
     const struct {
-        std::int16_t level, status;
-    } results[] = {{kEasy, kPlayerWon}, {kHard, kPlayerLost}, {kEasy, kPlayerLost}, {kEasy, kDraw},
-                   {kHard, kPlayerWon}, {kEasy, kPlayerWon},  {kEasy, kPlayerWon}};
-    std::vector<PlayedGame> games;
+        std::int16_t level, status, calls;
+    } results[] = {{kEasy, kPlayerWon, 9},  {kHard, kPlayerLost, 11}, {kEasy, kPlayerLost, 13},
+                   {kEasy, kDraw, 25},      {kHard, kPlayerWon, 7},   {kEasy, kPlayerWon, 9},
+                   {kEasy, kPlayerWon, 10}, {kEasy, kDraw, 24}};
+    std::vector<GameSummary> games;
     for (const auto& r : results) {
-        PlayedGame g;
-        g.record.level = r.level;
-        g.record.status = r.status;
+        GameSummary g;
+        g.level = r.level;
+        g.status = r.status;
+        g.calls = r.calls;
         games.push_back(g);
     }
     const auto rates = rollingWinRates(games, 3);
     using P = std::vector<RatePoint>;
-    EXPECT_EQ(rates[0], P({{1, 100}, {3, 50}, {4, 100.0 / 3}, {6, 100.0 / 3}, {7, 200.0 / 3}}));
+    EXPECT_EQ(rates[0], P({{1, 100}, {3, 50}, {4, 50}, {6, 50}, {7, 100}, {8, 100}}));
     EXPECT_EQ(rates[1], P{});
     EXPECT_EQ(rates[2], P({{2, 0}, {5, 50}}));
+    EXPECT_EQ(rollingCalls(games, 2),
+              P({{1, 9}, {2, 10}, {3, 12}, {4, 19}, {5, 16}, {6, 8}, {7, 9.5}, {8, 17}}));
+
+    std::vector<GameSummary> many(100000, games[0]);
+    for (std::size_t i = 0; i < many.size(); i += 2)
+        many[i].status = kPlayerLost;
+    const auto thin = rollingWinRates(many, 10, 500)[0];
+    ASSERT_EQ(thin.size(), 500u);
+    EXPECT_EQ(thin.front().game, 1);
+    EXPECT_EQ(thin.back().game, 100000);
+    EXPECT_EQ(thin.back().percent, 50);
+    EXPECT_EQ(rollingCalls(many, 10, 300).size(), 300u);
 }

@@ -162,7 +162,7 @@ TEST_F(ReviewWindow, ADamagedHistoryIsKeptAsideAndTheGameGoesOn) {
         << notice->text().toStdString();
     EXPECT_TRUE(notice->toolTip().startsWith(path() + ".corrupt-"));
     EXPECT_TRUE(QFile::exists(notice->toolTip()));
-    ASSERT_EQ(review->games().size(), 1u);
+    ASSERT_EQ(review->gameCount(), 1u);
 }
 
 // A closed review does no work at a verdict: the game is shown first when it
@@ -177,13 +177,12 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsClosedIsShownWhenItOpens) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     action("mReset")->trigger();
     playToTheVerdict();
-    EXPECT_EQ(review->games().size(), 1u) << "nothing done while closed";
+    EXPECT_EQ(review->gameCount(), 1u) << "nothing done while closed";
     ASSERT_EQ(openReview(), review);
-    ASSERT_EQ(review->games().size(), 2u);
-    EXPECT_EQ(
-        review->games().front().record.steps.size(),
-        history::History(path(), history::History::Mode::Read).games().back().record.steps.size());
-    EXPECT_EQ(review->shownGame(), &review->games().front());
+    ASSERT_EQ(review->gameCount(), 2u);
+    ASSERT_NE(review->shownGame(), nullptr);
+    EXPECT_EQ(review->shownGame()->record,
+              history::History(path(), history::History::Mode::Read).games().back().record);
 }
 
 // A history another program holds is left where it is: the game waits, the
@@ -205,7 +204,10 @@ TEST_F(ReviewWindow, GamesThatWaitToBeKeptAreSaidAndKeptByTheNextGame) {
         EXPECT_TRUE(notice->isVisible());
         EXPECT_EQ(notice->text(), "ほかのプログラムが履歴ファイルを使っているため、"
                                   "1ゲームが履歴に書き込まれるのを待っています。");
-        EXPECT_EQ(review->games().size(), 2u) << "the game waiting is shown too";
+        EXPECT_EQ(review->gameCount(), 2u) << "the game waiting is shown too";
+        ASSERT_NE(review->shownGame(), nullptr);
+        EXPECT_LE(review->summary(0).id, 0) << "held by the review, not the file";
+        EXPECT_EQ(review->shownGame()->record.calls(), std::size_t(review->summary(0).calls));
         QSqlQuery(other).exec("ROLLBACK");
         other.close();
     }
@@ -231,16 +233,19 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
     const std::vector<history::PlayedGame> kept =
         history::History(path(), history::History::Mode::Read).games();
     ASSERT_EQ(kept.size(), 2u);
-    ASSERT_EQ(review->games().size(), 2u);
-    EXPECT_EQ(review->games()[0].record, kept[1].record) << "the newest first";
-    EXPECT_EQ(review->games()[1].record, kept[0].record);
-    EXPECT_EQ(review->shownGame()->id, kept[1].id);
+    ASSERT_EQ(review->gameCount(), 2u);
+    EXPECT_EQ(review->summary(0).id, kept[1].id) << "the newest first";
+    EXPECT_EQ(review->summary(1).id, kept[0].id);
+    EXPECT_EQ(review->shownGame()->record, kept[1].record);
     EXPECT_EQ(review->step(), review->stepCount());
     // The charts, as a screen reader has them.
+    // As the records window counts it: draws take no part.
     const int wins = (kept[0].record.status == kPlayerWon) + (kept[1].record.status == kPlayerWon);
+    const int losses =
+        (kept[0].record.status == kPlayerLost) + (kept[1].record.status == kPlayerLost);
     EXPECT_EQ(review->findChild<QWidget*>("chtRates")->accessibleDescription(),
               QStringLiteral("直近の勝率　EASY　ゲームなし、NORMAL　%1％、HARD　ゲームなし")
-                  .arg(wins * 50));
+                  .arg(wins ? qRound(100.0 * wins / (wins + losses)) : 0));
     const double mean = static_cast<double>(kept[0].record.calls() + kept[1].record.calls()) / 2;
     EXPECT_EQ(review->findChild<QWidget*>("chtCalls")->accessibleDescription(),
               QStringLiteral("2ゲーム、平均%1手").arg(QString::number(mean, 'f', 1)));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace gorv {
 
@@ -84,24 +85,40 @@ void GameRecorder::verdictReached(std::int16_t status, std::int16_t playerLines,
 
 namespace {
 
+// One event line, written by hand: the simulator and --history write millions.
 class Line {
   public:
     explicit Line(std::string& out) : out_(out) {}
-    template <typename... Args> Line& put(const char* format, Args... args) {
-        char text[256];
-        const int n = std::snprintf(text, sizeof text, format, args...);
-        out_.append(text, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof text) - 1)));
+    Line& text(std::string_view t) {
+        out_.append(t);
         return *this;
     }
+    Line& number(long long n) {
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* p = end;
+        const bool negative = n < 0;
+        unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(n)
+                                        : static_cast<unsigned long long>(n);
+        do
+            *--p = static_cast<char>('0' + v % 10);
+        while ((v /= 10) != 0);
+        if (negative) *--p = '-';
+        out_.append(p, static_cast<std::size_t>(end - p));
+        return *this;
+    }
+    // ,"name":[n,n,...]
     Line& numbers(const char* name, const CardNumbers& card) {
-        put(",\"%s\":[", name);
-        for (std::size_t i = 0; i < card.size(); ++i)
-            put(i ? ",%d" : "%d", card[i]);
+        text(",\"").text(name).text("\":[");
+        for (std::size_t i = 0; i < card.size(); ++i) {
+            if (i) out_ += ',';
+            number(card[i]);
+        }
         out_ += ']';
         return *this;
     }
     Line& marks(const char* name, std::uint32_t bits) {
-        put(",\"%s\":[", name);
+        text(",\"").text(name).text("\":[");
         for (int i = 0; i < 25; ++i) {
             if (i) out_ += ',';
             out_ += (bits >> i) & 1u ? "true" : "false";
@@ -119,31 +136,41 @@ class Line {
 
 void appendTrace(const GameRecord& r, long long id, std::string& out, const std::string& played) {
     Line start(out);
-    start.put("{\"game\":%lld,\"event\":\"start\"", id);
+    start.text("{\"game\":").number(id).text(",\"event\":\"start\"");
     // The time is text the history wrote itself (ISO 8601): no escaping is needed.
-    if (!played.empty()) start.put(",\"played\":\"%s\"", played.c_str());
-    start.put(",\"level\":%d,\"lines\":%d,\"hardTurn\":%d", r.level, r.lines, r.hardTurn)
-        .numbers("player", r.player)
-        .numbers("computer", r.computer)
-        .end();
+    if (!played.empty()) start.text(",\"played\":\"").text(played).text("\"");
+    start.text(",\"level\":").number(r.level).text(",\"lines\":").number(r.lines);
+    start.text(",\"hardTurn\":").number(r.hardTurn);
+    start.numbers("player", r.player).numbers("computer", r.computer).end();
     for (const GameRecord::Step& s : r.steps) {
         Line line(out);
+        line.text("{\"game\":").number(id);
         if (s.rebuild)
-            line.put("{\"game\":%lld,\"event\":\"rebuild\",\"count\":%d,\"plan\":[%d,%d,%d]", id,
-                     s.count, s.plan.P1, s.plan.P2, s.plan.P3)
+            line.text(",\"event\":\"rebuild\",\"count\":")
+                .number(s.count)
+                .text(",\"plan\":[")
+                .number(s.plan.P1)
+                .text(",")
+                .number(s.plan.P2)
+                .text(",")
+                .number(s.plan.P3)
+                .text("]")
                 .numbers("computer", s.computer)
                 .marks("marked", s.computerMarks);
         else
-            line.put("{\"game\":%lld,\"event\":\"call\",\"by\":\"%s\",\"number\":%d,\"count\":%d",
-                     id, s.byComputer ? "computer" : "player", s.number, s.count);
+            line.text(",\"event\":\"call\",\"by\":\"")
+                .text(s.byComputer ? "computer" : "player")
+                .text("\",\"number\":")
+                .number(s.number)
+                .text(",\"count\":")
+                .number(s.count);
         line.end();
     }
     Line verdict(out);
-    verdict
-        .put("{\"game\":%lld,\"event\":\"verdict\",\"status\":%d,\"playerLines\":%d,"
-             "\"computerLines\":%d",
-             id, r.status, r.playerLines, r.computerLines)
-        .numbers("computer", r.computerAtEnd)
+    verdict.text("{\"game\":").number(id).text(",\"event\":\"verdict\",\"status\":");
+    verdict.number(r.status).text(",\"playerLines\":").number(r.playerLines);
+    verdict.text(",\"computerLines\":").number(r.computerLines);
+    verdict.numbers("computer", r.computerAtEnd)
         .marks("computerMarked", r.computerMarksAtEnd)
         .end();
 }

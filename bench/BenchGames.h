@@ -1,0 +1,48 @@
+// Whole games for the benchmarks, played through the turn cycle as the window
+// plays them (the player calls a random open cell, as gorvsim's does).
+#pragma once
+
+#include "game/GameRecord.h"
+#include "sim/Simulator.h"
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace gorv::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Every level and number of lines in turn.
+inline std::vector<GameRecord> playGames(int count) {
+    struct NoWaits final : TurnView {
+        void waitTime(float, std::function<void()> then) override { then(); }
+        bool confirmSettingsReset() override { return false; }
+    } view;
+    Random random = Random::seeded(1), player = Random::seeded(2);
+    GorvGame game(view, random);
+    GameRecorder recorder(game);
+    std::vector<GameRecord> records;
+    recorder.decided = [&](const GameRecord& r) { records.push_back(r); };
+    game.addObserver(&recorder);
+    game.setUp();
+    for (int g = 0; g < count; ++g) {
+        game.mCompLevel_Click(static_cast<std::int16_t>(1 + g % 3));
+        game.mWinLine_Click(static_cast<std::int16_t>(1 + g % 5));
+        game.cmdStart_Click();
+        while (records.size() == static_cast<std::size_t>(g)) {
+            const auto cell = static_cast<std::int16_t>(
+                sim::playerChoice(game.board(), player, sim::PlayerKind::Random));
+            game.lblPanel_Click(cell);
+            game.lblPanel_DblClick(cell);
+        }
+        game.cmdReset_Click();
+    }
+    return records;
+}
+
+} // namespace gorv::bench

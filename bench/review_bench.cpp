@@ -1,0 +1,117 @@
+// Prints what the review and --history cost at a history's size: F6 until the
+// review is shown (offscreen), the memory it holds, a verdict with the review
+// open and closed, and --history's two streamed passes beside `sqlite3 -json`
+// of the same rows. Not a test: the figures are for reading.
+// Usage: review_bench [games ...] (default 1000 10000 100000)
+#include "BenchGames.h"
+#include "history/History.h"
+#include "ui/frmReview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace gorv;
+using bench::Clock;
+using bench::seconds;
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096 / (1024 * 1024);
+}
+
+double cpuSeconds(std::clock_t since) {
+    return static_cast<double>(std::clock() - since) / CLOCKS_PER_SEC;
+}
+
+void measure(int count, const std::vector<GameRecord>& played) {
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/review-bench-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    {
+        std::vector<history::TracedGame> games;
+        for (int i = 0; i < count; ++i)
+            games.push_back(
+                {{0, QDateTime::currentDateTimeUtc(), played[static_cast<std::size_t>(i)]},
+                 true,
+                 0});
+        history::History(path).import(games, QDateTime::currentDateTimeUtc());
+    }
+    history::History kept(path);
+    const double before = residentMegabytes();
+    auto t0 = Clock::now();
+    const std::clock_t c0 = std::clock();
+    auto review = std::make_unique<ui::frmReview>(&kept);
+    review->reload(std::nullopt);
+    review->show();
+    QApplication::processEvents();
+    const double f6 = seconds(t0), f6Cpu = cpuSeconds(c0);
+    const double after = residentMegabytes();
+    // A game the history does not hold yet.
+    const history::PlayedGame game{0, QDateTime::currentDateTimeUtc(),
+                                   bench::playGames(count + 1).back()};
+    auto verdict = [&] {
+        history::PlayedGame g = game;
+        const std::clock_t c = std::clock();
+        g.id = kept.add(g.record, g.played).value_or(0);
+        review->add(g);
+        QApplication::processEvents();
+        return cpuSeconds(c) * 1000;
+    };
+    const double open = verdict();
+    review->hide();
+    const double closed = verdict();
+
+    // --history: a pass to count, a pass to write, as the program does.
+    t0 = Clock::now();
+    long long n = 0;
+    kept.forEach([&n](history::PlayedGame&&) { return ++n, true; });
+    std::size_t bytes = 0;
+    std::string out = history::historyRunLine(n);
+    kept.forEach([&](history::PlayedGame&& g) {
+        history::appendHistoryTrace(g, out);
+        if (out.size() > (1u << 16)) bytes += out.size(), out.clear();
+        return true;
+    });
+    bytes += out.size();
+    const double trace = seconds(t0);
+    double sqlite = -1;
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") == 0) {
+        t0 = Clock::now();
+        const std::string command = "sqlite3 -json '" + path.toStdString() +
+                                    "' 'SELECT * FROM games; SELECT * FROM steps;' >/dev/null";
+        if (std::system(command.c_str()) == 0) sqlite = seconds(t0);
+    }
+    std::printf("%7d games: F6 %.3f s (%.3f s CPU), +%.0f MB after F6; a verdict %.1f ms CPU "
+                "open, %.1f ms closed; --history %.2f s (%zu bytes), sqlite3 -json %s\n",
+                count, f6, f6Cpu, after - before, open, closed, trace, bytes,
+                sqlite < 0 ? "not here" : (std::to_string(sqlite).substr(0, 5) + " s").c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty()) sizes = {1000, 10000, 100000};
+    // A game is kept once: every game of the history is a game of its own.
+    const std::vector<GameRecord> played =
+        bench::playGames(*std::max_element(sizes.begin(), sizes.end()));
+    for (const int count : sizes)
+        measure(count, played);
+    return 0;
+}
