@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -34,18 +36,7 @@ double cpuSeconds(std::clock_t since) {
     return static_cast<double>(std::clock() - since) / CLOCKS_PER_SEC;
 }
 
-void measure(int count, const std::vector<GameRecord>& played) {
-    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/review-bench-XXXXXX"));
-    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
-    {
-        std::vector<history::TracedGame> games;
-        for (int i = 0; i < count; ++i)
-            games.push_back(
-                {{0, QDateTime::currentDateTimeUtc(), played[static_cast<std::size_t>(i)]},
-                 true,
-                 0});
-        history::History(path).import(games, QDateTime::currentDateTimeUtc());
-    }
+void measure(const QString& path, int count, const GameRecord& unkept) {
     history::History kept(path);
     const double before = residentMegabytes();
     auto t0 = Clock::now();
@@ -56,9 +47,7 @@ void measure(int count, const std::vector<GameRecord>& played) {
     QApplication::processEvents();
     const double f6 = seconds(t0), f6Cpu = cpuSeconds(c0);
     const double after = residentMegabytes();
-    // A game the history does not hold yet.
-    const history::PlayedGame game{0, QDateTime::currentDateTimeUtc(),
-                                   bench::playGames(count + 1).back()};
+    const history::PlayedGame game{0, QDateTime::currentDateTimeUtc(), unkept};
     auto verdict = [&] {
         history::PlayedGame g = game;
         const std::clock_t c = std::clock();
@@ -68,6 +57,9 @@ void measure(int count, const std::vector<GameRecord>& played) {
         return cpuSeconds(c) * 1000;
     };
     const double open = verdict();
+    review->findChild<QTabWidget*>(QStringLiteral("tabReview"))->setCurrentIndex(1);
+    QApplication::processEvents();
+    const double charts = verdict();
     review->hide();
     const double closed = verdict();
 
@@ -91,9 +83,10 @@ void measure(int count, const std::vector<GameRecord>& played) {
                                     "' 'SELECT * FROM games; SELECT * FROM steps;' >/dev/null";
         if (std::system(command.c_str()) == 0) sqlite = seconds(t0);
     }
-    std::printf("%7d games: F6 %.3f s (%.3f s CPU), +%.0f MB after F6; a verdict %.1f ms CPU "
-                "open, %.1f ms closed; --history %.2f s (%zu bytes), sqlite3 -json %s\n",
-                count, f6, f6Cpu, after - before, open, closed, trace, bytes,
+    std::printf("%7d games: F6 %.3f s (%.3f s CPU), %.0f MB after F6 (+%.0f); a verdict %.1f ms "
+                "CPU open (%.1f ms with the charts in front), %.1f ms closed; --history %.2f s "
+                "(%zu bytes), sqlite3 -json %s\n",
+                count, f6, f6Cpu, after, after - before, open, charts, closed, trace, bytes,
                 sqlite < 0 ? "not here" : (std::to_string(sqlite).substr(0, 5) + " s").c_str());
     std::fflush(stdout);
 }
@@ -108,10 +101,26 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::max(1, std::atoi(argv[i])));
     if (sizes.empty()) sizes = {1000, 10000, 100000};
-    // A game is kept once: every game of the history is a game of its own.
-    const std::vector<GameRecord> played =
-        bench::playGames(*std::max_element(sizes.begin(), sizes.end()));
+    // A game is kept once: every game of the history is a game of its own; the
+    // last is one that none holds, for the verdicts.
+    std::vector<GameRecord> played =
+        bench::playGames(*std::max_element(sizes.begin(), sizes.end()) + 1);
+    const GameRecord unkept = played.back();
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/review-bench-XXXXXX"));
+    for (const int count : sizes) {
+        std::vector<history::TracedGame> games;
+        for (int i = 0; i < count; ++i)
+            games.push_back(
+                {{0, QDateTime::currentDateTimeUtc(), played[static_cast<std::size_t>(i)]},
+                 true,
+                 0});
+        history::History(dir.filePath(QString::number(count)))
+            .import(games, QDateTime::currentDateTimeUtc());
+    }
+    // Measured without them in memory: what is left is the program's own.
+    std::vector<GameRecord>().swap(played);
+    malloc_trim(0);
     for (const int count : sizes)
-        measure(count, played);
+        measure(dir.filePath(QString::number(count)), count, unkept);
     return 0;
 }

@@ -18,7 +18,7 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTreeView>
+#include <QTableView>
 #include <QValueAxis>
 
 namespace gorv::ui {
@@ -119,6 +119,9 @@ frmReview::frmReview(history::History* history) : QWidget(nullptr, Qt::Window), 
     tabs_->addTab(gameTab, QStringLiteral("ゲーム"));
     tabs_->addTab(chartTab, QStringLiteral("成績の推移"));
     layout->addWidget(tabs_);
+    // The charts are drawn when they are looked at: a verdict with the game's
+    // tab in front costs them nothing.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { chartsWhenSeen(); });
     buildGameTab(gameTab);
     buildChartTab(chartTab);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -199,22 +202,31 @@ void frmReview::buildGameTab(QWidget* tab) {
     side->addWidget(lstSteps_, 1);
     auto* gamesTitle = new QLabel(QStringLiteral("過去のゲーム"), tab);
     main->addWidget(gamesTitle);
-    lstGames_ = new QTreeView(tab);
+    // A table, not a tree: a tree lays out every row it holds, a table none
+    // but those shown.
+    lstGames_ = new QTableView(tab);
     lstGames_->setObjectName(QStringLiteral("lstGames"));
     lstGames_->setAccessibleName(QStringLiteral("過去のゲーム"));
-    lstGames_->setRootIsDecorated(false);
-    lstGames_->setUniformRowHeights(true); // no row is measured but those shown
+    lstGames_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstGames_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstGames_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstGames_->setShowGrid(false);
+    lstGames_->setWordWrap(false);
+    lstGames_->verticalHeader()->hide();
     model_ = new GamesModel(summaries_, this);
     lstGames_->setModel(model_);
     lstGames_->setFixedSize(tw(6630), tw(2400));
-    // Widths from the font, not from every row: a list of any length costs the same.
+    // Sizes from the font, not from every row: a list of any length costs the same.
     const QFontMetrics metrics(lstGames_->font());
+    lstGames_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lstGames_->verticalHeader()->setDefaultSectionSize(metrics.height() + 2);
     const int pad = metrics.horizontalAdvance(QStringLiteral("　"));
     const char* const kWidest[] = {"2026/12/20 23:59", "NORMAL", "5ﾗｲﾝ", "引き分け"};
     for (int c = 0; c < 4; ++c)
-        lstGames_->header()->resizeSection(
+        lstGames_->horizontalHeader()->resizeSection(
             c, metrics.horizontalAdvance(QString::fromUtf8(kWidest[c])) + pad);
-    lstGames_->header()->setStretchLastSection(true);
+    lstGames_->horizontalHeader()->setStretchLastSection(true);
+    lstGames_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lstGames_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gamesTitle->setBuddy(lstGames_);
     connect(lstGames_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -242,21 +254,11 @@ void frmReview::buildChartTab(QWidget* tab) {
     rates_->setAccessibleName(QStringLiteral("レベル別の勝率の推移"));
     calls_->setObjectName(QStringLiteral("chtCalls"));
     calls_->setAccessibleName(QStringLiteral("決着までの手数"));
-}
-
-void frmReview::fillCharts() {
-    // Oldest first, as time runs left to right; thinned, so that a line of
-    // any length is drawn in the same time.
-    const int count = static_cast<int>(summaries_.size());
-    // Markers while the points are few enough to tell apart.
-    constexpr int kMarkedUpTo = 60;
-    auto axes = [&](QChart* chart, const QString& y, double top, double interval) {
+    // The lines and axes made once; a verdict only gives them new points.
+    auto axes = [](QChart* chart, const QString& y, double top, double interval) {
         auto* ax = new QValueAxis;
         ax->setTitleText(QStringLiteral("ゲーム（古い順）"));
         ax->setLabelFormat(QStringLiteral("%d"));
-        ax->setRange(1, std::max(count, 2));
-        ax->setTickCount(count < 5 ? std::max(count, 2) : 5);
-        if (count >= 5) ax->applyNiceNumbers();
         auto* ay = new QValueAxis;
         ay->setTitleText(y);
         ay->setLabelFormat(QStringLiteral("%d"));
@@ -267,44 +269,68 @@ void frmReview::fillCharts() {
         ay->setTickInterval(interval);
         chart->addAxis(ax, Qt::AlignBottom);
         chart->addAxis(ay, Qt::AlignLeft);
-        for (QAbstractSeries* s : chart->series()) {
-            s->attachAxis(ax);
-            s->attachAxis(ay);
+        for (QAbstractSeries* series : chart->series()) {
+            series->attachAxis(ax);
+            series->attachAxis(ay);
         }
+        return ax;
     };
-    auto reset = [](QChart* chart, const QString& title) {
-        chart->removeAllSeries();
-        for (QAbstractAxis* axis : chart->axes()) {
-            chart->removeAxis(axis);
-            delete axis;
-        }
-        chart->setTitle(title);
-    };
-    auto line = [](const std::vector<history::RatePoint>& points, const QColor& colour) {
+    static const std::array<QColor, kLevels.size()> kLevelColours = {
+        QColor(0, 128, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
+    for (const LevelInfo& level : kLevels) {
         auto* series = new QLineSeries;
-        series->setColor(colour);
-        series->setPointsVisible(points.size() <= kMarkedUpTo);
+        series->setName(levelCaption(level.number()));
+        series->setColor(kLevelColours[level.index()]);
+        rates_->chart()->addSeries(series);
+        rateLines_[level.index()] = series;
+    }
+    ratesX_ = axes(rates_->chart(), QStringLiteral("勝率（％）"), 100, 25);
+    callLine_ = new QLineSeries;
+    callLine_->setName(QStringLiteral("手数"));
+    callLine_->setColor(QColor(0, 0, 255));
+    calls_->chart()->addSeries(callLine_);
+    calls_->chart()->legend()->hide();
+    callsX_ = axes(calls_->chart(), QStringLiteral("手数"), 25, 5);
+}
+
+void frmReview::chartsWhenSeen() {
+    if (chartsStale_ && tabs_->currentIndex() == 1) {
+        chartsStale_ = false;
+        fillCharts();
+    }
+}
+
+void frmReview::fillCharts() {
+    // Oldest first, as time runs left to right; thinned, so that a line of
+    // any length is drawn in the same time.
+    const int count = static_cast<int>(summaries_.size());
+    for (QValueAxis* ax : {ratesX_, callsX_}) {
+        ax->setRange(1, std::max(count, 2));
+        ax->setTickCount(count < 5 ? std::max(count, 2) : 5);
+        if (count >= 5) ax->applyNiceNumbers();
+    }
+    auto show = [](QLineSeries* series, const std::vector<history::RatePoint>& points) {
+        // Markers while the points are few enough to tell apart.
+        series->setPointsVisible(points.size() <= 60);
         QList<QPointF> xy;
         xy.reserve(static_cast<qsizetype>(points.size()));
         for (const history::RatePoint& p : points)
             xy.append(QPointF(p.game, p.percent));
         series->replace(xy);
-        return series;
     };
 
-    QChart* rates = rates_->chart();
-    reset(rates,
-          QStringLiteral("勝率の推移（%1ゲーム）\n（レベル別、直近１０ゲーム、引き分けを除く）")
-              .arg(count));
-    const auto points = history::rollingWinRates(summaries_);
-    static const std::array<QColor, kLevels.size()> kLevelColours = {
-        QColor(0, 128, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
-    for (const LevelInfo& level : kLevels) {
-        QLineSeries* series = line(points[level.index()], kLevelColours[level.index()]);
-        series->setName(levelCaption(level.number()));
-        rates->addSeries(series);
-    }
-    axes(rates, QStringLiteral("勝率（％）"), 100, 25);
+    // About a point for each pixel of the chart's width; each the mean of a
+    // window that grows with the history, so that the line shows a trend and
+    // not the noise of ten games.
+    constexpr int kPoints = 400;
+    const int window = std::max(10, count / 100);
+    rates_->chart()->setTitle(
+        QStringLiteral("勝率の推移（%1ゲーム）<br>（レベル別、直近%2ゲーム、引き分けを除く）")
+            .arg(count)
+            .arg(fullWidth(window)));
+    const auto points = history::rollingWinRates(summaries_, window, kPoints);
+    for (const LevelInfo& level : kLevels)
+        show(rateLines_[level.index()], points[level.index()]);
     // What a screen reader says of the chart: each level's latest rate.
     QStringList latest;
     for (const LevelInfo& level : kLevels) {
@@ -316,15 +342,11 @@ void frmReview::fillCharts() {
     rates_->setAccessibleDescription(QStringLiteral("直近の勝率　") +
                                      latest.join(QStringLiteral("、")));
 
-    QChart* calls = calls_->chart();
-    reset(calls,
-          QStringLiteral("決着までの手数（%1ゲーム）\n（両者の呼んだ数、直近１０ゲームの平均）")
-              .arg(count));
-    QLineSeries* series = line(history::rollingCalls(summaries_), QColor(0, 0, 255));
-    series->setName(QStringLiteral("手数"));
-    calls->addSeries(series);
-    calls->legend()->hide();
-    axes(calls, QStringLiteral("手数"), 25, 5);
+    calls_->chart()->setTitle(
+        QStringLiteral("決着までの手数（%1ゲーム）<br>（両者の呼んだ数、直近%2ゲームの平均）")
+            .arg(count)
+            .arg(fullWidth(window)));
+    show(callLine_, history::rollingCalls(summaries_, window, kPoints));
     long long callsInAll = 0;
     for (const history::GameSummary& g : summaries_)
         callsInAll += g.calls;
@@ -345,7 +367,8 @@ void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     }
     model_->refresh();
     showNotice();
-    fillCharts();
+    chartsStale_ = true;
+    chartsWhenSeen();
     showGame(0);
 }
 
@@ -376,7 +399,8 @@ void frmReview::addNoted(bool show) {
     if (!show) return;
     model_->refresh();
     showNotice();
-    fillCharts();
+    chartsStale_ = true;
+    chartsWhenSeen();
     showGame(0);
 }
 

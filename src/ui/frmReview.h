@@ -7,15 +7,18 @@
 #include "ui/CardFace.h"
 
 #include <QWidget>
+#include <array>
 #include <optional>
 #include <vector>
 
 class QChartView;
+class QLineSeries;
+class QValueAxis;
 class QLabel;
 class QListWidget;
 class QSlider;
 class QTabWidget;
-class QTreeView;
+class QTableView;
 
 namespace gorv::ui {
 
@@ -56,6 +59,7 @@ class frmReview final : public QWidget {
     void buildGameTab(QWidget* tab);
     void buildChartTab(QWidget* tab);
     void fillCharts();
+    void chartsWhenSeen();
     void showNotice();
 
     history::History* history_;
@@ -66,6 +70,7 @@ class frmReview final : public QWidget {
     std::optional<history::PlayedGame> shown_;
     std::size_t shownRow_ = 0;
     GamesModel* model_ = nullptr;
+    bool chartsStale_ = true;
     int step_ = 0;
 
     QLabel* lblNotice_ = nullptr;
@@ -75,9 +80,12 @@ class frmReview final : public QWidget {
     QSlider* sldStep_ = nullptr;
     BoardFace board_;
     QListWidget* lstSteps_ = nullptr;
-    QTreeView* lstGames_ = nullptr;
+    QTableView* lstGames_ = nullptr;
     QChartView* rates_ = nullptr;
     QChartView* calls_ = nullptr;
+    std::array<QLineSeries*, kLevels.size()> rateLines_{};
+    QLineSeries* callLine_ = nullptr;
+    QValueAxis *ratesX_ = nullptr, *callsX_ = nullptr;
 };
 
 // What the review says of a step: 0, the cards at Start; each call, who

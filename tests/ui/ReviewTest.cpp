@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace gorv;
@@ -238,7 +239,8 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
     EXPECT_EQ(review->summary(1).id, kept[0].id);
     EXPECT_EQ(review->shownGame()->record, kept[1].record);
     EXPECT_EQ(review->step(), review->stepCount());
-    // The charts, as a screen reader has them.
+    // The charts, as a screen reader has them once they are in front.
+    review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(1);
     // As the records window counts it: draws take no part.
     const int wins = (kept[0].record.status == kPlayerWon) + (kept[1].record.status == kPlayerWon);
     const int losses =
