@@ -85,7 +85,7 @@ QString stepText(const GameRecord& record, int step) {
         return QStringLiteral("ゲーム開始時のカードです。\r→キーで一手ずつ進みます。");
     const int last = static_cast<int>(record.steps.size());
     const GameRecord::Step& s = record.steps[static_cast<std::size_t>(std::min(step, last) - 1)];
-    QString text = s.rebuild ? QStringLiteral("相手のカードが組み替えられました。")
+    QString text = s.rebuild ? QStringLiteral("相手がカードを組み替えました。")
                    : s.byComputer ? informationText({Information::Kind::Announcement, s.number})
                                   : QStringLiteral("あなたは%1番を選択しました。").arg(s.number);
     if (step >= last) text += QStringLiteral("\r") + verdictText(record.status);
@@ -96,10 +96,11 @@ QString stepListText(const GameRecord& record, int step) {
     if (step <= 0) return QStringLiteral("ゲーム開始");
     const GameRecord::Step& s = record.steps[static_cast<std::size_t>(step - 1)];
     if (s.rebuild) return QStringLiteral("　　　相手のカードの組み替え");
+    // In columns, in a font whose full-width letters are all one width.
     return QStringLiteral("%1手目　%2　%3番")
         .arg(fullWidth(s.count), 2, QChar(u'　'))
-        .arg(s.byComputer ? QStringLiteral("相手") : QStringLiteral("あなた"))
-        .arg(s.number);
+        .arg(s.byComputer ? QStringLiteral("相手　") : QStringLiteral("あなた"))
+        .arg(fullWidth(s.number), 2, QChar(u'　'));
 }
 
 frmReview::frmReview(history::History* history) : QWidget(nullptr, Qt::Window), history_(history) {
@@ -160,8 +161,10 @@ void frmReview::buildGameTab(QWidget* tab) {
         {"cmdOn", "▶", "一手進みます。(→)", Qt::Key_Right, 3960, 420, 1, true},
         {"cmdLast", "▶|", "最後の手順に進みます。(End)", Qt::Key_End, 4410, 420, kLastStep, false},
     };
-    for (const auto& b : kButtons) {
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        const auto& b = kButtons[i];
         auto* button = new QPushButton(QString::fromUtf8(b.caption), board);
+        steppers_[i] = button;
         button->setObjectName(b.name);
         button->setGeometry(tw(b.left), tw(3240), tw(b.width), tw(375));
         button->setToolTip(QString::fromUtf8(b.tip));
@@ -195,6 +198,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     lstSteps_->setObjectName(QStringLiteral("lstSteps"));
     lstSteps_->setAccessibleName(QStringLiteral("手順の一覧"));
     lstSteps_->setFixedWidth(tw(4200));
+    lstSteps_->setFont(makeFont(kGothic, 9.75));
     stepsTitle->setBuddy(lstSteps_);
     connect(lstSteps_, &QListWidget::currentRowChanged, this, [this](int r) {
         if (r >= 0) setStep(r);
@@ -467,6 +471,9 @@ void frmReview::setStep(int step) {
     const QString where =
         QStringLiteral("手順　%1／%2").arg(fullWidth(step), fullWidth(stepCount()));
     lblStep_->setText(where);
+    // Back at the start, on at the end: nothing further to go to.
+    for (std::size_t i = 0; i < steppers_.size(); ++i)
+        steppers_[i]->setEnabled(i < 2 ? step > 0 : step < stepCount());
     {
         const QSignalBlocker block(sldStep_);
         sldStep_->setValue(step);

@@ -16,6 +16,7 @@ class QLineSeries;
 class QValueAxis;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QSlider;
 class QTabWidget;
 class QTableView;
@@ -78,6 +79,7 @@ class frmReview final : public QWidget {
     QLabel* lblGame_ = nullptr;
     QLabel* lblStep_ = nullptr;
     QSlider* sldStep_ = nullptr;
+    std::array<QPushButton*, 4> steppers_{}; // first, back, on, last
     BoardFace board_;
     QListWidget* lstSteps_ = nullptr;
     QTableView* lstGames_ = nullptr;

@@ -29,7 +29,11 @@ start() { # tree: runs its start command with --version; sets $status and $out
 }
 
 a="$work/a" b="$work/second-copy"
+# Both copies at once: the tree may change while the first builds.
 copy_tree "$a" || fail "copying the tree"
+copy_tree "$b" || fail "copying the tree"
+# Checked out at another time, as a clone is.
+find "$b" -path "$b/.git" -prune -o -type f -exec touch -d "2001-02-03 04:05:06" {} +
 # A build folder left by another generator.
 cmake -S "$a" -B "$a/build" -G "Unix Makefiles" -DBUILD_TESTING=OFF -DGORV_BENCHMARKS=OFF >/dev/null 2>&1 ||
     fail "configuring with Unix Makefiles"
@@ -49,9 +53,6 @@ mv "$a/CMakeLists.txt.good" "$a/CMakeLists.txt"
 echo "a failed configure: status $status, nothing run"
 
 # Reproducible: two copies, two places, one package.
-copy_tree "$b" || fail "copying the tree"
-# Checked out at another time, as a clone is.
-find "$b" -path "$b/.git" -prune -o -type f -exec touch -d "2001-02-03 04:05:06" {} +
 start "$b"
 [ $status -eq 0 ] && [ "$out" = "gorvgorv $version" ] || fail "$b" "./scripts/start --version -> status $status"
 start "$a" # builds a's again, from its restored configuration

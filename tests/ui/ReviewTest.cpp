@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -99,8 +100,20 @@ TEST_F(ReviewWindow, AGameInTheWindowIsKeptWholeAndReviewedStepByStep) {
     ASSERT_NE(review->shownGame(), nullptr);
     EXPECT_EQ(review->shownGame()->id, kept[0].id);
     EXPECT_EQ(review->step(), review->stepCount());
+    // The step buttons that would go nowhere are disabled: at the end, at the start.
+    const auto enabled = [&] {
+        std::string on;
+        for (const char* name : {"cmdFirst", "cmdBack", "cmdOn", "cmdLast"})
+            on += review->findChild<QPushButton*>(name)->isEnabled() ? '1' : '0';
+        return on;
+    };
+    EXPECT_EQ(enabled(), "1100");
     QTest::keyClick(review, Qt::Key_Home);
     EXPECT_EQ(review->step(), 0);
+    EXPECT_EQ(enabled(), "0011");
+    QTest::keyClick(review, Qt::Key_Right);
+    EXPECT_EQ(enabled(), "1111");
+    QTest::keyClick(review, Qt::Key_Home);
     for (const Moment& m : moments) {
         const auto at = static_cast<int>(
             std::count_if(record.steps.begin(), record.steps.end(),
@@ -132,9 +145,9 @@ TEST_F(ReviewWindow, StepTexts) {
         const char* list;
     } cases[] = {
         {0, "ゲーム開始時のカードです。\r→キーで一手ずつ進みます。", "ゲーム開始"},
-        {1, "あなたは7番を選択しました。", "　１手目　あなた　7番"},
-        {2, "相手は12番を選択しました。", "　２手目　相手　12番"},
-        {3, "相手のカードが組み替えられました。\rYOU LOSE!!", "　　　相手のカードの組み替え"},
+        {1, "あなたは7番を選択しました。", "　１手目　あなた　　７番"},
+        {2, "相手は12番を選択しました。", "　２手目　相手　　１２番"},
+        {3, "相手がカードを組み替えました。\rYOU LOSE!!", "　　　相手のカードの組み替え"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ui::stepText(r, c.step), QString::fromUtf8(c.text)) << c.step;
@@ -267,11 +280,16 @@ TEST(Review, TheLongestGamesStepFitsItsLabel) {
     ui::frmReview review(nullptr);
     review.reload(longest);
     ASSERT_EQ(review.stepCount(), 26);
-    for (const char* name : {"lblStep", "lblInformation", "lblGame"}) {
-        auto* label = review.findChild<QLabel*>(name);
-        ASSERT_NE(label, nullptr) << name;
-        for (const QString& line : label->text().split('\n'))
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
-                << name << ": " << line.toStdString();
+    // Every step's texts, the rebuild's among them.
+    for (int step = 0; step <= review.stepCount(); ++step) {
+        review.setStep(step);
+        for (const char* name : {"lblStep", "lblInformation", "lblGame"}) {
+            auto* label = review.findChild<QLabel*>(name);
+            ASSERT_NE(label, nullptr) << name;
+            for (const QString& line : label->text().split('\n'))
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(line),
+                          label->contentsRect().width())
+                    << name << " at step " << step << ": " << line.toStdString();
+        }
     }
 }
