@@ -196,6 +196,32 @@ void centreOn(QWidget* dialog, const QWidget* owner) {
     placeFrame(dialog, ownerFrame.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
+QPoint besideOwner(const QRect& owner, QSize frame, const QRect& screen) {
+    constexpr int kGap = 8;
+    const auto within = [&](int from, int length, int low, int high) {
+        return std::clamp(from, low, std::max(low, high - length));
+    };
+    const int alongX = within(owner.left(), frame.width(), screen.left(), screen.right() + 1);
+    const int alongY = within(owner.top(), frame.height(), screen.top(), screen.bottom() + 1);
+    if (owner.right() + 1 + kGap + frame.width() <= screen.right() + 1)
+        return {owner.right() + 1 + kGap, alongY};
+    if (owner.left() - kGap - frame.width() >= screen.left())
+        return {owner.left() - kGap - frame.width(), alongY};
+    if (owner.bottom() + 1 + kGap + frame.height() <= screen.bottom() + 1)
+        return {alongX, owner.bottom() + 1 + kGap};
+    if (owner.top() - kGap - frame.height() >= screen.top())
+        return {alongX, owner.top() - kGap - frame.height()};
+    return owner.center() - QPoint(frame.width() / 2, frame.height() / 2);
+}
+
+void placeBeside(QWidget* window, const QWidget* owner) {
+    const QRect ownerFrame(framePlace(owner), owner->frameGeometry().size());
+    const QScreen* screen = QGuiApplication::screenAt(ownerFrame.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    placeFrame(window, besideOwner(ownerFrame, frameSizeOf(window),
+                                   screen ? screen->availableGeometry() : QRect()));
+}
+
 bool frameSettled(const QWidget* window) {
     const QVariant asked = window->property(kPlaceProperty);
     return frameKnown(window) &&

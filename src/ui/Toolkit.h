@@ -42,6 +42,13 @@ int frameLeftTwips(const QWidget* window);
 int frameTopTwips(const QWidget* window);
 // Places a dialog's frame centred on its owner's frame.
 void centreOn(QWidget* dialog, const QWidget* owner);
+// Places a window's frame beside its owner's (besideOwner), on the owner's screen.
+void placeBeside(QWidget* window, const QWidget* owner);
+// Where a window's frame stands beside its owner's without covering any of it:
+// to the right when the owner's screen has room there, else to the left, else
+// below, else above (aligned with the owner's near edge, kept on the screen);
+// centred on the owner when no side has room.
+QPoint besideOwner(const QRect& ownerFrame, QSize frameSize, const QRect& screen);
 // The place of a frame wholly on the screen that holds most of it (or, off
 // every screen, the nearest): moved no further than it must.
 QPoint keptOnScreen(QPoint frameTopLeft, QSize frameSize, const QList<QRect>& screens);

@@ -470,7 +470,9 @@ void frmGorvGame::mReview_Click() {
     if (!review_) {
         review_ = std::make_unique<frmReview>(services_.history);
         review_->reload(lastGame_);
-        centreOn(review_.get(), this);
+        // Beside the main window, whose verdict it should not cover.
+        review_->adjustSize();
+        placeBeside(review_.get(), this);
     }
     review_->show();
     review_->raise();

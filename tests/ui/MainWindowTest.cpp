@@ -690,6 +690,31 @@ TEST(WindowPlaces, TheWholeFrameStandsOnTheScreenThatHoldsMostOfIt) {
             << c.asked.x() << "," << c.asked.y();
 }
 
+TEST(WindowPlaces, AWindowBesideItsOwnerCoversNoneOfItWhereTheScreenHasRoom) {
+    const QRect screen(0, 0, 1280, 1024);
+    const QSize review(780, 560);
+    struct Case {
+        QRect owner;
+        QPoint beside;
+    };
+    const Case cases[] = {
+        {{0, 0, 450, 300}, {458, 0}},       // room to the right
+        {{900, 300, 370, 300}, {112, 300}}, // no room to the right: to the left
+        {{300, 0, 700, 300}, {300, 308}},   // no side: below, along its left edge
+        {{300, 700, 700, 300}, {300, 132}}, // above
+        {{200, 300, 900, 400}, {259, 219}}, // nowhere: centred on it
+        {{10, 900, 450, 100}, {468, 464}},  // beside it, kept on the screen
+    };
+    for (const Case& c : cases) {
+        const QPoint at = besideOwner(c.owner, review, screen);
+        EXPECT_EQ(at, c.beside) << c.owner.x() << "," << c.owner.y();
+        if (at != c.owner.center() - QPoint(review.width() / 2, review.height() / 2)) {
+            EXPECT_FALSE(QRect(at, review).intersects(c.owner)) << c.owner.x();
+            EXPECT_TRUE(screen.contains(QRect(at, review))) << c.owner.x();
+        }
+    }
+}
+
 TEST_F(MainWindow, AGameFromTheKeyboard) {
     auto focused = [] { return QApplication::focusWidget(); };
     // Ready: the card takes neither focus nor keys.
