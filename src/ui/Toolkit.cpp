@@ -1,5 +1,7 @@
 #include "Toolkit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QLayout>
 #include <QLibraryInfo>
@@ -332,8 +334,23 @@ class InkStyle final : public QProxyStyle {
 
 } // namespace
 
+namespace {
+
+// The records window and the review are top-level windows built on a plain
+// widget, which a screen reader would take for a filler: they read as windows.
+QAccessibleInterface* windowAccessible(const QString& key, QObject* object) {
+    if ((key == u"gorv::ui::frmWinList" || key == u"gorv::ui::frmReview") && object &&
+        object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 void applyGameLook() {
     registerFontSubstitutes();
+    static const bool windowsRead = (QAccessible::installFactory(windowAccessible), true);
+    Q_UNUSED(windowsRead);
     if (!dynamic_cast<InkStyle*>(QApplication::style()))
         QApplication::setStyle(new InkStyle(QApplication::style()->name()));
     // For every widget class: a desktop theme's own palettes for menus and the

@@ -77,6 +77,11 @@ read_tree "$work/end.tree"
     fail "the review's end does not show the $calls calls on the computer's card"
 grep -q '|手順の一覧|' "$work/end.tree" || fail "no list of steps"
 grep -q '|過去のゲーム|' "$work/end.tree" || fail "no list of past games"
+# Each window reads as one, not as a filler.
+for title in '振り返り' 'GORV × GORV → 1LINE(NORMAL)'; do
+    grep -q "^frame|$title|1" "$work/end.tree" ||
+        { grep "|$title|" "$work/end.tree"; fail "$title does not read as a window"; }
+done
 xdotool key Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^振り返り$' >/dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --onlyvisible --name '^振り返り$' >/dev/null 2>&1 && fail "Escape did not close the review"
