@@ -85,7 +85,7 @@ QString stepText(const GameRecord& record, int step) {
         return QStringLiteral("ゲーム開始時のカードです。\r→キーで一手ずつ進みます。");
     const int last = static_cast<int>(record.steps.size());
     const GameRecord::Step& s = record.steps[static_cast<std::size_t>(std::min(step, last) - 1)];
-    QString text = s.rebuild ? QStringLiteral("相手がカードを組み替えました。")
+    QString text = s.rebuild      ? QStringLiteral("相手がカードを組み替えました。")
                    : s.byComputer ? informationText({Information::Kind::Announcement, s.number})
                                   : QStringLiteral("あなたは%1番を選択しました。").arg(s.number);
     if (step >= last) text += QStringLiteral("\r") + verdictText(record.status);
@@ -467,7 +467,13 @@ void frmReview::setStep(int step) {
     for (int i = 0; i < kStarCount; ++i)
         board_.star(i)->setVisible(b.star(i));
     const QString text = g ? stepText(g->record, step) : QString();
-    board_.information->setText(shown(text));
+    // The end as the main window shows it: the verdict alone, large and italic
+    // (the last call stands in the list of steps, and is read with the slider).
+    const bool verdict = g && step == stepCount() && step > 0;
+    board_.information->setText(shown(verdict ? verdictText(g->record.status) : text));
+    QFont font = makeFont(kMincho, verdict ? 22.0 : 10.0);
+    font.setItalic(verdict);
+    board_.information->setFont(font);
     const QString where =
         QStringLiteral("手順　%1／%2").arg(fullWidth(step), fullWidth(stepCount()));
     lblStep_->setText(where);

@@ -108,9 +108,14 @@ TEST_F(ReviewWindow, AGameInTheWindowIsKeptWholeAndReviewedStepByStep) {
         return on;
     };
     EXPECT_EQ(enabled(), "1100");
+    // The end shows the verdict as the main window does: alone, large and italic.
+    auto* information = review->findChild<QLabel*>("lblInformation");
+    EXPECT_EQ(information->text(), window->findChild<QLabel*>("lblInformation")->text());
+    EXPECT_TRUE(information->font().italic());
     QTest::keyClick(review, Qt::Key_Home);
     EXPECT_EQ(review->step(), 0);
     EXPECT_EQ(enabled(), "0011");
+    EXPECT_FALSE(information->font().italic());
     QTest::keyClick(review, Qt::Key_Right);
     EXPECT_EQ(enabled(), "1111");
     QTest::keyClick(review, Qt::Key_Home);
