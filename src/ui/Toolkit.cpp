@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <QtMath>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 static void initGorvResources() {
@@ -152,10 +153,21 @@ class FramePlacer final : public QObject {
                 handle->setGeometry(QRect(place.toPoint(), window->size()));
             }
             handle->setFramePosition(place.toPoint());
-            checked_ = false;
+            awaited_ = place.toPoint();
+            passed_ = 0;
         } else if (event->type() == QEvent::Move && frameKnown(window)) {
             const QPoint at = window->frameGeometry().topLeft();
+            if (awaited_) {
+                // While it maps again the window manager may first report a
+                // place it is not going to keep: a move or two before it
+                // stands where it was asked is passed over, not taken as the
+                // player's.
+                if (at != *awaited_ && ++passed_ <= 2) return false;
+                awaited_.reset();
+            }
             if (!checked_) {
+                // Once, at its first showing (a stored place on a screen that
+                // is gone, say); a place the player dragged it to is theirs.
                 checked_ = true;
                 const QPoint kept = keptOnScreen(at, window->frameGeometry().size(), screenAreas());
                 if (kept != at) {
@@ -170,7 +182,9 @@ class FramePlacer final : public QObject {
     }
 
   private:
-    bool checked_ = false; // the real frame was checked against the screens since it showed
+    bool checked_ = false;          // the real frame was checked against the screens
+    std::optional<QPoint> awaited_; // where it was asked to show
+    int passed_ = 0;                // moves passed over while it was awaited
 };
 
 } // namespace

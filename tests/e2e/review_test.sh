@@ -82,9 +82,25 @@ for title in '振り返り' 'GORV × GORV → 1LINE(NORMAL)'; do
     grep -q "^frame|$title|1" "$work/end.tree" ||
         { grep "|$title|" "$work/end.tree"; fail "$title does not read as a window"; }
 done
+# Where the player puts it, it stays for the session: dragged, closed, opened again.
+xdotool windowmove "$review" 200 300
+sleep 1
+frame_of "$review"
+moved="$FX,$FY"
+xdotool windowactivate --sync "$review" 2>/dev/null
 xdotool key Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^振り返り$' >/dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --onlyvisible --name '^振り返り$' >/dev/null 2>&1 && fail "Escape did not close the review"
+xdotool windowactivate --sync "$main" 2>/dev/null
+xdotool key F6
+wait_window '^振り返り$' 10 || fail "F6 did not open the review again"
+review=$id
+sleep 0.5
+frame_of "$review"
+[ "$FX,$FY" = "$moved" ] || fail "the review opened again at $FX,$FY, not where it was put ($moved)"
+xdotool windowactivate --sync "$review" 2>/dev/null
+xdotool key Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^振り返り$' >/dev/null 2>&1 || break; sleep 0.1; done
 xdotool windowactivate --sync "$main" 2>/dev/null
 xdotool key F12
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
