@@ -276,6 +276,7 @@ QPoint frmGorvGame::listDefaultPlace() const {
 void frmGorvGame::Load_Setting() {
     const WindowSettings s = readSettings(store_);
     placeFrameTwips(this, s.left, s.top);
+    reviewPlace_ = s.review;
     game_.mCompLevel_Click(s.level);
     game_.mWinLine_Click(s.winLine);
     if (s.listShown) {
@@ -300,6 +301,10 @@ void frmGorvGame::Save_Setting() {
     v.winLine = game_.state().g_WinLine;
     v.listShown = game_.menus().winLoseChecked;
     v.line = winList().target();
+    // Where the player last had the review, this session or an earlier one.
+    v.review = review_ ? std::optional(std::pair<double, double>(frameLeftTwips(review_.get()),
+                                                                 frameTopTwips(review_.get())))
+                       : reviewPlace_;
     // A Wayland client is never told where its windows stand: what it would
     // read are made-up places, which would misplace the next X11 session.
     v.placesKnown = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
@@ -470,9 +475,11 @@ void frmGorvGame::mReview_Click() {
     if (!review_) {
         review_ = std::make_unique<frmReview>(services_.history);
         review_->reload(lastGame_);
-        // Beside the main window, whose verdict it should not cover.
         review_->adjustSize();
-        placeBeside(review_.get(), this);
+        if (reviewPlace_)
+            placeFrameTwips(review_.get(), reviewPlace_->first, reviewPlace_->second);
+        else // beside the main window, whose verdict it should not cover
+            placeBeside(review_.get(), this);
     }
     review_->show();
     review_->raise();

@@ -127,8 +127,9 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<frmReview> review_;
     GameRecorder recorder_{game_};
-    std::optional<history::PlayedGame> lastGame_; // the last game decided in this run
-    bool reviewable_ = false;                     // a game to look back at
+    std::optional<history::PlayedGame> lastGame_;          // the last game decided in this run
+    std::optional<std::pair<double, double>> reviewPlace_; // stored, twips
+    bool reviewable_ = false;                              // a game to look back at
     std::unique_ptr<QAbstractNativeEventFilter> destroyWatch_;
     bool listAtDefault_ = false; // the records window stands where its load step put it
     int focusCell_ = 12;         // the player's cell that has or last had the focus

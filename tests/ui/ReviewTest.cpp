@@ -204,6 +204,28 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsClosedIsShownWhenItOpens) {
               history::History(path(), history::History::Mode::Read).games().back().record);
 }
 
+// The review's place is stored at End beside the other windows' and taken at
+// the next start; a file without it opens the review beside the main window.
+TEST_F(ReviewWindow, ItsPlaceIsStoredAtEndAndTakenAtTheNextStart) {
+    action("mWinLine_1")->trigger();
+    playToTheVerdict();
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    ui::placeFrameTwips(review, 150, 300);
+    // Kept on the (small) offscreen screen: where it stands is what is stored.
+    const QPoint at(ui::frameLeftTwips(review), ui::frameTopTwips(review));
+    action("mEnd")->trigger();
+    EXPECT_EQ(ini.onDisk("WinPos", "ReviewLeft"), QString::number(at.x()));
+    EXPECT_EQ(ini.onDisk("WinPos", "ReviewTop"), QString::number(at.y()));
+    window.reset();
+    start();
+    action("mWinLine_1")->trigger();
+    playToTheVerdict();
+    review = openReview();
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(QPoint(ui::frameLeftTwips(review), ui::frameTopTwips(review)), at);
+}
+
 // A history another program holds is left where it is: the game waits, the
 // review says so in one line, and the next game takes it in.
 TEST_F(ReviewWindow, GamesThatWaitToBeKeptAreSaidAndKeptByTheNextGame) {

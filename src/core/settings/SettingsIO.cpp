@@ -44,6 +44,13 @@ WindowSettings readSettings(Store& s) {
         r.listTop = int32Of(s.read(kWinPos, QStringLiteral("ListTop"), zero));
     }
     r.line = s.read(kWinOpt, QStringLiteral("Line"), QStringLiteral("TOTAL"));
+    const QString none = QStringLiteral("none");
+    const QString reviewLeft = s.read(kWinPos, QStringLiteral("ReviewLeft"), none);
+    const QString reviewTop = s.read(kWinPos, QStringLiteral("ReviewTop"), none);
+    const double nan = std::nan("");
+    const double x = store::parseNumber(reviewLeft, nan), y = store::parseNumber(reviewTop, nan);
+    if (!std::isnan(x) && !std::isnan(y))
+        r.review = {std::clamp(x, -kFarthest, kFarthest), std::clamp(y, -kFarthest, kFarthest)};
     return r;
 }
 
@@ -63,6 +70,10 @@ bool writeSettings(Store& s, const WindowSettings& v) {
     s.write(kWinOpt, QStringLiteral("List"),
             v.listShown ? QStringLiteral("True") : QStringLiteral("False"));
     s.write(kWinOpt, QStringLiteral("Line"), line);
+    if (v.placesKnown && v.review) {
+        s.write(kWinPos, QStringLiteral("ReviewLeft"), positionText(v.review->first));
+        s.write(kWinPos, QStringLiteral("ReviewTop"), positionText(v.review->second));
+    }
     return s.sync();
 }
 

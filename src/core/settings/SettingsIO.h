@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace gorv {
 
@@ -18,6 +20,9 @@ struct WindowSettings {
     std::int16_t winLine = kDefaultWinLine;
     bool listShown = false;                 // "List": read, exactly "True"; written, the check mark
     QString line = QStringLiteral("TOTAL"); // the records view caption
+    // The review's place, twips: ReviewLeft and ReviewTop, both there and
+    // numbers, else none (an older file's: the review opens at its default).
+    std::optional<std::pair<double, double>> review;
     // False where the window system does not tell a client where its windows
     // stand: the four places are then not written, and the stored ones stay.
     bool placesKnown = true;
@@ -31,7 +36,8 @@ WindowSettings readSettings(Store& store);
 
 // The eight keys in their order: Left, Top, ListLeft, ListTop, Level, Winner,
 // List, Line (the caption without trailing spaces); the last four alone when
-// the places are not known.
+// the places are not known. After them ReviewLeft and ReviewTop, when the
+// review has a place and places are known.
 bool writeSettings(Store& store, const WindowSettings& settings);
 
 // The settings reset's immediate writes: "0" to ListLeft and ListTop.

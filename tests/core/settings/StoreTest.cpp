@@ -589,4 +589,19 @@ TEST(SettingsIO, SaveWritesTheEightKeysInOrder) {
     LogStore reset;
     resetListPlace(reset);
     EXPECT_EQ(reset.writes, QStringList({"WinPos/ListLeft=0", "WinPos/ListTop=0"}));
+    // The review's place, once it has one, after the eight; read back only
+    // when both keys are numbers.
+    LogStore review;
+    v.placesKnown = true;
+    v.review = std::pair(7000.0, -45.0);
+    writeSettings(review, v);
+    EXPECT_EQ(review.writes.mid(8),
+              QStringList({"WinPos/ReviewLeft=7000", "WinPos/ReviewTop=-45"}));
+    EXPECT_EQ(readSettings(review).review, v.review);
+    for (const char* top : {"", "x", "nan"}) {
+        review.values["WinPos/ReviewTop"] = top;
+        EXPECT_FALSE(readSettings(review).review.has_value()) << top;
+    }
+    review.values.remove("WinPos/ReviewTop");
+    EXPECT_FALSE(readSettings(review).review.has_value());
 }
