@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,34 +51,54 @@ QLabel* label(QWidget* parent, const char* name, int left, int top, int width, i
 
 // The past games, newest first, over the summaries the review holds: a row is
 // made into text only when the list shows it.
+// The past games, newest first, over the summaries the review holds: a row is
+// made into text only when the list shows it. A filter by level and lines
+// lists only the games that have them.
 class GamesModel final : public QAbstractTableModel {
   public:
     GamesModel(const std::vector<history::GameSummary>& games, QObject* parent)
         : QAbstractTableModel(parent), games_(games) {}
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(games_.size());
+        return parent.isValid() ? 0 : static_cast<int>(filtered() ? rows_.size() : games_.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : 5;
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid()) return {};
-        const auto row = static_cast<std::size_t>(index.row());
-        return gameColumns(games_[games_.size() - 1 - row]).value(index.column());
+        return gameColumns(at(static_cast<std::size_t>(index.row()))).value(index.column());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
         static const char* const kTitles[] = {"日時", "レベル", "ライン", "結果", "手数"};
         return section >= 0 && section < 5 ? QString::fromUtf8(kTitles[section]) : QVariant();
     }
+    const history::GameSummary& at(std::size_t row) const {
+        return games_[filtered() ? rows_[row] : games_.size() - 1 - row];
+    }
+    // 0: any level, any number of lines.
+    void setFilter(int level, int lines) {
+        level_ = level;
+        lines_ = lines;
+        refresh();
+    }
     // After the summaries changed under it.
     void refresh() {
         beginResetModel();
+        rows_.clear();
+        if (filtered())
+            for (std::size_t i = games_.size(); i-- > 0;)
+                if ((!level_ || games_[i].level == level_) &&
+                    (!lines_ || games_[i].lines == lines_))
+                    rows_.push_back(i);
         endResetModel();
     }
 
   private:
+    bool filtered() const { return level_ || lines_; }
     const std::vector<history::GameSummary>& games_;
+    int level_ = 0, lines_ = 0;
+    std::vector<std::size_t> rows_; // newest first, when filtered
 };
 
 QString stepText(const GameRecord& record, int step) {
@@ -205,7 +226,29 @@ void frmReview::buildGameTab(QWidget* tab) {
     });
     side->addWidget(lstSteps_, 1);
     auto* gamesTitle = new QLabel(QStringLiteral("過去のゲーム"), tab);
-    main->addWidget(gamesTitle);
+    auto* gamesRow = new QHBoxLayout;
+    gamesRow->addWidget(gamesTitle);
+    gamesRow->addStretch(1);
+    cboLevel_ = new QComboBox(tab);
+    cboLevel_->setObjectName(QStringLiteral("cboLevel"));
+    cboLevel_->setAccessibleName(QStringLiteral("レベルで絞り込む"));
+    cboLevel_->addItem(QStringLiteral("全レベル"), 0);
+    for (const LevelInfo& level : kLevels)
+        cboLevel_->addItem(levelCaption(level.number()), int(level.number()));
+    cboLines_ = new QComboBox(tab);
+    cboLines_->setObjectName(QStringLiteral("cboLines"));
+    cboLines_->setAccessibleName(QStringLiteral("ライン数で絞り込む"));
+    cboLines_->addItem(QStringLiteral("全ライン"), 0);
+    for (int lines = 1; lines <= 5; ++lines)
+        cboLines_->addItem(QStringLiteral("%1ﾗｲﾝ").arg(lines), lines);
+    for (QComboBox* box : {cboLevel_, cboLines_}) {
+        gamesRow->addWidget(box);
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            model_->setFilter(cboLevel_->currentData().toInt(), cboLines_->currentData().toInt());
+            showGame(0);
+        });
+    }
+    main->addLayout(gamesRow);
     // A table, not a tree: a tree lays out every row it holds, a table none
     // but those shown.
     lstGames_ = new QTableView(tab);
@@ -416,6 +459,14 @@ void frmReview::showNotice() {
     lblNotice_->setVisible(!text.isEmpty());
 }
 
+std::size_t frmReview::gameCount() const {
+    return static_cast<std::size_t>(model_->rowCount());
+}
+
+const history::GameSummary& frmReview::summary(std::size_t row) const {
+    return model_->at(row);
+}
+
 int frmReview::stepCount() const {
     const history::PlayedGame* g = shownGame();
     return g ? static_cast<int>(g->record.steps.size()) : 0;
@@ -424,7 +475,7 @@ int frmReview::stepCount() const {
 void frmReview::showGame(std::size_t row) {
     shownRow_ = row;
     shown_.reset();
-    if (row < summaries_.size()) {
+    if (row < gameCount()) {
         const qint64 id = summary(row).id;
         if (id > 0 && history_)
             shown_ = history_->game(id);
@@ -434,8 +485,7 @@ void frmReview::showGame(std::size_t row) {
     const history::PlayedGame* g = shownGame();
     {
         const QSignalBlocker block(lstGames_->selectionModel());
-        if (row < summaries_.size())
-            lstGames_->setCurrentIndex(model_->index(static_cast<int>(row), 0));
+        if (row < gameCount()) lstGames_->setCurrentIndex(model_->index(static_cast<int>(row), 0));
     }
     {
         const QSignalBlocker block(lstSteps_);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QChartView;
+class QComboBox;
 class QLineSeries;
 class QValueAxis;
 class QLabel;
@@ -45,11 +46,9 @@ class frmReview final : public QWidget {
     int stepCount() const;
     // The game shown, read from the history when it was chosen.
     const history::PlayedGame* shownGame() const { return shown_ ? &*shown_ : nullptr; }
-    // The games in the list, newest first: only their summaries are held.
-    std::size_t gameCount() const { return summaries_.size(); }
-    const history::GameSummary& summary(std::size_t row) const {
-        return summaries_[summaries_.size() - 1 - row];
-    }
+    // The games in the list (as filtered), newest first: only their summaries are held.
+    std::size_t gameCount() const;
+    const history::GameSummary& summary(std::size_t row) const;
     void showGame(std::size_t row);
 
   protected:
@@ -83,6 +82,7 @@ class frmReview final : public QWidget {
     BoardFace board_;
     QListWidget* lstSteps_ = nullptr;
     QTableView* lstGames_ = nullptr;
+    QComboBox *cboLevel_ = nullptr, *cboLines_ = nullptr;
     QChartView* rates_ = nullptr;
     QChartView* calls_ = nullptr;
     std::array<QLineSeries*, kLevels.size()> rateLines_{};

@@ -2,6 +2,7 @@
 #include "cards/Cards.h"
 #include "ui/frmReview.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -224,6 +225,44 @@ TEST_F(ReviewWindow, ItsPlaceIsStoredAtEndAndTakenAtTheNextStart) {
     review = openReview();
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(QPoint(ui::frameLeftTwips(review), ui::frameTopTwips(review)), at);
+}
+
+// The past games can be listed by level and by lines.
+TEST_F(ReviewWindow, ThePastGamesAreFilteredByLevelAndLines) {
+    const struct {
+        const char *level, *lines;
+    } played[] = {{"mCompLevel_1", "mWinLine_1"},
+                  {"mCompLevel_2", "mWinLine_1"},
+                  {"mCompLevel_1", "mWinLine_2"}};
+    for (const auto& p : played) {
+        action(p.level)->trigger();
+        action(p.lines)->trigger();
+        playToTheVerdict();
+        action("mReset")->trigger();
+    }
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(review->gameCount(), 3u);
+    auto* level = review->findChild<QComboBox*>("cboLevel");
+    auto* lines = review->findChild<QComboBox*>("cboLines");
+    const struct {
+        int level, lines;
+        std::vector<std::int16_t> levels; // of the games listed, newest first
+    } cases[] = {
+        {0, 0, {kEasy, kNormal, kEasy}}, {1, 0, {kEasy, kEasy}}, {2, 0, {kNormal}}, {3, 0, {}},
+        {0, 1, {kNormal, kEasy}},        {1, 2, {kEasy}}};
+    for (const auto& c : cases) {
+        level->setCurrentIndex(c.level);
+        lines->setCurrentIndex(c.lines);
+        std::vector<std::int16_t> listed;
+        for (std::size_t row = 0; row < review->gameCount(); ++row)
+            listed.push_back(review->summary(row).level);
+        EXPECT_EQ(listed, c.levels) << c.level << "/" << c.lines;
+        if (!listed.empty()) {
+            ASSERT_NE(review->shownGame(), nullptr);
+            EXPECT_EQ(review->shownGame()->record.level, listed.front());
+        }
+    }
 }
 
 // A history another program holds is left where it is: the game waits, the
