@@ -37,6 +37,9 @@ QStringList gameColumns(const history::GameSummary& g) {
             QStringLiteral("%1手").arg(g.calls)};
 }
 
+// The step's own call, on the cards.
+const QColor kCalledNow(200, 0, 0);
+
 // Past any game's last step.
 constexpr int kLastStep = 1000;
 
@@ -512,8 +515,20 @@ void frmReview::setStep(int step) {
     step_ = step;
     const history::PlayedGame* g = shownGame();
     const Board b = g ? positionAfter(g->record, static_cast<std::size_t>(step)) : Board{};
-    for (int i = 0; i < kCellCount; ++i)
-        showCell(board_.cell(i), i, b.number(i), b.state(i), false);
+    // The number this step called stands out on both cards, in red.
+    const GameRecord::Step* call =
+        g && step > 0 ? &g->record.steps[static_cast<std::size_t>(step - 1)] : nullptr;
+    const std::int16_t called = call && !call->rebuild ? call->number : 0;
+    for (int i = 0; i < kCellCount; ++i) {
+        ClickLabel* cell = board_.cell(i);
+        showCell(cell, i, b.number(i), b.state(i), false);
+        const bool now = called && b.number(i) == called;
+        if (now) paint(cell, cell->palette().color(QPalette::Window), kCalledNow);
+        QFont font = cell->font();
+        font.setBold(now);
+        cell->setFont(font);
+        cell->setAccessibleDescription(now ? QStringLiteral("この手で呼ばれた番号") : QString());
+    }
     for (int i = 0; i < kStarCount; ++i)
         board_.star(i)->setVisible(b.star(i));
     const QString text = g ? stepText(g->record, step) : QString();

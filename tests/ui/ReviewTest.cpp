@@ -128,6 +128,19 @@ TEST_F(ReviewWindow, AGameInTheWindowIsKeptWholeAndReviewedStepByStep) {
             QTest::keyClick(review, Qt::Key_Right);
         ASSERT_EQ(review->step(), at);
         expectShows(*review, m.board, "after call " + std::to_string(m.count));
+        // The step's own call is marked on both cards, and nothing else.
+        std::vector<int> marked;
+        for (int i = 0; i < kCellCount; ++i)
+            if (!review->findChild<QLabel*>(QStringLiteral("lblPanel_%1").arg(i))
+                     ->accessibleDescription()
+                     .isEmpty())
+                marked.push_back(m.board.number(i));
+        const GameRecord::Step* step =
+            at ? &record.steps[static_cast<std::size_t>(at - 1)] : nullptr;
+        if (step && !step->rebuild)
+            EXPECT_EQ(marked, std::vector<int>(2, step->number)) << "step " << at;
+        else
+            EXPECT_TRUE(marked.empty()) << "step " << at;
     }
     QTest::keyClick(review, Qt::Key_Right);
     EXPECT_EQ(review->step(), review->stepCount()) << "the end holds";
