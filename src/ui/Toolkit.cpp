@@ -189,6 +189,10 @@ class FramePlacer final : public QObject {
 
 } // namespace
 
+bool wholeOnScreen(const QWidget* window, QPoint frameTopLeft) {
+    return keptOnScreen(frameTopLeft, frameSizeOf(window), screenAreas()) == frameTopLeft;
+}
+
 void placeFrame(QWidget* window, QPoint frameTopLeft) {
     const QPoint place = keptOnScreen(frameTopLeft, frameSizeOf(window), screenAreas());
     window->setProperty(kPlaceProperty, place);

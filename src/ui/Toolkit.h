@@ -52,6 +52,8 @@ QPoint besideOwner(const QRect& ownerFrame, QSize frameSize, const QRect& screen
 // The place of a frame wholly on the screen that holds most of it (or, off
 // every screen, the nearest): moved no further than it must.
 QPoint keptOnScreen(QPoint frameTopLeft, QSize frameSize, const QList<QRect>& screens);
+// Whether a window's frame at that place would stand wholly on a screen.
+bool wholeOnScreen(const QWidget* window, QPoint frameTopLeft);
 // A window's outer frame size: its real frame once the window manager has
 // framed it, before that the frame of another window it has framed.
 QSize frameSizeOf(const QWidget* window);

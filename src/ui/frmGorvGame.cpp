@@ -281,7 +281,14 @@ void frmGorvGame::Load_Setting() {
     game_.mWinLine_Click(s.winLine);
     if (s.listShown) {
         game_.setWinLoseChecked(true);
-        if (s.listLeft != 0 || s.listTop != 0) {
+        // A stored place that no screen holds now (a screen unplugged) would be
+        // brought back where the main window may stand as well: it goes beside
+        // the main window instead, covering none of it.
+        const QPoint stored(tw(static_cast<int>(s.listLeft)), tw(static_cast<int>(s.listTop)));
+        if ((s.listLeft != 0 || s.listTop != 0) && !wholeOnScreen(&winList(), stored)) {
+            placeBeside(&winList(), this);
+            listAtDefault_ = false;
+        } else if (s.listLeft != 0 || s.listTop != 0) {
             placeFrameTwips(&winList(), s.listLeft, s.listTop);
             listAtDefault_ = false;
         } else

@@ -115,6 +115,14 @@ for place in "0 -4500" "-7500 1500" "30000 30000"; do
     wait_window '^勝敗表$' 2 && list=$id
     on_screen "main window at ($left, $top)" "$main"
     on_screen "records window at ($left, $top)" "$list"
+    # Brought back, neither stands over the other.
+    frame_of "$main"
+    mx=$FX my=$FY mw=$FW mh=$FH
+    frame_of "$list"
+    if [ "$FX" -lt $((mx + mw)) ] && [ $((FX + FW)) -gt "$mx" ] && [ "$FY" -lt $((my + mh)) ] &&
+        [ $((FY + FH)) -gt "$my" ]; then
+        fail "($left, $top): the records window at $FX,$FY overlaps the main window at $mx,$my"
+    fi
     end_with_f12 "($left, $top)"
 done
 
