@@ -127,32 +127,36 @@ for place in "0 -4500" "-7500 1500" "30000 30000"; do
 done
 
 # The records window moved, then hidden by the window manager's close: End
-# stores where it was, and shown again from the menu it comes back there.
-seed_store 1500 1500 True 1500 6000
-start_both moved
-sleep 0.5
-xdotool windowmove "$list" 300 500
-sleep 0.5
-frame_of "$list"
-moved="$FX,$FY"
-xdotool windowactivate --sync "$list" 2>/dev/null
-xdotool key alt+F4
-sleep 0.5
-xdotool search --onlyvisible --name '^勝敗表$' >/dev/null && fail "moved: the records window is still shown"
-# ｵﾌﾟｼｮﾝ, then its first item 勝敗表表示.
-eval "$(xwininfo -id "$main" | awk '/Absolute upper-left X/{print "cx="$4} /Absolute upper-left Y/{print "cy="$4}')"
-xdotool mousemove $((cx + 100)) $((cy + 10)) click 1
-sleep 0.4
-xdotool mousemove $((cx + 110)) $((cy + 32)) click 1
-wait_window '^勝敗表$' 5 || fail "moved: the menu did not show the records window again"
-sleep 0.5
-frame_of "$id"
-[ "$FX,$FY" = "$moved" ] || fail "moved: shown again at $FX,$FY, not where it was moved to, $moved"
-xdotool windowactivate --sync "$id" 2>/dev/null
-xdotool key alt+F4
-sleep 0.3
-end_with_f12 moved
-want="$(( ${moved%,*} * 15 )) $(( ${moved#*,} * 15 ))"
-[ "$(stored ListLeft) $(stored ListTop)" = "$want" ] ||
-    fail "moved: stored ListLeft ListTop $(stored ListLeft) $(stored ListTop), not where it was, $want"
+# stores where it was, and shown again from the menu it comes back there, even
+# where the player left it partly off the screen.
+for target in "300 500" "950 600"; do
+    read -r tx ty <<<"$target"
+    seed_store 1500 1500 True 1500 6000
+    start_both moved
+    sleep 0.5
+    xdotool windowmove "$list" "$tx" "$ty"
+    sleep 0.5
+    frame_of "$list"
+    moved="$FX,$FY"
+    xdotool windowactivate --sync "$list" 2>/dev/null
+    xdotool key alt+F4
+    sleep 0.5
+    xdotool search --onlyvisible --name '^勝敗表$' >/dev/null && fail "moved: the records window is still shown"
+    # ｵﾌﾟｼｮﾝ, then its first item 勝敗表表示.
+    eval "$(xwininfo -id "$main" | awk '/Absolute upper-left X/{print "cx="$4} /Absolute upper-left Y/{print "cy="$4}')"
+    xdotool mousemove $((cx + 100)) $((cy + 10)) click 1
+    sleep 0.4
+    xdotool mousemove $((cx + 110)) $((cy + 32)) click 1
+    wait_window '^勝敗表$' 5 || fail "moved: the menu did not show the records window again"
+    sleep 0.5
+    frame_of "$id"
+    [ "$FX,$FY" = "$moved" ] || fail "moved to $target: shown again at $FX,$FY, not where it was moved to, $moved"
+    xdotool windowactivate --sync "$id" 2>/dev/null
+    xdotool key alt+F4
+    sleep 0.3
+    end_with_f12 moved
+    want="$(( ${moved%,*} * 15 )) $(( ${moved#*,} * 15 ))"
+    [ "$(stored ListLeft) $(stored ListTop)" = "$want" ] ||
+        fail "moved: stored ListLeft ListTop $(stored ListLeft) $(stored ListTop), not where it was, $want"
+done
 echo "places: passed"
