@@ -753,18 +753,24 @@ std::array<std::vector<RatePoint>, kLevels.size()>
 rollingWinRates(const std::vector<GameSummary>& games, int window, int points) {
     std::array<std::vector<RatePoint>, kLevels.size()> rates;
     std::array<std::vector<std::int16_t>, kLevels.size()> results;
+    // The window's wins and losses, kept as it slides: any window costs the same.
+    std::array<long long, kLevels.size()> wins{}, losses{};
+    const auto count = [](std::int16_t status, long long& won, long long& lost, int by) {
+        if (status == kPlayerWon) won += by;
+        if (status == kPlayerLost) lost += by;
+    };
     for (std::size_t i = 0; i < games.size(); ++i) {
         const LevelInfo* level = levelInfo(games[i].level);
         if (!level) continue;
-        auto& mine = results[level->index()];
+        const std::size_t l = level->index();
+        auto& mine = results[l];
         mine.push_back(games[i].status);
-        const auto last = std::min<std::size_t>(mine.size(), static_cast<std::size_t>(window));
-        const auto from = mine.end() - static_cast<std::ptrdiff_t>(last);
-        const auto wins = std::count(from, mine.end(), kPlayerWon);
-        const auto losses = std::count(from, mine.end(), kPlayerLost);
-        rates[level->index()].push_back(
+        count(mine.back(), wins[l], losses[l], 1);
+        if (mine.size() > static_cast<std::size_t>(window))
+            count(mine[mine.size() - 1 - static_cast<std::size_t>(window)], wins[l], losses[l], -1);
+        rates[l].push_back(
             {static_cast<int>(i + 1),
-             wins == 0 ? 0.0 : 100.0 * double(wins) / double(wins + losses)});
+             wins[l] == 0 ? 0.0 : 100.0 * double(wins[l]) / double(wins[l] + losses[l])});
     }
     for (auto& line : rates)
         line = thinned(line, points);
