@@ -482,7 +482,11 @@ void frmGorvGame::mReview_Click() {
     if (!review_) {
         review_ = std::make_unique<frmReview>(services_.history);
         review_->reload(lastGame_);
-        review_->adjustSize();
+        // No larger than the screen the main window is on.
+        const QScreen* screen = QGuiApplication::screenAt(framePlace(this));
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        const QSize frame = frameSizeOf(this) - size();
+        if (screen) review_->fitTo(screen->availableGeometry(), frame.expandedTo(QSize(0, 0)));
         if (reviewPlace_)
             placeFrameTwips(review_.get(), reviewPlace_->first, reviewPlace_->second);
         else // beside the main window, whose verdict it should not cover

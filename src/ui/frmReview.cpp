@@ -16,6 +16,7 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
@@ -137,24 +138,44 @@ frmReview::frmReview(history::History* history) : QWidget(nullptr, Qt::Window), 
     paint(lblNotice_, QColor(), QColor(192, 0, 0));
     lblNotice_->hide();
     layout->addWidget(lblNotice_);
-    tabs_ = new QTabWidget(this);
+    // In a scroll area, so that the window fits a screen smaller than it (at
+    // 2x, say): it opens no larger than its screen and may be resized down.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scrReview"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    layout->addWidget(scroll_);
+    tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("tabReview"));
     auto* gameTab = new QWidget;
     auto* chartTab = new QWidget;
     tabs_->addTab(gameTab, QStringLiteral("ゲーム"));
     tabs_->addTab(chartTab, QStringLiteral("成績の推移"));
-    layout->addWidget(tabs_);
     // The charts are drawn when they are looked at: a verdict with the game's
     // tab in front costs them nothing.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { chartsWhenSeen(); });
     buildGameTab(gameTab);
     buildChartTab(chartTab);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    scroll_->setWidget(tabs_);
+    setMinimumSize(tw(4500), tw(3000));
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 frmReview::~frmReview() = default;
+
+void frmReview::fitTo(const QRect& screen, QSize frameMargins) {
+    // The whole content where the screen has room for it, else the screen.
+    ensurePolished();
+    const QMargins m = layout()->contentsMargins();
+    const QSize content = tabs_->sizeHint().expandedTo(tabs_->minimumSizeHint()) +
+                          QSize(m.left() + m.right(), m.top() + m.bottom()) +
+                          QSize(2 * scroll_->frameWidth(), 2 * scroll_->frameWidth());
+    // Room for the notice too, should it come.
+    const QSize notice(0, lblNotice_->sizeHint().height() + layout()->spacing());
+    setMaximumSize(content + notice);
+    resize(maximumSize().boundedTo(screen.size() - frameMargins).expandedTo(minimumSize()));
+}
 
 void frmReview::buildGameTab(QWidget* tab) {
     auto* row = new QHBoxLayout(tab);

@@ -18,6 +18,7 @@ class QValueAxis;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 class QTabWidget;
 class QTableView;
@@ -50,6 +51,9 @@ class frmReview final : public QWidget {
     std::size_t gameCount() const;
     const history::GameSummary& summary(std::size_t row) const;
     void showGame(std::size_t row);
+    // Sizes the window to its whole content, or to `screen` (less the frame's
+    // margins) where that is smaller.
+    void fitTo(const QRect& screen, QSize frameMargins);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -75,6 +79,7 @@ class frmReview final : public QWidget {
 
     QLabel* lblNotice_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QLabel* lblGame_ = nullptr;
     QLabel* lblStep_ = nullptr;
     QSlider* sldStep_ = nullptr;

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -238,6 +241,28 @@ TEST_F(ReviewWindow, ItsPlaceIsStoredAtEndAndTakenAtTheNextStart) {
     review = openReview();
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(QPoint(ui::frameLeftTwips(review), ui::frameTopTwips(review)), at);
+}
+
+// The review fits its screen at every scale (this test runs at 1x and 2x): it
+// opens no larger than the screen, its whole content in reach by scrolling.
+TEST_F(ReviewWindow, ItFitsItsScreen) {
+    action("mWinLine_1")->trigger();
+    playToTheVerdict();
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    const QRect screen = review->screen()->availableGeometry();
+    EXPECT_LE(review->width(), screen.width());
+    EXPECT_LE(review->height(), screen.height());
+    auto* scroll = review->findChild<QScrollArea*>("scrReview");
+    ASSERT_NE(scroll, nullptr);
+    const QSize whole = scroll->widget()->sizeHint();
+    if (whole.width() <= screen.width() && whole.height() + 40 <= screen.height()) {
+        EXPECT_GE(scroll->viewport()->width(), whole.width()) << "room enough: no scrolling";
+    } else {
+        EXPECT_TRUE(scroll->horizontalScrollBar()->maximum() > 0 ||
+                    scroll->verticalScrollBar()->maximum() > 0)
+            << "what the screen cannot hold is scrolled to";
+    }
 }
 
 // The past games can be listed by level and by lines.
