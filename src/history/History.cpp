@@ -16,10 +16,9 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <limits>
-#include <map>
 #include <sqlite3.h>
+#include <string>
 #include <string_view>
 
 namespace gorv::history {
@@ -108,11 +107,23 @@ Failure failureOf(int code) {
     }
 }
 
-// As Qt's driver passes it on (its extended code, as text).
-Failure failureOf(const QSqlError& error) {
+// SQLite's code as Qt's driver passes it on (its extended code, as text).
+int codeOf(const QSqlError& error) {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? failureOf(code) : Failure::Unusable;
+    return ok ? code : SQLITE_ERROR;
+}
+
+Failure failureOf(const QSqlError& error) {
+    return failureOf(codeOf(error));
+}
+
+// Ends a transaction begun with BEGIN IMMEDIATE: commits it when all went
+// well, else rolls it back. Returns the code of what failed, or SQLITE_OK.
+int commitOrRollBack(sqlite3* db, int code) {
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
 }
 
 } // namespace
@@ -169,9 +180,7 @@ bool History::connect(bool forWriting) const {
 }
 
 Failure History::fail(const QSqlError& error) {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return fail(ok ? code : SQLITE_ERROR);
+    return fail(codeOf(error));
 }
 
 // What a failed statement says of the file. Only SQLite's word, or a failed
@@ -221,14 +230,17 @@ Failure History::prepareForWriting() {
         !q.exec(QStringLiteral("PRAGMA foreign_keys=ON")))
         return fail(q.lastError());
     if (version < kSchemaVersion) {
-        QSqlQuery transaction(db);
-        if (!transaction.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            return fail(transaction.lastError());
-        bool ok = true;
+        sqlite3* raw = handle();
+        if (!raw) return Failure::Unusable;
+        if (const int code = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            code != SQLITE_OK)
+            return fail(code);
+        int code = SQLITE_OK;
         for (const char* statement : kSchema)
-            ok = ok && q.exec(QString::fromLatin1(statement));
-        ok = ok && q.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
-        if (const Failure f = finish(transaction, ok, q.lastError()); f != Failure::None) return f;
+            if (code == SQLITE_OK) code = sqlite3_exec(raw, statement, nullptr, nullptr, nullptr);
+        const std::string stamp = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        if (code == SQLITE_OK) code = sqlite3_exec(raw, stamp.c_str(), nullptr, nullptr, nullptr);
+        if ((code = commitOrRollBack(raw, code)) != SQLITE_OK) return fail(code);
     }
     writable_ = true;
     return Failure::None;
@@ -450,18 +462,8 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
         }
         if (code == SQLITE_OK && counted) ++counted->added;
     }
-    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) return Failure::None;
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return fail(code);
-}
-
-// Commits what went well, or rolls back; SQLite's reason either way.
-Failure History::finish(QSqlQuery& transaction, bool ok, QSqlError error) {
-    if (ok && transaction.exec(QStringLiteral("COMMIT"))) return Failure::None;
-    if (ok) error = transaction.lastError();
-    transaction.exec(QStringLiteral("ROLLBACK"));
-    return fail(error);
+    code = commitOrRollBack(db, code);
+    return code == SQLITE_OK ? Failure::None : fail(code);
 }
 
 // The games decided while the file could not take them, kept beside it.

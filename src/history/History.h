@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QString>
 #include <array>
 #include <functional>
@@ -131,7 +130,6 @@ class History {
     Failure fail(const QSqlError& error);
     Failure fail(int code);
     sqlite3* handle() const;
-    Failure finish(QSqlQuery& transaction, bool ok, QSqlError error);
     bool moveAside();
     Failure write(std::vector<PlayedGame*>& games, ImportResult* counted);
     void loadWaiting();

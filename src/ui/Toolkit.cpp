@@ -234,12 +234,16 @@ QPoint besideOwner(const QRect& owner, QSize frame, const QRect& screen) {
     return owner.center() - QPoint(frame.width() / 2, frame.height() / 2);
 }
 
+QRect screenAreaOf(const QWidget* window) {
+    const QRect frame(framePlace(window), window->frameGeometry().size());
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void placeBeside(QWidget* window, const QWidget* owner) {
     const QRect ownerFrame(framePlace(owner), owner->frameGeometry().size());
-    const QScreen* screen = QGuiApplication::screenAt(ownerFrame.center());
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    placeFrame(window, besideOwner(ownerFrame, frameSizeOf(window),
-                                   screen ? screen->availableGeometry() : QRect()));
+    placeFrame(window, besideOwner(ownerFrame, frameSizeOf(window), screenAreaOf(owner)));
 }
 
 bool frameSettled(const QWidget* window) {

@@ -42,6 +42,9 @@ int frameLeftTwips(const QWidget* window);
 int frameTopTwips(const QWidget* window);
 // Places a dialog's frame centred on its owner's frame.
 void centreOn(QWidget* dialog, const QWidget* owner);
+// The free area of the screen a window's frame stands on (the primary screen's
+// when it stands on none), or an empty rectangle without any screen.
+QRect screenAreaOf(const QWidget* window);
 // Places a window's frame beside its owner's (besideOwner), on the owner's screen.
 void placeBeside(QWidget* window, const QWidget* owner);
 // Where a window's frame stands beside its owner's without covering any of it:

@@ -483,10 +483,8 @@ void frmGorvGame::mReview_Click() {
         review_ = std::make_unique<frmReview>(services_.history);
         review_->reload(lastGame_);
         // No larger than the screen the main window is on.
-        const QScreen* screen = QGuiApplication::screenAt(framePlace(this));
-        if (!screen) screen = QGuiApplication::primaryScreen();
-        const QSize frame = frameSizeOf(this) - size();
-        if (screen) review_->fitTo(screen->availableGeometry(), frame.expandedTo(QSize(0, 0)));
+        if (const QRect screen = screenAreaOf(this); !screen.isEmpty())
+            review_->fitTo(screen, (frameSizeOf(this) - size()).expandedTo(QSize(0, 0)));
         if (reviewPlace_)
             placeFrameTwips(review_.get(), reviewPlace_->first, reviewPlace_->second);
         else // beside the main window, whose verdict it should not cover
