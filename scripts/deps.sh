@@ -1,10 +1,10 @@
 # Sourced by the start and test scripts: installs the Debian packages the build
 # and the tests need when any is missing.
 # What building and playing need: the compiler, Qt (with its Wayland platform,
-# so a Wayland session runs natively, its SQLite driver for the history and its
-# charts), Qt's translations and the IPA fonts.
+# so a Wayland session runs natively, and its charts), SQLite for the history,
+# Qt's translations and the IPA fonts.
 GORV_BUILD_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland qt6-translations-l10n \
-libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev \
+libsqlite3-dev qt6-charts-dev \
 fonts-ipafont-gothic fonts-ipafont-mincho"
 # What the tests add: GoogleTest, a display of their own under a real window
 # manager, X tools to drive and measure it, weston for a Wayland session,

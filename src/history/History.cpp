@@ -7,15 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUrl>
-#include <QVariant>
 #include <algorithm>
-#include <atomic>
+#include <cstdlib>
 #include <limits>
 #include <sqlite3.h>
 #include <string>
@@ -80,190 +75,8 @@ std::optional<LinePlan> planOf(std::string_view text) {
     return LinePlan{parts[0], parts[1], parts[2]};
 }
 
-QString nextConnection() {
-    static std::atomic<int> n{0};
-    return QStringLiteral("gorv-history-%1").arg(++n);
-}
-
-// By SQLite's result code (its primary part).
-Failure failureOf(int code) {
-    switch (code & 0xff) {
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
-        return Failure::Busy;
-    case 13: // SQLITE_FULL
-        return Failure::Full;
-    case 10: // SQLITE_IOERR: a write refused (past a size limit, say), a sync that failed
-        return Failure::WriteFailed;
-    case 3:  // SQLITE_PERM
-    case 8:  // SQLITE_READONLY
-    case 23: // SQLITE_AUTH
-        return Failure::ReadOnly;
-    case 11: // SQLITE_CORRUPT
-    case 26: // SQLITE_NOTADB
-        return Failure::Damaged;
-    default:
-        return Failure::Unusable;
-    }
-}
-
-// SQLite's code as Qt's driver passes it on (its extended code, as text).
-int codeOf(const QSqlError& error) {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? code : SQLITE_ERROR;
-}
-
-Failure failureOf(const QSqlError& error) {
-    return failureOf(codeOf(error));
-}
-
-// Ends a transaction begun with BEGIN IMMEDIATE: commits it when all went
-// well, else rolls it back. Returns the code of what failed, or SQLITE_OK.
-int commitOrRollBack(sqlite3* db, int code) {
-    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return code;
-}
-
-} // namespace
-
-QString History::defaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/history.sqlite");
-}
-
-History::History(const QString& path, Mode mode) : path_(path), mode_(mode) {}
-
-History::~History() {
-    if (mode_ == Mode::Write) keepWaiting(); // End: the last try before the next start
-    disconnect();
-}
-
-void History::disconnect() const {
-    if (connection_.isEmpty()) return;
-    QSqlDatabase::database(connection_, false).close();
-    QSqlDatabase::removeDatabase(connection_);
-    connection_.clear();
-    writable_ = false;
-}
-
-// A connection to the file; nothing is read yet. For reading alone it is
-// opened read-only, and a file in a folder that cannot be written (where
-// SQLite cannot make the WAL's shared memory) as immutable.
-bool History::connect(bool forWriting) const {
-    if (!connection_.isEmpty()) return true;
-    connection_ = nextConnection();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    const bool readOnly = mode_ == Mode::Read || !forWriting;
-    const QFileInfo folder(QFileInfo(path_).absolutePath());
-    const bool immutable =
-        readOnly && !folder.isWritable() && !QFileInfo::exists(path_ + QStringLiteral("-shm"));
-    if (immutable) {
-        QUrl url = QUrl::fromLocalFile(path_);
-        url.setQuery(QStringLiteral("immutable=1"));
-        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    } else {
-        db.setDatabaseName(path_);
-    }
-    // Another copy of the program may be reading (or, briefly, writing): wait
-    // for it a little rather than fail at once.
-    QString options = readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
-                               : QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000");
-    if (immutable) options += QStringLiteral(";QSQLITE_OPEN_URI");
-    db.setConnectOptions(options);
-    if (db.open()) return true;
-    readError_ = failureOf(db.lastError());
-    readErrorText_ = db.lastError().text();
-    disconnect();
-    return false;
-}
-
-Failure History::fail(const QSqlError& error) {
-    return fail(codeOf(error));
-}
-
-// What a failed statement says of the file. Only SQLite's word, or a failed
-// check after an error it does not explain, makes it damaged.
-Failure History::fail(int code) {
-    Failure failure = failureOf(code);
-    const QFileInfo file(path_);
-    // SQLite says it cannot open what it needs (the WAL's shared memory, say):
-    // in a folder that cannot be written, that is why.
-    if (failure == Failure::Unusable &&
-        (!QFileInfo(file.absolutePath()).isWritable() || (file.exists() && !file.isWritable())))
-        return Failure::ReadOnly;
-    if (failure == Failure::Unusable && !connection_.isEmpty()) {
-        QSqlQuery check(QSqlDatabase::database(connection_, false));
-        if (check.exec(QStringLiteral("PRAGMA quick_check"))) {
-            if (check.next() && check.value(0).toString() != QLatin1String("ok"))
-                failure = Failure::Damaged;
-        } else if (failureOf(check.lastError()) == Failure::Damaged) {
-            failure = Failure::Damaged;
-        }
-    }
-    return failure;
-}
-
-// Ready to take games: WAL, FULL sync and the tables, created where missing.
-// Only what is missing is written, so that a file another program holds is
-// not taken for a damaged one.
-Failure History::prepareForWriting() {
-    if (writable_) return Failure::None;
-    const QFileInfo file(path_);
-    if (file.exists() && !file.isFile()) return Failure::NotAFile;
-    if (!QDir().mkpath(file.absolutePath())) return Failure::ReadOnly;
-    if (!connection_.isEmpty() && mode_ == Mode::Write) disconnect(); // a reader's connection
-    if (!connect(true)) return readError_;
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return fail(q.lastError());
-    const int version = q.value(0).toInt();
-    if (version > kSchemaVersion) return Failure::Unusable; // a later program's: left alone
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next()) return fail(q.lastError());
-    // WAL lets a reader and the writer work at once; FULL puts each game on
-    // disk before its transaction returns.
-    if (q.value(0).toString() != QLatin1String("wal") &&
-        (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()))
-        return fail(q.lastError());
-    if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
-        !q.exec(QStringLiteral("PRAGMA foreign_keys=ON")))
-        return fail(q.lastError());
-    if (version < kSchemaVersion) {
-        sqlite3* raw = handle();
-        if (!raw) return Failure::Unusable;
-        if (const int code = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            code != SQLITE_OK)
-            return fail(code);
-        int code = SQLITE_OK;
-        for (const char* statement : kSchema)
-            if (code == SQLITE_OK) code = sqlite3_exec(raw, statement, nullptr, nullptr, nullptr);
-        const std::string stamp = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-        if (code == SQLITE_OK) code = sqlite3_exec(raw, stamp.c_str(), nullptr, nullptr, nullptr);
-        if ((code = commitOrRollBack(raw, code)) != SQLITE_OK) return fail(code);
-    }
-    writable_ = true;
-    return Failure::None;
-}
-
-bool History::moveAside() {
-    disconnect();
-    if (!QFileInfo::exists(path_)) return true;
-    const QString aside = corruptCopyName(path_);
-    if (!QFile::rename(path_, aside)) return false;
-    // Its journal goes with it: committed games may still stand there.
-    for (const char* suffix : {"-wal", "-shm"})
-        if (QFileInfo::exists(path_ + QLatin1String(suffix)))
-            QFile::rename(path_ + QLatin1String(suffix), aside + QLatin1String(suffix));
-    problem_.aside = aside;
-    return true;
-}
-
-namespace {
-
-// A statement on SQLite itself: the games are written through its own calls,
-// since Qt's binding costs more than the insert (an import writes tens of
-// thousands of games a second). Prepared once for a whole transaction.
+// A statement on SQLite itself, prepared once for a whole transaction (an
+// import writes tens of thousands of games a second).
 class Statement {
   public:
     Statement(sqlite3* db, const char* sql) {
@@ -328,6 +141,166 @@ class Statement {
     int code_ = SQLITE_OK;
 };
 
+// By SQLite's result code (its primary part).
+Failure failureOf(int code) {
+    switch (code & 0xff) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return Failure::Busy;
+    case 13: // SQLITE_FULL
+        return Failure::Full;
+    case 10: // SQLITE_IOERR: a write refused (past a size limit, say), a sync that failed
+        return Failure::WriteFailed;
+    case 3:  // SQLITE_PERM
+    case 8:  // SQLITE_READONLY
+    case 23: // SQLITE_AUTH
+        return Failure::ReadOnly;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return Failure::Damaged;
+    default:
+        return Failure::Unusable;
+    }
+}
+
+// Ends a transaction begun with BEGIN IMMEDIATE: commits it when all went
+// well, else rolls it back. Returns the code of what failed, or SQLITE_OK.
+int commitOrRollBack(sqlite3* db, int code) {
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
+}
+
+} // namespace
+
+QString History::defaultPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/history.sqlite");
+}
+
+History::History(const QString& path, Mode mode) : path_(path), mode_(mode) {}
+
+History::~History() {
+    if (mode_ == Mode::Write) keepWaiting(); // End: the last try before the next start
+    disconnect();
+}
+
+void History::disconnect() const {
+    if (!db_) return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    writable_ = false;
+}
+
+// A connection to the file; nothing is read yet. For reading alone it is
+// opened read-only, and a file in a folder that cannot be written (where
+// SQLite cannot make the WAL's shared memory) as immutable.
+bool History::connect(bool forWriting) const {
+    if (db_) return true;
+    const bool readOnly = mode_ == Mode::Read || !forWriting;
+    const QFileInfo folder(QFileInfo(path_).absolutePath());
+    const bool immutable =
+        readOnly && !folder.isWritable() && !QFileInfo::exists(path_ + QStringLiteral("-shm"));
+    QByteArray name = QFile::encodeName(path_);
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (immutable) {
+        QUrl url = QUrl::fromLocalFile(path_);
+        url.setQuery(QStringLiteral("immutable=1"));
+        name = url.toEncoded();
+        flags |= SQLITE_OPEN_URI;
+    }
+    const int code = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_extended_result_codes(db_, 1);
+        // Another copy of the program may be reading (or, briefly, writing):
+        // wait for it a little rather than fail at once.
+        sqlite3_busy_timeout(db_, readOnly ? 2000 : 1000);
+        return true;
+    }
+    readError_ = failureOf(code);
+    readErrorText_ = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+    disconnect();
+    return false;
+}
+
+// What a failed statement says of the file. Only SQLite's word, or a failed
+// check after an error it does not explain, makes it damaged.
+Failure History::fail(int code) {
+    Failure failure = failureOf(code);
+    const QFileInfo file(path_);
+    // SQLite says it cannot open what it needs (the WAL's shared memory, say):
+    // in a folder that cannot be written, that is why.
+    if (failure == Failure::Unusable &&
+        (!QFileInfo(file.absolutePath()).isWritable() || (file.exists() && !file.isWritable())))
+        return Failure::ReadOnly;
+    if (failure == Failure::Unusable && db_) {
+        Statement check(db_, "PRAGMA quick_check");
+        if (check.step() ? check.text(0) != "ok" : failureOf(check.code()) == Failure::Damaged)
+            failure = Failure::Damaged;
+    }
+    return failure;
+}
+
+// Ready to take games: WAL, FULL sync and the tables, created where missing.
+// Only what is missing is written, so that a file another program holds is
+// not taken for a damaged one.
+Failure History::prepareForWriting() {
+    if (writable_) return Failure::None;
+    const QFileInfo file(path_);
+    if (file.exists() && !file.isFile()) return Failure::NotAFile;
+    if (!QDir().mkpath(file.absolutePath())) return Failure::ReadOnly;
+    if (db_ && mode_ == Mode::Write) disconnect(); // a reader's connection
+    if (!connect(true)) return readError_;
+    // One pragma's answer (its first column), or its failure's code.
+    int code = SQLITE_OK;
+    auto pragma = [this, &code](const char* sql) {
+        Statement q(db_, sql);
+        std::string answer = q.step() ? std::string(q.text(0)) : std::string();
+        while (q.step()) {
+        }
+        code = q.code();
+        return answer;
+    };
+    const std::string version = pragma("PRAGMA user_version");
+    if (code != SQLITE_OK) return fail(code);
+    if (std::atoi(version.c_str()) > kSchemaVersion) return Failure::Unusable; // a later program's
+    // WAL lets a reader and the writer work at once; FULL puts each game on
+    // disk before its transaction returns.
+    if (pragma("PRAGMA journal_mode") != "wal" && code == SQLITE_OK)
+        pragma("PRAGMA journal_mode=WAL");
+    if (code == SQLITE_OK) pragma("PRAGMA synchronous=FULL");
+    if (code == SQLITE_OK) pragma("PRAGMA foreign_keys=ON");
+    if (code != SQLITE_OK) return fail(code);
+    if (std::atoi(version.c_str()) < kSchemaVersion) {
+        sqlite3* raw = db_;
+        if (const int begun = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            begun != SQLITE_OK)
+            return fail(begun);
+        for (const char* statement : kSchema)
+            if (code == SQLITE_OK) code = sqlite3_exec(raw, statement, nullptr, nullptr, nullptr);
+        const std::string stamp = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        if (code == SQLITE_OK) code = sqlite3_exec(raw, stamp.c_str(), nullptr, nullptr, nullptr);
+        if ((code = commitOrRollBack(raw, code)) != SQLITE_OK) return fail(code);
+    }
+    writable_ = true;
+    return Failure::None;
+}
+
+bool History::moveAside() {
+    disconnect();
+    if (!QFileInfo::exists(path_)) return true;
+    const QString aside = corruptCopyName(path_);
+    if (!QFile::rename(path_, aside)) return false;
+    // Its journal goes with it: committed games may still stand there.
+    for (const char* suffix : {"-wal", "-shm"})
+        if (QFileInfo::exists(path_ + QLatin1String(suffix)))
+            QFile::rename(path_ + QLatin1String(suffix), aside + QLatin1String(suffix));
+    problem_.aside = aside;
+    return true;
+}
+
+namespace {
+
 // A card as the file holds it: its numbers joined by commas.
 std::string_view cardChars(const CardNumbers& card, char (&out)[80]) {
     std::size_t n = 0;
@@ -360,17 +333,10 @@ std::size_t planChars(const LinePlan& plan, char (&out)[32]) {
 
 } // namespace
 
-sqlite3* History::handle() const {
-    const QVariant v = QSqlDatabase::database(connection_, false).driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
 // Writes the games in one transaction, each that the file does not hold yet
 // (the same start, cards and calls); their ids are set.
 Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
-    sqlite3* db = handle();
-    if (!db) return Failure::Unusable;
+    sqlite3* db = db_;
     // IMMEDIATE: the write lock is waited for here, not at the first insert.
     if (const int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         code != SQLITE_OK)
@@ -538,12 +504,11 @@ ImportResult History::import(const std::vector<TracedGame>& traced, const QDateT
     // An import can be run again (what is there is not added twice): each
     // batch need not wait for the disk's sync, which WAL keeps sound anyway;
     // and the index it looks games up in is held in memory.
-    QSqlQuery pragma(QSqlDatabase::database(connection_, false));
-    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
-    const auto restore = qScopeGuard([&pragma] {
-        pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        pragma.exec(QStringLiteral("PRAGMA cache_size=-2000"));
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536", nullptr, nullptr,
+                 nullptr);
+    const auto restore = qScopeGuard([this] {
+        sqlite3_exec(db_, "PRAGMA synchronous=FULL; PRAGMA cache_size=-2000", nullptr, nullptr,
+                     nullptr);
     });
     // In batches: one transaction each, so that a long import is not one
     // lock held for its whole time.
@@ -581,24 +546,22 @@ bool History::readable() const {
         return false;
     }
     if (!connect(false)) return false;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
     // An empty file, or one without the tables, holds no game yet.
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
-                               " AND name IN ('games', 'steps')")) ||
-        !q.next()) {
-        readError_ = failureOf(q.lastError());
-        readErrorText_ = q.lastError().text();
+    Statement q(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                     " AND name IN ('games', 'steps')");
+    if (!q.step()) {
+        readError_ = failureOf(q.code());
+        readErrorText_ = QString::fromUtf8(sqlite3_errmsg(db_));
         return false;
     }
-    return q.value(0).toInt() == 2;
+    return q.column(0) == 2;
 }
 
 // The games (all, or the one of `id`) read in one pass over both tables side
 // by side, each handed on as soon as its steps are read.
 void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) const {
     if (!readable()) return;
-    sqlite3* db = handle();
-    if (!db) return;
+    sqlite3* db = db_;
     // One read transaction: a game written meanwhile is seen whole or not at all.
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     const char* one = id ? " WHERE id = ?" : "";
@@ -695,8 +658,7 @@ std::optional<PlayedGame> History::game(qint64 id) const {
 std::vector<GameSummary> History::summaries() const {
     std::vector<GameSummary> out;
     if (!readable()) return out;
-    sqlite3* db = handle();
-    if (!db) return out;
+    sqlite3* db = db_;
     Statement rows(db, "SELECT id, played, level, lines, status, calls FROM games"
                        " WHERE level BETWEEN 1 AND 3 AND lines BETWEEN 1 AND 5"
                        " AND status BETWEEN 0 AND 2 AND calls BETWEEN 1 AND 25 ORDER BY id");

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QIODevice>
-#include <QSqlError>
 #include <QString>
 #include <array>
 #include <functional>
@@ -127,9 +126,7 @@ class History {
     bool connect(bool forWriting) const;
     void disconnect() const;
     Failure prepareForWriting();
-    Failure fail(const QSqlError& error);
     Failure fail(int code);
-    sqlite3* handle() const;
     bool moveAside();
     Failure write(std::vector<PlayedGame*>& games, ImportResult* counted);
     void loadWaiting();
@@ -138,7 +135,7 @@ class History {
     void select(qint64 id, const std::function<bool(PlayedGame&&)>& take) const;
 
     QString path_;
-    mutable QString connection_;
+    mutable sqlite3* db_ = nullptr;
     mutable bool writable_ = false; // the connection is ready for writing
     Mode mode_;
     Problem problem_;

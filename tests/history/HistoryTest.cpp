@@ -1,6 +1,7 @@
 #include "history/History.h"
 
 #include "GameRules.h"
+#include "SqlConnection.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
@@ -24,6 +23,7 @@
 
 using namespace gorv;
 using namespace gorv::history;
+using namespace gorv::testing;
 
 namespace {
 
@@ -150,19 +150,11 @@ QStringList namesIn(const QString& folder) {
 
 // Another program's connection that holds the file's lock.
 struct Holder {
-    QString name = QStringLiteral("holder");
-    QSqlDatabase db;
-    Holder(const QString& path, const char* begin) {
-        db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(path);
-        if (!db.open() || !QSqlQuery(db).exec(begin)) ADD_FAILURE() << "the lock was not taken";
+    SqlConnection db;
+    Holder(const QString& path, const char* begin) : db(path) {
+        if (!db.exec(begin)) ADD_FAILURE() << "the lock was not taken";
     }
-    ~Holder() {
-        QSqlQuery(db).exec("ROLLBACK");
-        db.close();
-        db = {};
-        QSqlDatabase::removeDatabase(name);
-    }
+    ~Holder() { db.exec("ROLLBACK"); }
 };
 
 std::vector<GameRecord> gamesOf(Games& games, int n) {
@@ -403,14 +395,7 @@ TEST(History, AnEmptyOrTablelessFileIsAnEmptyHistory) {
     QTemporaryDir dir;
     const QString empty = dir.filePath("empty.sqlite"), bare = dir.filePath("bare.sqlite");
     QFile(empty).open(QIODevice::WriteOnly);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bare");
-        db.setDatabaseName(bare);
-        ASSERT_TRUE(db.open());
-        ASSERT_TRUE(QSqlQuery(db).exec("CREATE TABLE other(x)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("bare");
+    ASSERT_TRUE(SqlConnection(bare).exec("CREATE TABLE other(x)"));
     for (const QString& path : {empty, bare}) {
         const History reader(path, History::Mode::Read);
         EXPECT_TRUE(reader.games().empty());
@@ -443,14 +428,10 @@ TEST(History, RowsThatAreNoGameAreLeftOut) {
         "UPDATE games SET hard_turn = 8 WHERE id = %1", // no turn HARD draws for 1 line
     };
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "editor");
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
+        SqlConnection db(path);
         for (std::size_t i = 0; i < std::size(edits); ++i)
-            ASSERT_TRUE(QSqlQuery(db).exec(QString::fromLatin1(edits[i]).arg(ids[i])));
-        db.close();
+            ASSERT_TRUE(db.exec(QString::fromLatin1(edits[i]).arg(ids[i])));
     }
-    QSqlDatabase::removeDatabase("editor");
     const std::vector<PlayedGame> kept = History(path, History::Mode::Read).games();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].id, ids[6]);

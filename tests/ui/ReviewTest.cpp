@@ -1,3 +1,4 @@
+#include "SqlConnection.h"
 #include "UiFixture.h"
 #include "cards/Cards.h"
 #include "ui/frmReview.h"
@@ -11,8 +12,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -310,10 +309,8 @@ TEST_F(ReviewWindow, GamesThatWaitToBeKeptAreSaidAndKeptByTheNextGame) {
     playToTheVerdict();
     ASSERT_EQ(history::History(path(), history::History::Mode::Read).games().size(), 1u);
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "holder");
-        other.setDatabaseName(path());
-        ASSERT_TRUE(other.open());
-        ASSERT_TRUE(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
+        SqlConnection other(path());
+        ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
         action("mReset")->trigger();
         playToTheVerdict();
         ui::frmReview* review = openReview();
@@ -326,10 +323,8 @@ TEST_F(ReviewWindow, GamesThatWaitToBeKeptAreSaidAndKeptByTheNextGame) {
         ASSERT_NE(review->shownGame(), nullptr);
         EXPECT_LE(review->summary(0).id, 0) << "held by the review, not the file";
         EXPECT_EQ(review->shownGame()->record.calls(), std::size_t(review->summary(0).calls));
-        QSqlQuery(other).exec("ROLLBACK");
-        other.close();
+        other.exec("ROLLBACK");
     }
-    QSqlDatabase::removeDatabase("holder");
     EXPECT_TRUE(QDir(dir.filePath("GorvGorv")).entryList({"*.corrupt-*"}).isEmpty());
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
