@@ -2,8 +2,8 @@
 
 #include "settings/SettingsIO.h"
 #include "ui/CardFace.h"
+#include "ui/ReviewWindow.h"
 #include "ui/Texts.h"
-#include "ui/frmReview.h"
 #include "ui/frmVersion.h"
 #include "ui/frmWinList.h"
 
@@ -480,7 +480,16 @@ void frmGorvGame::keep(const GameRecord& record) {
 void frmGorvGame::mReview_Click() {
     if (!reviewable_) return;
     if (!review_) {
-        review_ = std::make_unique<frmReview>(services_.history);
+        if (!services_.makeReview) {
+            QString why;
+            services_.makeReview = loadReviewMaker(programFolder_, why);
+            if (!services_.makeReview) {
+                services_.dialogs.inform(this, QStringLiteral("GorvGorv"), why,
+                                         QMessageBox::Information);
+                return;
+            }
+        }
+        review_.reset(services_.makeReview(services_.history));
         review_->reload(lastGame_);
         // No larger than the screen the main window is on.
         if (const QRect screen = screenAreaOf(this); !screen.isEmpty())

@@ -29,7 +29,7 @@ class QPushButton;
 namespace gorv::ui {
 
 class ClickLabel;
-class frmReview;
+class ReviewWindow;
 class frmWinList;
 
 class frmGorvGame final : public QMainWindow, private TurnView {
@@ -40,12 +40,14 @@ class frmGorvGame final : public QMainWindow, private TurnView {
         Dialogs dialogs = Dialogs::standard();
         // Runs `then` after the seconds asked (tests: at once).
         std::function<void(float, std::function<void()>)> wait = afterSeconds;
-        QString programFolder;  // where the help page is looked for
+        QString programFolder;  // where the help page and the review's module are looked for
         std::uint64_t seed = 0; // 0: from the clock
         // Ends the program. exit, not quit: it ends even if a window refused to close.
         std::function<void()> exit = [] { QCoreApplication::exit(0); };
         // Where each decided game is kept; none: only the last one, in memory.
         history::History* history = nullptr;
+        // Makes the review; none: it is loaded from its module at its first opening.
+        ReviewWindow* (*makeReview)(history::History*) = nullptr;
         // The time a game is decided at.
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     };
@@ -62,7 +64,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     frmWinList& winList();
     QString helpFile() const { return helpFile_; }
     QWidget* helpWindow() const { return help_.get(); }
-    frmReview* review() const { return review_.get(); }
+    ReviewWindow* review() const { return review_.get(); }
 
     // Commands, as the buttons, menus and keys run them.
     void cmdEnd_Click();
@@ -125,7 +127,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
 
     std::unique_ptr<frmWinList> winList_;
     std::unique_ptr<HelpWindow> help_;
-    std::unique_ptr<frmReview> review_;
+    std::unique_ptr<ReviewWindow> review_;
     GameRecorder recorder_{game_};
     std::optional<history::PlayedGame> lastGame_;          // the last game decided in this run
     std::optional<std::pair<double, double>> reviewPlace_; // stored, twips

@@ -1,5 +1,6 @@
 #include "frmReview.h"
 
+#include "Version.h"
 #include "cards/Cards.h"
 #include "settings/Options.h"
 #include "ui/Texts.h"
@@ -128,7 +129,8 @@ QString stepListText(const GameRecord& record, int step) {
         .arg(fullWidth(s.number), 2, QChar(u'　'));
 }
 
-frmReview::frmReview(history::History* history) : QWidget(nullptr, Qt::Window), history_(history) {
+frmReview::frmReview(history::History* history)
+    : ReviewWindow(nullptr, Qt::Window), history_(history) {
     setObjectName(QStringLiteral("frmReview"));
     setWindowTitle(QStringLiteral("振り返り"));
     setPalette(lightPalette());
@@ -580,3 +582,11 @@ void frmReview::setStep(int step) {
 }
 
 } // namespace gorv::ui
+
+extern "C" gorv::ui::ReviewWindow* gorv_make_review(gorv::history::History* history) {
+    return new gorv::ui::frmReview(history);
+}
+
+extern "C" const char* gorv_review_version() {
+    return gorv::kVersionText;
+}

@@ -5,8 +5,8 @@
 
 #include "history/History.h"
 #include "ui/CardFace.h"
+#include "ui/ReviewWindow.h"
 
-#include <QWidget>
 #include <array>
 #include <optional>
 #include <vector>
@@ -27,19 +27,15 @@ namespace gorv::ui {
 
 class GamesModel;
 
-class frmReview final : public QWidget {
+class frmReview final : public ReviewWindow {
     Q_OBJECT
   public:
     // `history` may be none (tests): only the games given are shown then.
     explicit frmReview(history::History* history);
     ~frmReview() override;
 
-    // Reads the past games again and shows `latest` (the game just decided,
-    // which the history may have failed to keep), or the newest kept game.
-    void reload(const std::optional<history::PlayedGame>& latest);
-    // A game decided since the review was made: listed first, and shown. While
-    // the review is closed it is only noted, and shown when it opens again.
-    void add(const history::PlayedGame& game);
+    void reload(const std::optional<history::PlayedGame>& latest) override;
+    void add(const history::PlayedGame& game) override;
 
     // The step shown: 0 at Start, then one for each call and rebuild.
     void setStep(int step);
@@ -51,9 +47,7 @@ class frmReview final : public QWidget {
     std::size_t gameCount() const;
     const history::GameSummary& summary(std::size_t row) const;
     void showGame(std::size_t row);
-    // Sizes the window to its whole content, or to `screen` (less the frame's
-    // margins) where that is smaller.
-    void fitTo(const QRect& screen, QSize frameMargins);
+    void fitTo(const QRect& screen, QSize frameMargins) override;
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -49,4 +49,6 @@ for size in 16 32 48 64 128 256; do
 done
 # The installed program finds its help page from /games, through ../share.
 [ -f "$prefix/games/../share/gorvgorv/gorvgorv-help.html" ] || fail "help page not beside ../share"
+# And its review module, through ../lib/games.
+[ -f "$prefix/games/../lib/games/gorvgorv/gorvgorv-review.so" ] || fail "the review module not in ../lib/games/gorvgorv"
 echo "install: passed"

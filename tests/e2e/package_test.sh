@@ -19,7 +19,8 @@ deb="$work/gorvgorv_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb")"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$work/files"
-for f in /usr/games/gorvgorv /usr/games/gorvsim /usr/share/gorvgorv/gorvgorv-help.html \
+for f in /usr/games/gorvgorv /usr/games/gorvsim /usr/lib/games/gorvgorv/gorvgorv-review.so \
+         /usr/share/gorvgorv/gorvgorv-help.html \
          /usr/share/applications/io.github.gorvgorv.GorvGorv.desktop \
          /usr/share/metainfo/io.github.gorvgorv.GorvGorv.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/gorvgorv.svg \
@@ -30,12 +31,13 @@ for f in /usr/games/gorvgorv /usr/games/gorvsim /usr/share/gorvgorv/gorvgorv-hel
          /usr/share/doc/gorvgorv/copyright /usr/share/doc/gorvgorv/changelog.gz; do
     grep -qx "$f" "$work/files" || fail "not in the package: $f"
 done
-[ "$(wc -l <"$work/files")" -eq 16 ] || { cat "$work/files"; fail "unexpected files in the package"; }
+[ "$(wc -l <"$work/files")" -eq 17 ] || { cat "$work/files"; fail "unexpected files in the package"; }
 
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$DEBFULLNAME <$DEBEMAIL>" ] ||
     fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6; do
+# The review's module brings in the charts.
+for d in fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 libqt6charts6; do
     grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 grep -q qt6-translations-l10n <<<"$depends" && fail "Qt's translations are in Depends: $depends"

@@ -47,7 +47,7 @@ struct ReviewWindow : UiFixture {
     }
     ui::frmReview* openReview() {
         QTest::keyClick(window.get(), Qt::Key_F6);
-        ui::frmReview* review = window->review();
+        auto* review = dynamic_cast<ui::frmReview*>(window->review());
         EXPECT_NE(review, nullptr);
         if (review) {
             EXPECT_TRUE(review->isVisible());
@@ -202,6 +202,32 @@ TEST_F(ReviewWindow, ADamagedHistoryIsKeptAsideAndTheGameGoesOn) {
 
 // A closed review does no work at a verdict: the game is shown first when it
 // opens again.
+// The review's module missing, or not one: F6 says so, and the game goes on.
+TEST_F(ReviewWindow, AModuleThatCannotBeLoadedIsSaidAndTheGameGoesOn) {
+    const struct {
+        QByteArray module; // none: no file
+        const char* said;
+    } cases[] = {{{}, "見つかりません"}, {"no module", "読み込めません"}};
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        programFolder = folder.path();
+        if (!c.module.isNull()) {
+            QFile file(folder.filePath("gorvgorv-review.so"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.module);
+        }
+        start();
+        notes.clear();
+        playToTheVerdict();
+        QTest::keyClick(window.get(), Qt::Key_F6);
+        EXPECT_EQ(window->review(), nullptr);
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes[0].contains(QString::fromUtf8(c.said))) << notes[0].toStdString();
+        action("mReset")->trigger();
+        EXPECT_FALSE(window->game().screen().computerCardShown) << "a new game begins";
+    }
+}
+
 TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsClosedIsShownWhenItOpens) {
     action("mWinLine_1")->trigger();
     playToTheVerdict();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TestStore.h"
+#include "ui/ReviewWindow.h"
 #include "ui/Toolkit.h"
 #include "ui/frmGorvGame.h"
 #include "ui/frmWinList.h"
@@ -28,6 +29,7 @@ struct UiFixture : ::testing::Test {
     int exits = 0;
     std::function<void()> duringWait;          // input that arrives while the turn waits
     std::unique_ptr<history::History> history; // none unless a test makes one
+    QString programFolder;                     // set: the review is loaded from a module there
 
     ui::frmGorvGame::Services services() {
         ui::frmGorvGame::Services o;
@@ -46,6 +48,10 @@ struct UiFixture : ::testing::Test {
         o.seed = 77;
         o.exit = [this] { ++exits; }; // a real exit would end every later event loop of the run
         o.history = history.get();
+        if (programFolder.isEmpty()) // linked in: the module needs the program's symbols
+            o.makeReview = &gorv_make_review;
+        else
+            o.programFolder = programFolder;
         o.now = [] { return QDateTime(QDate(2026, 12, 20), QTime(9, 30), Qt::UTC); };
         return o;
     }

@@ -1,0 +1,44 @@
+// The review window as the main window sees it. The review, with the charts
+// it draws, is a module of its own, loaded when it first opens: most sessions
+// never open it, and its libraries would cost every start.
+#pragma once
+
+#include "history/History.h"
+
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <QWidget>
+#include <optional>
+
+namespace gorv::ui {
+
+class ReviewWindow : public QWidget {
+  public:
+    using QWidget::QWidget;
+    // Reads the past games again and shows `latest` (the game just decided,
+    // which the history may have failed to keep), or the newest kept game.
+    virtual void reload(const std::optional<history::PlayedGame>& latest) = 0;
+    // A game decided since the review was made: listed first, and shown. While
+    // the review is closed it is only noted, and shown when it opens again.
+    virtual void add(const history::PlayedGame& game) = 0;
+    // Sizes the window to its whole content, or to `screen` (less the frame's
+    // margins) where that is smaller.
+    virtual void fitTo(const QRect& screen, QSize frameMargins) = 0;
+};
+
+// Makes the review over `history` (none: only the games given are shown).
+using ReviewMaker = ReviewWindow* (*)(history::History* history);
+
+// Where the module is looked for, in order: beside the program (the build
+// tree), then where the package installs it, found from the program's folder.
+QStringList reviewModuleCandidates(const QString& programFolder);
+// The maker of the first candidate that loads and was built with this
+// program; none when there is none, with why in the player's words.
+ReviewMaker loadReviewMaker(const QString& programFolder, QString& why);
+
+} // namespace gorv::ui
+
+// The module's two entry points.
+extern "C" gorv::ui::ReviewWindow* gorv_make_review(gorv::history::History* history);
+extern "C" const char* gorv_review_version();
