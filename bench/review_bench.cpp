@@ -48,13 +48,19 @@ void measure(const QString& path, int count, const GameRecord& unkept) {
     const double f6 = seconds(t0), f6Cpu = cpuSeconds(c0);
     const double after = residentMegabytes();
     const history::PlayedGame game{0, QDateTime::currentDateTimeUtc(), unkept};
+    // The median of a few verdicts: one alone is at the mercy of the machine.
     auto verdict = [&] {
-        history::PlayedGame g = game;
-        const std::clock_t c = std::clock();
-        g.id = kept.add(g.record, g.played).value_or(0);
-        review->add(g);
-        QApplication::processEvents();
-        return cpuSeconds(c) * 1000;
+        std::vector<double> ms;
+        for (int i = 0; i < 7; ++i) {
+            history::PlayedGame g = game;
+            const std::clock_t c = std::clock();
+            g.id = kept.add(g.record, g.played).value_or(0);
+            review->add(g);
+            QApplication::processEvents();
+            ms.push_back(cpuSeconds(c) * 1000);
+        }
+        std::nth_element(ms.begin(), ms.begin() + 3, ms.end());
+        return ms[3];
     };
     const double open = verdict();
     review->findChild<QTabWidget*>(QStringLiteral("tabReview"))->setCurrentIndex(1);
@@ -83,7 +89,7 @@ void measure(const QString& path, int count, const GameRecord& unkept) {
                                     "' 'SELECT * FROM games; SELECT * FROM steps;' >/dev/null";
         if (std::system(command.c_str()) == 0) sqlite = seconds(t0);
     }
-    std::printf("%7d games: F6 %.3f s (%.3f s CPU), %.0f MB after F6 (+%.0f); a verdict %.1f ms "
+    std::printf("%7d games: F6 %.3f s (%.3f s CPU), %.0f MB after F6 (+%.0f); a verdict (median of 7) %.1f ms "
                 "CPU open (%.1f ms with the charts in front), %.1f ms closed; --history %.2f s "
                 "(%zu bytes), sqlite3 -json %s\n",
                 count, f6, f6Cpu, after, after - before, open, charts, closed, trace, bytes,

@@ -700,58 +700,78 @@ GameSummary summaryOf(const PlayedGame& game) {
 
 namespace {
 
-// Every point while they are few; else `points` of them evenly, the last included.
-template <typename Point> std::vector<Point> thinned(const std::vector<Point>& all, int points) {
+// The places of `points` of `n` items evenly, the first and last included;
+// every place while they are few.
+std::vector<std::size_t> thinnedPlaces(std::size_t n, int points) {
     const std::size_t most = static_cast<std::size_t>(std::max(points, 2));
-    if (all.size() <= most) return all;
-    std::vector<Point> out;
-    out.reserve(most);
-    for (std::size_t i = 0; i < most; ++i)
-        out.push_back(all[i * (all.size() - 1) / (most - 1)]);
-    return out;
+    std::vector<std::size_t> places;
+    const std::size_t count = std::min(n, most);
+    places.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        places.push_back(n <= most ? i : i * (n - 1) / (most - 1));
+    return places;
+}
+
+} // namespace
+
+void RollingFigures::add(const GameSummary& game) {
+    const int place = static_cast<int>(calls_.size()) + 1;
+    calls_.push_back(callsInAll() + game.calls);
+    const LevelInfo* level = levelInfo(game.level);
+    if (!level) return;
+    auto& sums = levels_[level->index()];
+    Sums s = sums.empty() ? Sums{} : sums.back();
+    s.game = place;
+    s.wins += game.status == kPlayerWon;
+    s.losses += game.status == kPlayerLost;
+    sums.push_back(s);
+}
+
+std::array<std::vector<RatePoint>, kLevels.size()> RollingFigures::winRates(int window,
+                                                                            int points) const {
+    const std::size_t w = static_cast<std::size_t>(std::max(window, 1));
+    std::array<std::vector<RatePoint>, kLevels.size()> rates;
+    for (std::size_t l = 0; l < levels_.size(); ++l) {
+        const auto& sums = levels_[l];
+        for (const std::size_t k : thinnedPlaces(sums.size(), points)) {
+            // The window's counts: the sums at its end less those before it.
+            const Sums before = k >= w ? sums[k - w] : Sums{};
+            const int wins = sums[k].wins - before.wins, losses = sums[k].losses - before.losses;
+            rates[l].push_back(
+                {sums[k].game, wins == 0 ? 0.0 : 100.0 * double(wins) / double(wins + losses)});
+        }
+    }
+    return rates;
+}
+
+std::vector<RatePoint> RollingFigures::calls(int window, int points) const {
+    const std::size_t w = static_cast<std::size_t>(std::max(window, 1));
+    std::vector<RatePoint> means;
+    for (const std::size_t i : thinnedPlaces(calls_.size(), points)) {
+        const long long sum = calls_[i] - (i >= w ? calls_[i - w] : 0);
+        means.push_back({static_cast<int>(i + 1), double(sum) / double(std::min(i + 1, w))});
+    }
+    return means;
+}
+
+namespace {
+
+RollingFigures figuresOf(const std::vector<GameSummary>& games) {
+    RollingFigures figures;
+    for (const GameSummary& g : games)
+        figures.add(g);
+    return figures;
 }
 
 } // namespace
 
 std::array<std::vector<RatePoint>, kLevels.size()>
 rollingWinRates(const std::vector<GameSummary>& games, int window, int points) {
-    std::array<std::vector<RatePoint>, kLevels.size()> rates;
-    std::array<std::vector<std::int16_t>, kLevels.size()> results;
-    // The window's wins and losses, kept as it slides: any window costs the same.
-    std::array<long long, kLevels.size()> wins{}, losses{};
-    const auto count = [](std::int16_t status, long long& won, long long& lost, int by) {
-        if (status == kPlayerWon) won += by;
-        if (status == kPlayerLost) lost += by;
-    };
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        const LevelInfo* level = levelInfo(games[i].level);
-        if (!level) continue;
-        const std::size_t l = level->index();
-        auto& mine = results[l];
-        mine.push_back(games[i].status);
-        count(mine.back(), wins[l], losses[l], 1);
-        if (mine.size() > static_cast<std::size_t>(window))
-            count(mine[mine.size() - 1 - static_cast<std::size_t>(window)], wins[l], losses[l], -1);
-        rates[l].push_back(
-            {static_cast<int>(i + 1),
-             wins[l] == 0 ? 0.0 : 100.0 * double(wins[l]) / double(wins[l] + losses[l])});
-    }
-    for (auto& line : rates)
-        line = thinned(line, points);
-    return rates;
+    return figuresOf(games).winRates(window, points);
 }
 
 std::vector<RatePoint> rollingCalls(const std::vector<GameSummary>& games, int window, int points) {
-    std::vector<RatePoint> means;
-    means.reserve(games.size());
-    long long sum = 0;
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        sum += games[i].calls;
-        if (i >= static_cast<std::size_t>(window)) sum -= games[i - std::size_t(window)].calls;
-        const auto n = std::min<std::size_t>(i + 1, static_cast<std::size_t>(window));
-        means.push_back({static_cast<int>(i + 1), double(sum) / double(n)});
-    }
-    return thinned(means, points);
+    return figuresOf(games).calls(window, points);
 }
 
 } // namespace gorv::history

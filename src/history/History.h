@@ -157,9 +157,30 @@ struct RatePoint {
     double percent = 0;
     bool operator==(const RatePoint&) const = default;
 };
+
+// The same figures kept as the games come: each game adds to running sums, so
+// that the figures of any window, at any number of points, cost the same at
+// any size of history.
+class RollingFigures {
+  public:
+    void add(const GameSummary& game);
+    std::size_t games() const { return calls_.size(); }
+    long long callsInAll() const { return calls_.empty() ? 0 : calls_.back(); }
+    std::array<std::vector<RatePoint>, kLevels.size()> winRates(int window, int points) const;
+    // The calls each game took, as the mean of the last `window` games.
+    std::vector<RatePoint> calls(int window, int points) const;
+
+  private:
+    struct Sums {
+        int game = 0;             // its place among all games, from 1
+        int wins = 0, losses = 0; // the level's, up to this game and with it
+    };
+    std::array<std::vector<Sums>, kLevels.size()> levels_;
+    std::vector<long long> calls_; // every game's, up to each game and with it
+};
+
 std::array<std::vector<RatePoint>, kLevels.size()>
 rollingWinRates(const std::vector<GameSummary>& games, int window = 10, int points = 1000);
-// The calls each game took, as the mean of the last `window` games.
 std::vector<RatePoint> rollingCalls(const std::vector<GameSummary>& games, int window = 10,
                                     int points = 1000);
 

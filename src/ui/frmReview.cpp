@@ -401,7 +401,7 @@ void frmReview::fillCharts() {
         QStringLiteral("勝率の推移（%1ゲーム）<br>（レベル別、直近%2ゲーム、引き分けを除く）")
             .arg(count)
             .arg(fullWidth(window)));
-    const auto points = history::rollingWinRates(summaries_, window, kPoints);
+    const auto points = figures_.winRates(window, kPoints);
     for (const LevelInfo& level : kLevels)
         show(rateLines_[level.index()], points[level.index()]);
     // What a screen reader says of the chart: each level's latest rate.
@@ -419,11 +419,8 @@ void frmReview::fillCharts() {
         QStringLiteral("決着までの手数（%1ゲーム）<br>（両者の呼んだ数、直近%2ゲームの平均）")
             .arg(count)
             .arg(fullWidth(window)));
-    show(callLine_, history::rollingCalls(summaries_, window, kPoints));
-    long long callsInAll = 0;
-    for (const history::GameSummary& g : summaries_)
-        callsInAll += g.calls;
-    const double mean = static_cast<double>(callsInAll) / std::max(count, 1);
+    show(callLine_, figures_.calls(window, kPoints));
+    const double mean = static_cast<double>(figures_.callsInAll()) / std::max(count, 1);
     calls_->setAccessibleDescription(
         QStringLiteral("%1ゲーム、平均%2手").arg(count).arg(QString::number(mean, 'f', 1)));
 }
@@ -432,6 +429,9 @@ void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     noted_.clear();
     unkept_.clear();
     summaries_ = history_ ? history_->summaries() : std::vector<history::GameSummary>{};
+    figures_ = {};
+    for (const history::GameSummary& g : summaries_)
+        figures_.add(g);
     shown_.reset();
     // The game just decided, when the history could not keep it.
     if (latest && (summaries_.empty() || summaries_.back().id != latest->id)) {
@@ -467,6 +467,7 @@ void frmReview::addNoted(bool show) {
             unkept_.push_back(game);
         }
         summaries_.push_back(history::summaryOf(game));
+        figures_.add(summaries_.back());
     }
     noted_.clear();
     if (!show) return;

@@ -61,7 +61,8 @@ class frmReview final : public ReviewWindow {
     void showNotice();
 
     history::History* history_;
-    std::vector<history::GameSummary> summaries_; // oldest first, as the charts read them
+    std::vector<history::GameSummary> summaries_; // oldest first
+    history::RollingFigures figures_;             // the charts', kept as the games come
     // Games decided this session that the file does not hold, by their (negative) ids.
     std::vector<history::PlayedGame> unkept_;
     std::vector<history::PlayedGame> noted_; // decided while closed, oldest first
