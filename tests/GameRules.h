@@ -4,9 +4,11 @@
 
 #include "cards/Board.h"
 #include "cards/Cards.h"
+#include "game/GameRecord.h"
 #include "game/GorvGame.h"
 
 #include <array>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -42,5 +44,33 @@ inline void callRandomCell(GorvGame& game, Random& player) {
     game.lblPanel_Click(static_cast<std::int16_t>(cell));
     game.lblPanel_DblClick(static_cast<std::int16_t>(cell));
 }
+
+// Whole games through the turn cycle, recorded as the window records them.
+struct Games : TurnView {
+    Random random = Random::seeded(31);
+    Random player = Random::seeded(32);
+    GorvGame game{*this, random};
+    GameRecorder recorder{game};
+    std::vector<GameRecord> decided;
+
+    Games() {
+        game.addObserver(&recorder);
+        recorder.decided = [this](const GameRecord& r) { decided.push_back(r); };
+        game.setUp();
+    }
+    void waitTime(float, std::function<void()> then) override { then(); }
+    bool confirmSettingsReset() override { return false; }
+
+    const GameRecord& play(std::int16_t level, std::int16_t lines) {
+        game.mCompLevel_Click(level);
+        game.mWinLine_Click(lines);
+        game.cmdStart_Click();
+        const std::size_t before = decided.size();
+        while (decided.size() == before)
+            callRandomCell(game, player);
+        game.cmdReset_Click();
+        return decided.back();
+    }
+};
 
 } // namespace gorv::testing

@@ -494,6 +494,28 @@ std::optional<qint64> History::add(const GameRecord& r, const QDateTime& played)
     return lastKept_;
 }
 
+Failure History::clear() {
+    if (mode_ != Mode::Write) return Failure::ReadOnly;
+    Failure failure = QFileInfo::exists(path_) ? prepareForWriting() : Failure::None;
+    if (failure == Failure::None && db_) {
+        int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK)
+            code = commitOrRollBack(db_, sqlite3_exec(db_, "DELETE FROM steps; DELETE FROM games",
+                                                      nullptr, nullptr, nullptr));
+        if (code != SQLITE_OK) failure = fail(code);
+    }
+    // A damaged file is kept aside, as at a verdict: what it holds is gone from the history.
+    if (failure == Failure::Damaged && moveAside()) failure = Failure::None;
+    if (failure != Failure::None) return failure;
+    // The games waiting to be kept go too: they were the history's as well.
+    waiting_.clear();
+    waitingLoaded_ = true;
+    QFile::remove(waitingPath());
+    problem_.waiting = 0;
+    problem_.why = Failure::None;
+    return Failure::None;
+}
+
 ImportResult History::import(const std::vector<TracedGame>& traced, const QDateTime& now) {
     ImportResult result;
     if (mode_ != Mode::Write) return result;

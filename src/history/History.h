@@ -98,6 +98,8 @@ class History {
     std::optional<qint64> add(const GameRecord& record, const QDateTime& played);
     // Writes the games still waiting, if any; true when none waits any more.
     bool keepWaiting();
+    // Forgets every game, those waiting included, in one transaction.
+    Failure clear();
     // Adds the sound games of a trace that the history does not hold yet
     // (the same start, cards and calls), in batches.
     ImportResult import(const std::vector<TracedGame>& games, const QDateTime& now);

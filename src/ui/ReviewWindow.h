@@ -4,6 +4,7 @@
 #pragma once
 
 #include "history/History.h"
+#include "ui/Toolkit.h"
 
 #include <QRect>
 #include <QSize>
@@ -27,8 +28,9 @@ class ReviewWindow : public QWidget {
     virtual void fitTo(const QRect& screen, QSize frameMargins) = 0;
 };
 
-// Makes the review over `history` (none: only the games given are shown).
-using ReviewMaker = ReviewWindow* (*)(history::History* history);
+// Makes the review over `history` (none: only the games given are shown),
+// asking and telling through `dialogs`.
+using ReviewMaker = ReviewWindow* (*)(history::History* history, const Dialogs& dialogs);
 
 // Where the module is looked for, in order: beside the program (the build
 // tree), then where the package installs it, found from the program's folder.
@@ -40,5 +42,6 @@ ReviewMaker loadReviewMaker(const QString& programFolder, QString& why);
 } // namespace gorv::ui
 
 // The module's two entry points.
-extern "C" gorv::ui::ReviewWindow* gorv_make_review(gorv::history::History* history);
+extern "C" gorv::ui::ReviewWindow* gorv_make_review(gorv::history::History* history,
+                                                    const gorv::ui::Dialogs& dialogs);
 extern "C" const char* gorv_review_version();

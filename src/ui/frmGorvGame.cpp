@@ -489,7 +489,7 @@ void frmGorvGame::mReview_Click() {
                 return;
             }
         }
-        review_.reset(services_.makeReview(services_.history));
+        review_.reset(services_.makeReview(services_.history, services_.dialogs));
         review_->reload(lastGame_);
         // No larger than the screen the main window is on.
         if (const QRect screen = screenAreaOf(this); !screen.isEmpty())

@@ -129,8 +129,8 @@ QString stepListText(const GameRecord& record, int step) {
         .arg(fullWidth(s.number), 2, QChar(u'　'));
 }
 
-frmReview::frmReview(history::History* history)
-    : ReviewWindow(nullptr, Qt::Window), history_(history) {
+frmReview::frmReview(history::History* history, Dialogs dialogs)
+    : ReviewWindow(nullptr, Qt::Window), history_(history), dialogs_(std::move(dialogs)) {
     setObjectName(QStringLiteral("frmReview"));
     setWindowTitle(QStringLiteral("振り返り"));
     setPalette(lightPalette());
@@ -315,7 +315,21 @@ void frmReview::buildGameTab(QWidget* tab) {
 }
 
 void frmReview::buildChartTab(QWidget* tab) {
-    auto* column = new QHBoxLayout(tab);
+    auto* page = new QVBoxLayout(tab);
+    auto* column = new QHBoxLayout;
+    page->addLayout(column, 1);
+    // What the charts cover, and the history's own clear: the records
+    // window's clears the records alone.
+    auto* foot = new QHBoxLayout;
+    page->addLayout(foot);
+    lblCovers_ = new QLabel(tab);
+    lblCovers_->setObjectName(QStringLiteral("lblCovers"));
+    foot->addWidget(lblCovers_, 1);
+    auto* clear = new QPushButton(QStringLiteral("履歴のクリア"), tab);
+    clear->setObjectName(QStringLiteral("cmdClearHistory"));
+    clear->setToolTip(QStringLiteral("振り返りの履歴を全て消去します。勝敗表はそのままです。"));
+    connect(clear, &QPushButton::clicked, this, &frmReview::cmdClearHistory_Click);
+    foot->addWidget(clear);
     for (QChartView** view : {&rates_, &calls_}) {
         *view = new QChartView(new QChart, tab);
         (*view)->setRenderHint(QPainter::Antialiasing);
@@ -377,14 +391,25 @@ void frmReview::fillCharts() {
     // Oldest first, as time runs left to right; thinned, so that a line of
     // any length is drawn in the same time.
     const int count = static_cast<int>(summaries_.size());
+    // Few games: a tick at each. Else a round step, at most five ticks. A
+    // little room at both ends, so that the first and last points stand
+    // clear of the axes.
+    double step = 1;
+    while (count / step > 5)
+        for (const double factor : {2.0, 2.5, 2.0})
+            if (count / step > 5) step *= factor;
     for (QValueAxis* ax : {ratesX_, callsX_}) {
-        ax->setRange(1, std::max(count, 2));
-        ax->setTickCount(count < 5 ? std::max(count, 2) : 5);
-        if (count >= 5) ax->applyNiceNumbers();
+        ax->setTickType(QValueAxis::TicksDynamic);
+        ax->setTickAnchor(count < 10 ? 1 : 0);
+        ax->setTickInterval(count < 10 ? 1 : step);
+        const double room = count < 10 ? 0.5 : count * 0.03;
+        ax->setRange(1 - room, std::max(count, 1) + room);
     }
     auto show = [](QLineSeries* series, const std::vector<history::RatePoint>& points) {
-        // Markers while the points are few enough to tell apart.
+        // Markers while the points are few enough to tell apart, large
+        // enough to see alone.
         series->setPointsVisible(points.size() <= 60);
+        series->setMarkerSize(points.size() <= 10 ? 9 : 5);
         QList<QPointF> xy;
         xy.reserve(static_cast<qsizetype>(points.size()));
         for (const history::RatePoint& p : points)
@@ -423,6 +448,33 @@ void frmReview::fillCharts() {
     const double mean = static_cast<double>(figures_.callsInAll()) / std::max(count, 1);
     calls_->setAccessibleDescription(
         QStringLiteral("%1ゲーム、平均%2手").arg(count).arg(QString::number(mean, 'f', 1)));
+    const auto day = [](const history::GameSummary& g) {
+        return g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd"));
+    };
+    lblCovers_->setText(
+        summaries_.empty()
+            ? QStringLiteral("振り返りの履歴にゲームがありません。")
+            : QStringLiteral("振り返りの履歴：%1〜%2の%3ゲーム（勝敗表のクリアでは消えません）")
+                  .arg(day(summaries_.front()), day(summaries_.back()))
+                  .arg(count));
+}
+
+void frmReview::cmdClearHistory_Click() {
+    const QString title = QStringLiteral("履歴のクリア");
+    if (!dialogs_.askYesNo(this, title,
+                           QStringLiteral("振り返りの履歴の全て（%1ゲーム）を消去します。\r"
+                                          "勝敗表はそのままです。よろしいですか？")
+                               .arg(summaries_.size())))
+        return;
+    if (history_)
+        if (const history::Failure failure = history_->clear(); failure != history::Failure::None) {
+            dialogs_.inform(this, title,
+                            historyFailureText(failure) +
+                                QStringLiteral("、履歴を消去できません。"),
+                            QMessageBox::Information);
+            return;
+        }
+    reload(std::nullopt);
 }
 
 void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
@@ -584,8 +636,9 @@ void frmReview::setStep(int step) {
 
 } // namespace gorv::ui
 
-extern "C" gorv::ui::ReviewWindow* gorv_make_review(gorv::history::History* history) {
-    return new gorv::ui::frmReview(history);
+extern "C" gorv::ui::ReviewWindow* gorv_make_review(gorv::history::History* history,
+                                                    const gorv::ui::Dialogs& dialogs) {
+    return new gorv::ui::frmReview(history, dialogs);
 }
 
 extern "C" const char* gorv_review_version() {

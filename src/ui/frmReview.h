@@ -31,7 +31,7 @@ class frmReview final : public ReviewWindow {
     Q_OBJECT
   public:
     // `history` may be none (tests): only the games given are shown then.
-    explicit frmReview(history::History* history);
+    explicit frmReview(history::History* history, Dialogs dialogs = Dialogs::standard());
     ~frmReview() override;
 
     void reload(const std::optional<history::PlayedGame>& latest) override;
@@ -59,8 +59,10 @@ class frmReview final : public ReviewWindow {
     void fillCharts();
     void chartsWhenSeen();
     void showNotice();
+    void cmdClearHistory_Click();
 
     history::History* history_;
+    Dialogs dialogs_;
     std::vector<history::GameSummary> summaries_; // oldest first
     history::RollingFigures figures_;             // the charts', kept as the games come
     // Games decided this session that the file does not hold, by their (negative) ids.
@@ -88,6 +90,7 @@ class frmReview final : public ReviewWindow {
     std::array<QLineSeries*, kLevels.size()> rateLines_{};
     QLineSeries* callLine_ = nullptr;
     QValueAxis *ratesX_ = nullptr, *callsX_ = nullptr;
+    QLabel* lblCovers_ = nullptr; // which games the charts cover
 };
 
 // What the review says of a step: 0, the cards at Start; each call, who

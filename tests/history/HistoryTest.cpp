@@ -27,34 +27,6 @@ using namespace gorv::testing;
 
 namespace {
 
-// Whole games through the turn cycle, recorded as the window records them.
-struct Games : TurnView {
-    Random random = Random::seeded(31);
-    Random player = Random::seeded(32);
-    GorvGame game{*this, random};
-    GameRecorder recorder{game};
-    std::vector<GameRecord> decided;
-
-    Games() {
-        game.addObserver(&recorder);
-        recorder.decided = [this](const GameRecord& r) { decided.push_back(r); };
-        game.setUp();
-    }
-    void waitTime(float, std::function<void()> then) override { then(); }
-    bool confirmSettingsReset() override { return false; }
-
-    const GameRecord& play(std::int16_t level, std::int16_t lines) {
-        game.mCompLevel_Click(level);
-        game.mWinLine_Click(lines);
-        game.cmdStart_Click();
-        const std::size_t before = decided.size();
-        while (decided.size() == before)
-            gorv::testing::callRandomCell(game, player);
-        game.cmdReset_Click();
-        return decided.back();
-    }
-};
-
 QDateTime at(int minute) {
     return QDateTime(QDate(2026, 12, 20), QTime(15, minute), Qt::UTC);
 }
@@ -203,6 +175,32 @@ TEST(History, ALockHeldByAnotherProgramMakesTheGameWaitNotTheFileMove) {
         EXPECT_EQ(recordsIn(path), std::vector<GameRecord>(played.begin(), played.begin() + 7));
         EXPECT_FALSE(QFileInfo::exists(history.waitingPath()));
     }
+}
+
+// Clearing forgets every game, those waiting too; while another program holds
+// the lock it fails and forgets none.
+TEST(History, ClearForgetsEveryGameOrNone) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 4);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    History history(path);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(history.add(played[i], at(i)));
+    {
+        const Holder holder(path, "BEGIN IMMEDIATE");
+        EXPECT_FALSE(history.add(played[2], at(2)).has_value());
+        EXPECT_EQ(history.clear(), Failure::Busy);
+    }
+    EXPECT_EQ(recordsIn(path).size(), 2u);
+    EXPECT_EQ(history.problem().waiting, 1);
+    EXPECT_EQ(history.clear(), Failure::None);
+    EXPECT_TRUE(History(path, History::Mode::Read).games().empty());
+    EXPECT_EQ(history.problem().waiting, 0);
+    EXPECT_FALSE(QFileInfo::exists(history.waitingPath()));
+    ASSERT_TRUE(history.add(played[3], at(3)).has_value());
+    EXPECT_EQ(recordsIn(path), std::vector<GameRecord>{played[3]}) << "the waiting game is gone";
+    EXPECT_EQ(History(path, History::Mode::Read).clear(), Failure::ReadOnly);
 }
 
 // Past the file-size limit (the WAL grows first) the games wait in memory and

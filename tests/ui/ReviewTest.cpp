@@ -1,12 +1,19 @@
+#include "GameRules.h"
 #include "SqlConnection.h"
 #include "UiFixture.h"
 #include "cards/Cards.h"
 #include "ui/frmReview.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -389,6 +396,119 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
     const double mean = static_cast<double>(kept[0].record.calls() + kept[1].record.calls()) / 2;
     EXPECT_EQ(review->findChild<QWidget*>("chtCalls")->accessibleDescription(),
               QStringLiteral("2ゲーム、平均%1手").arg(QString::number(mean, 'f', 1)));
+}
+
+// The review's own clear: asked first, the records left alone; refused
+// while another program holds the file, and then nothing is lost.
+TEST_F(ReviewWindow, ItsClearAsksAndLeavesTheRecords) {
+    action("mWinLine_1")->trigger();
+    for (int i = 0; i < 2; ++i) {
+        action("mReset")->trigger();
+        playToTheVerdict();
+    }
+    const auto records = iniOnDisk(ini.path()).values;
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(1);
+    auto* covers = review->findChild<QLabel*>("lblCovers");
+    EXPECT_TRUE(covers->text().contains("2026/12/20〜2026/12/20の2ゲーム"))
+        << covers->text().toStdString();
+    auto* clear = review->findChild<QPushButton*>("cmdClearHistory");
+    const auto kept = [&] {
+        return history::History(path(), history::History::Mode::Read).games().size();
+    };
+
+    answer = false;
+    clear->click();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains("（2ゲーム）を消去")) << questions[0].toStdString();
+    EXPECT_EQ(kept(), 2u);
+    answer = true;
+    {
+        SqlConnection other(path());
+        ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+        clear->click();
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes[0].contains("ほかのプログラム")) << notes[0].toStdString();
+        EXPECT_EQ(review->gameCount(), 2u);
+        other.exec("ROLLBACK");
+    }
+    EXPECT_EQ(kept(), 2u);
+    clear->click();
+    EXPECT_EQ(kept(), 0u);
+    EXPECT_EQ(review->gameCount(), 0u);
+    EXPECT_EQ(covers->text(), "振り返りの履歴にゲームがありません。");
+    EXPECT_EQ(iniOnDisk(ini.path()).values, records) << "the records window's figures stay";
+}
+
+// The charts read at a glance from one game to ten thousand: markers while
+// the points are few, every axis label whole, lines at 0 and 100 % inside the
+// plot, a thinned line. Each size is kept as a screenshot beside the test.
+TEST(ReviewCharts, ReadAtAGlanceAtEverySize) {
+    QTemporaryDir dir;
+    history::History kept(dir.filePath("history.sqlite"));
+    Games games;
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    const QDir shots(QString::fromUtf8(GORV_SCREENSHOTS));
+    QDir().mkpath(shots.path());
+    int played = 0;
+    for (const int size : {1, 10, 100, 10000}) {
+        std::vector<history::TracedGame> batch;
+        for (; played < size; ++played) {
+            const auto level = static_cast<std::int16_t>(1 + played % 3);
+            const QDateTime at =
+                QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC).addSecs(600LL * played);
+            batch.push_back(
+                {{0, at, games.play(level, static_cast<std::int16_t>(1 + played % 5))}, true, 0});
+        }
+        ASSERT_EQ(kept.import(batch, QDateTime::currentDateTimeUtc()).added,
+                  static_cast<long long>(batch.size()));
+        ui::frmReview review(&kept);
+        review.reload(std::nullopt);
+        review.fitTo(review.screen()->availableGeometry(), QSize());
+        review.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&review));
+        review.findChild<QTabWidget*>("tabReview")->setCurrentIndex(1);
+        QApplication::processEvents();
+        const std::string where = std::to_string(size) + " games";
+        for (const char* name : {"chtRates", "chtCalls"}) {
+            auto* view = review.findChild<QChartView*>(name);
+            ASSERT_NE(view, nullptr);
+            for (QGraphicsItem* item : view->scene()->items()) {
+                QString text;
+                if (auto* rich = dynamic_cast<QGraphicsTextItem*>(item)) text = rich->toPlainText();
+                if (auto* plain = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                    text = plain->text();
+                EXPECT_FALSE(text.contains(u'…') || text.contains("..."))
+                    << where << ", " << name << ": a label cut to " << text.toStdString();
+            }
+            QChart* chart = view->chart();
+            const QRectF plot = chart->plotArea();
+            for (QAbstractSeries* abstract : chart->series()) {
+                auto* line = static_cast<QLineSeries*>(abstract);
+                if (line->count() == 0) continue;
+                EXPECT_LE(line->count(), 400) << where;
+                EXPECT_EQ(line->pointsVisible(), line->count() <= 60) << where << ", " << name;
+                if (line->pointsVisible()) { // each marker whole, clear of the y axis
+                    EXPECT_GE(line->markerSize(), 5) << where;
+                    const QPointF first = chart->mapToPosition(line->at(0), line);
+                    EXPECT_GT(first.x(), plot.left() + line->markerSize() / 2)
+                        << where << ", " << name << ": on the y axis";
+                }
+                const double top = std::string(name) == "chtRates" ? 100 : 25;
+                for (const double y : {0.0, top}) {
+                    const QPointF at = chart->mapToPosition(QPointF(line->at(0).x(), y), line);
+                    EXPECT_TRUE(
+                        plot.adjusted(0, 1, 0, -1).contains(QPointF(plot.center().x(), at.y())))
+                        << where << ", " << name << ": " << y << " is drawn on the plot's edge";
+                }
+            }
+        }
+        const QString file =
+            shots.filePath(QStringLiteral("review-charts-%1-%2x.png").arg(size).arg(scale));
+        EXPECT_TRUE(review.grab().save(file)) << file.toStdString();
+        std::printf("screenshot: %s\n", qPrintable(file));
+    }
 }
 
 TEST(Review, TheLongestGamesStepFitsItsLabel) {
