@@ -179,12 +179,16 @@ void frmReview::fitTo(const QRect& screen, QSize frameMargins) {
     resize(maximumSize().boundedTo(screen.size() - frameMargins).expandedTo(minimumSize()));
 }
 
+namespace {
+constexpr int kStepsTop = 3540; // the step buttons' row, under the lines each card holds
+} // namespace
+
 void frmReview::buildGameTab(QWidget* tab) {
     auto* row = new QHBoxLayout(tab);
     // The board, laid out as the main window's client.
     auto* board = new QWidget(tab);
     board->setObjectName(QStringLiteral("board"));
-    board->setFixedSize(tw(6630), tw(3690));
+    board->setFixedSize(tw(6630), tw(3990));
     board_ = buildBoard(board, QString());
     lblGame_ = label(board, "lblGame", 3420, 60, 3075, 555);
     lblGame_->setAlignment(Qt::AlignCenter);
@@ -193,6 +197,13 @@ void frmReview::buildGameTab(QWidget* tab) {
     for (int i = 0; i < kCellCount; ++i)
         board_.cell(i)->setFocusPolicy(Qt::NoFocus);
 
+    // Under each card and its stars, the lines it holds against the target.
+    for (std::size_t c = 0; c < lblLines_.size(); ++c) {
+        lblLines_[c] =
+            label(board, c ? "lblLines_1" : "lblLines_0", c ? 3720 : 420, 3150, 2430, 300);
+        lblLines_[c]->setAlignment(Qt::AlignCenter);
+        lblLines_[c]->setFont(makeFont(kGothic, 9.75));
+    }
     // The steps: first, back, a slider, on, last; each button's key acts
     // wherever the focus is in the window, while the board's tab is shown.
     const struct {
@@ -213,7 +224,7 @@ void frmReview::buildGameTab(QWidget* tab) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), board);
         steppers_[i] = button;
         button->setObjectName(b.name);
-        button->setGeometry(tw(b.left), tw(3240), tw(b.width), tw(375));
+        button->setGeometry(tw(b.left), tw(kStepsTop), tw(b.width), tw(375));
         button->setToolTip(QString::fromUtf8(b.tip));
         button->setAccessibleName(QString::fromUtf8(b.tip).section(u'。', 0, 0));
         button->setFocusPolicy(Qt::TabFocus);
@@ -228,11 +239,11 @@ void frmReview::buildGameTab(QWidget* tab) {
     }
     sldStep_ = new QSlider(Qt::Horizontal, board);
     sldStep_->setObjectName(QStringLiteral("sldStep"));
-    sldStep_->setGeometry(tw(1080), tw(3240), tw(2790), tw(375));
+    sldStep_->setGeometry(tw(1080), tw(kStepsTop), tw(2790), tw(375));
     sldStep_->setAccessibleName(QStringLiteral("手順"));
     sldStep_->setPageStep(2);
     connect(sldStep_, &QSlider::valueChanged, this, [this](int v) { setStep(v); });
-    lblStep_ = label(board, "lblStep", 4920, 3240, 1590, 375);
+    lblStep_ = label(board, "lblStep", 4920, kStepsTop, 1590, 375);
     lblStep_->setAlignment(Qt::AlignCenter);
     // The board with the past games under it; the steps beside them.
     auto* main = new QVBoxLayout;
@@ -615,9 +626,19 @@ void frmReview::setStep(int step) {
     QFont font = makeFont(kMincho, verdict ? 22.0 : 10.0);
     font.setItalic(verdict);
     board_.information->setFont(font);
-    const QString where =
-        QStringLiteral("手順　%1／%2").arg(fullWidth(step), fullWidth(stepCount()));
+    QString where = QStringLiteral("手順　%1／%2").arg(fullWidth(step), fullWidth(stepCount()));
     lblStep_->setText(where);
+    for (std::size_t c = 0; c < lblLines_.size(); ++c) {
+        int lines = 0;
+        for (int i = 0; i < 12; ++i)
+            lines += b.star(static_cast<int>(c) * 12 + i);
+        const QString held = g ? QStringLiteral("%1　%2／%3ライン")
+                                     .arg(c ? QStringLiteral("相手") : QStringLiteral("あなた"),
+                                          fullWidth(lines), fullWidth(g->record.lines))
+                               : QString();
+        lblLines_[c]->setText(held);
+        if (g) where += QStringLiteral("　") + held;
+    }
     // Back at the start, on at the end: nothing further to go to.
     for (std::size_t i = 0; i < steppers_.size(); ++i)
         steppers_[i]->setEnabled(i < 2 ? step > 0 : step < stepCount());

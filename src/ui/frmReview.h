@@ -79,6 +79,7 @@ class frmReview final : public ReviewWindow {
     QScrollArea* scroll_ = nullptr;
     QLabel* lblGame_ = nullptr;
     QLabel* lblStep_ = nullptr;
+    std::array<QLabel*, 2> lblLines_{}; // the player's, the computer's
     QSlider* sldStep_ = nullptr;
     std::array<QPushButton*, 4> steppers_{}; // first, back, on, last
     BoardFace board_;

@@ -76,6 +76,17 @@ struct ReviewWindow : UiFixture {
                 !review.findChild<QLabel*>(QStringLiteral("lblGetLine_%1").arg(i))->isHidden(),
                 board.star(i))
                 << where << " star " << i;
+        // The lines each side holds, against the target.
+        for (int c = 0; c < 2; ++c) {
+            int lines = 0;
+            for (int i = 0; i < 12; ++i)
+                lines += board.star(c * 12 + i);
+            EXPECT_EQ(review.findChild<QLabel*>(QStringLiteral("lblLines_%1").arg(c))->text(),
+                      QStringLiteral("%1　%2／%3ライン")
+                          .arg(c ? "相手" : "あなた", ui::fullWidth(lines),
+                               ui::fullWidth(review.shownGame()->record.lines)))
+                << where;
+        }
     }
 };
 
@@ -504,6 +515,16 @@ TEST(ReviewCharts, ReadAtAGlanceAtEverySize) {
                 }
             }
         }
+        if (size == 10) { // the game's tab once: its layout is the same at any size
+            auto* tabs = review.findChild<QTabWidget*>("tabReview");
+            tabs->setCurrentIndex(0);
+            review.setStep(review.stepCount() / 2);
+            QApplication::processEvents();
+            const QString game = shots.filePath(QStringLiteral("review-game-%1x.png").arg(scale));
+            EXPECT_TRUE(review.grab().save(game)) << game.toStdString();
+            tabs->setCurrentIndex(1);
+            QApplication::processEvents();
+        }
         const QString file =
             shots.filePath(QStringLiteral("review-charts-%1-%2x.png").arg(size).arg(scale));
         EXPECT_TRUE(review.grab().save(file)) << file.toStdString();
@@ -528,7 +549,8 @@ TEST(Review, TheLongestGamesStepFitsItsLabel) {
     // Every step's texts, the rebuild's among them.
     for (int step = 0; step <= review.stepCount(); ++step) {
         review.setStep(step);
-        for (const char* name : {"lblStep", "lblInformation", "lblGame"}) {
+        for (const char* name :
+             {"lblStep", "lblInformation", "lblGame", "lblLines_0", "lblLines_1"}) {
             auto* label = review.findChild<QLabel*>(name);
             ASSERT_NE(label, nullptr) << name;
             for (const QString& line : label->text().split('\n'))
