@@ -89,7 +89,8 @@ void measure(const QString& path, int count, const GameRecord& unkept) {
                                     "' 'SELECT * FROM games; SELECT * FROM steps;' >/dev/null";
         if (std::system(command.c_str()) == 0) sqlite = seconds(t0);
     }
-    std::printf("%7d games: F6 %.3f s (%.3f s CPU), %.0f MB after F6 (+%.0f); a verdict (median of 7) %.1f ms "
+    std::printf("%7d games: F6 %.3f s (%.3f s CPU), %.0f MB after F6 (+%.0f); a verdict (median of "
+                "7) %.1f ms "
                 "CPU open (%.1f ms with the charts in front), %.1f ms closed; --history %.2f s "
                 "(%zu bytes), sqlite3 -json %s\n",
                 count, f6, f6Cpu, after, after - before, open, charts, closed, trace, bytes,
