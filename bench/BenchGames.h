@@ -19,16 +19,16 @@ inline double seconds(Clock::time_point since) {
 
 // Every level and number of lines in turn.
 inline std::vector<GameRecord> playGames(int count) {
+    std::vector<GameRecord> records;
     struct NoWaits final : TurnView {
+        std::vector<GameRecord>& records;
+        explicit NoWaits(std::vector<GameRecord>& r) : records(r) {}
         void waitTime(float, std::function<void()> then) override { then(); }
         bool confirmSettingsReset() override { return false; }
-    } view;
+        void showDecided(const GameRecord& r) override { records.push_back(r); }
+    } view(records);
     Random random = Random::seeded(1), player = Random::seeded(2);
     GorvGame game(view, random);
-    GameRecorder recorder(game);
-    std::vector<GameRecord> records;
-    recorder.decided = [&](const GameRecord& r) { records.push_back(r); };
-    game.addObserver(&recorder);
     game.setUp();
     for (int g = 0; g < count; ++g) {
         game.mCompLevel_Click(static_cast<std::int16_t>(1 + g % 3));

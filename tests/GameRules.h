@@ -50,14 +50,10 @@ struct Games : TurnView {
     Random random = Random::seeded(31);
     Random player = Random::seeded(32);
     GorvGame game{*this, random};
-    GameRecorder recorder{game};
     std::vector<GameRecord> decided;
 
-    Games() {
-        game.addObserver(&recorder);
-        recorder.decided = [this](const GameRecord& r) { decided.push_back(r); };
-        game.setUp();
-    }
+    Games() { game.setUp(); }
+    void showDecided(const GameRecord& r) override { decided.push_back(r); }
     void waitTime(float, std::function<void()> then) override { then(); }
     bool confirmSettingsReset() override { return false; }
 

@@ -1,6 +1,7 @@
 #include "History.h"
 
 #include "cards/Cards.h"
+#include "settings/Store.h"
 
 #include <QDir>
 #include <QFile>
@@ -514,6 +515,11 @@ Failure History::clear() {
     problem_.waiting = 0;
     problem_.why = Failure::None;
     return Failure::None;
+}
+
+void HistoryKeeper::gameDecided(const GameRecord& record) {
+    last_ = PlayedGame{0, now_(), record};
+    if (history_) last_->id = history_->add(record, last_->played).value_or(0);
 }
 
 ImportResult History::import(const std::vector<TracedGame>& traced, const QDateTime& now) {

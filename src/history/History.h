@@ -5,7 +5,9 @@
 // written now waits and is written later.
 #pragma once
 
+#include "computer/Level.h"
 #include "game/GameRecord.h"
+#include "game/TurnView.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -57,10 +59,6 @@ struct Problem {
     int waiting = 0;             // games decided but not in the file yet
     Failure why = Failure::None; // the last failure that kept them waiting
 };
-
-// Whether the rules could have played the game as recorded, ending in the
-// verdict it names: what is read back is shown and replayed.
-bool playable(const GameRecord& record);
 
 // A game read from JSON Lines (the simulator's trace, `--history`).
 struct TracedGame {
@@ -146,6 +144,23 @@ class History {
     qint64 lastKept_ = 0;
     mutable Failure readError_ = Failure::None;
     mutable QString readErrorText_;
+};
+
+// Keeps each game decided in the game it follows, at its verdict, before the
+// records take it.
+class HistoryKeeper final : public GameObserver {
+  public:
+    // `history` may be none: the last game is then held in memory alone.
+    HistoryKeeper(History* history, std::function<QDateTime()> now)
+        : history_(history), now_(std::move(now)) {}
+    void gameDecided(const GameRecord& record) override;
+    // The last game decided, as kept (its id 0 when it waits to be written).
+    const std::optional<PlayedGame>& last() const { return last_; }
+
+  private:
+    History* history_;
+    std::function<QDateTime()> now_;
+    std::optional<PlayedGame> last_;
 };
 
 // The player's figures over time, oldest game first, at most `points` points a

@@ -10,37 +10,6 @@
 
 namespace gorv::history {
 
-bool playable(const GameRecord& r) {
-    if (!levelInfo(r.level) || r.lines < 1 || r.lines > 5) return false;
-    // HARD draws its turn at Start; another level keeps whatever it was (0 at
-    // first, else an earlier HARD game's).
-    const bool turnDrawn =
-        r.level == kHard ? isHardTurn(r.lines, r.hardTurn) : r.hardTurn == 0 || [&] {
-            for (std::int16_t lines = 1; lines <= 5; ++lines)
-                if (isHardTurn(lines, r.hardTurn)) return true;
-            return false;
-        }();
-    if (!turnDrawn) return false;
-    std::uint32_t called = 0;
-    std::int16_t count = 0;
-    for (const GameRecord::Step& s : r.steps) {
-        if (s.rebuild) {
-            if (s.count != count || s.computerMarks >> 25) return false;
-            continue;
-        }
-        if (s.number < 1 || s.number > 25 || (called >> s.number & 1u) || s.count != count + 1)
-            return false;
-        called |= 1u << s.number;
-        count = s.count;
-    }
-    Board end = positionAfter(r, r.steps.size());
-    const std::int16_t p = Cnt_Line(end, kCountPlayer);
-    const std::int16_t c = Cnt_Line(end, kCountComputer);
-    return p == r.playerLines && c == r.computerLines && r.status != kUndecided &&
-           decideResult(p, c, r.lines) == r.status &&
-           end.numbers(Card::Computer) == r.computerAtEnd;
-}
-
 std::string historyRunLine(long long games) {
     return "{\"event\":\"run\",\"games\":" + std::to_string(games) +
            ",\"seed\":null,\"player\":\"human\"}\n";

@@ -25,6 +25,7 @@ class SimView final : public TurnView, public GameObserver {
     bool decided = false;
     std::int16_t status = 0;
     long long calls = 0;
+    std::string* trace = nullptr; // each decided game goes into it from its record
 
     void waitTime(float, std::function<void()> then) override { then(); }
     bool confirmSettingsReset() override { return false; }
@@ -34,9 +35,10 @@ class SimView final : public TurnView, public GameObserver {
         calls = 0;
     }
     void numberCalled(bool, std::int16_t, std::int16_t) override { ++calls; }
-    void verdictReached(std::int16_t s, std::int16_t, std::int16_t) override {
+    void gameDecided(const GameRecord& record) override {
         decided = true;
-        status = s;
+        status = record.status;
+        if (trace) appendTrace(record, gameNumber, *trace);
     }
 };
 
@@ -59,14 +61,7 @@ Simulation::Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace)
       view_(std::make_unique<SimView>()), kind_(kind) {
     game_ = std::make_unique<GorvGame>(*view_, gameRandom_);
     game_->addObserver(view_.get());
-    if (trace) {
-        // Each decided game goes into the trace from its record.
-        recorder_ = std::make_unique<GameRecorder>(*game_);
-        recorder_->decided = [this, trace](const GameRecord& record) {
-            appendTrace(record, view_->gameNumber, *trace);
-        };
-        game_->addObserver(recorder_.get());
-    }
+    view_->trace = trace;
     game_->setUp();
 }
 

@@ -70,7 +70,6 @@ class Simulation {
     Random gameRandom_, playerRandom_;
     std::unique_ptr<SimView> view_;
     std::unique_ptr<GorvGame> game_;
-    std::unique_ptr<GameRecorder> recorder_;
     PlayerKind kind_;
 };
 

@@ -48,8 +48,7 @@ frmGorvGame::frmGorvGame(Store& store, Services services)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     watchForDestruction();
     // Each decided game is kept at its verdict, before the records take it.
-    game_.addObserver(&recorder_);
-    recorder_.decided = [this](const GameRecord& record) { keep(record); };
+    game_.addObserver(&keeper_);
     reviewable_ = services_.history && QFileInfo::exists(services_.history->path());
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { quitting_ = true; });
 }
@@ -468,15 +467,6 @@ void frmGorvGame::mVersion_Click() {
     dialog.exec();
 }
 
-void frmGorvGame::keep(const GameRecord& record) {
-    history::PlayedGame game{0, services_.now(), record};
-    if (services_.history) game.id = services_.history->add(record, game.played).value_or(0);
-    lastGame_ = std::move(game);
-    reviewable_ = true;
-    mReview_->setEnabled(true); // the verdict's refresh came before it
-    if (review_) review_->add(*lastGame_);
-}
-
 void frmGorvGame::mReview_Click() {
     if (!reviewable_) return;
     if (!review_) {
@@ -490,7 +480,7 @@ void frmGorvGame::mReview_Click() {
             }
         }
         review_.reset(services_.makeReview(services_.history, services_.dialogs));
-        review_->reload(lastGame_);
+        review_->reload(keeper_.last());
         // No larger than the screen the main window is on.
         if (const QRect screen = screenAreaOf(this); !screen.isEmpty())
             review_->fitTo(screen, (frameSizeOf(this) - size()).expandedTo(QSize(0, 0)));
@@ -569,9 +559,13 @@ void frmGorvGame::settingsReset() {
     winList_.reset();
 }
 
-void frmGorvGame::resultRecorded(std::int16_t) {
+void frmGorvGame::showDecided(const GameRecord&) {
+    // The game is kept (or waits to be): there is a game to look back at.
+    reviewable_ = true;
+    refresh();
     // Loads the records window hidden when it is not loaded.
     winList().refresh();
+    if (review_) review_->add(*keeper_.last());
 }
 
 } // namespace gorv::ui

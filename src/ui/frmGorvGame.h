@@ -87,7 +87,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     void waitTime(float seconds, std::function<void()> then) override;
     bool confirmSettingsReset() override;
     void settingsReset() override;
-    void resultRecorded(std::int16_t status) override;
+    void showDecided(const GameRecord& record) override;
 
     void buildWindow();
     // The records window's default place (twips), the one the program works out.
@@ -101,7 +101,6 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     void Save_Setting();
     bool acting() const { return isEnabled() && !quitting_; }
     void reset(); // Reset, by its button or by its menu item and key
-    void keep(const GameRecord& record);
 
     Store& store_;
     Services services_;
@@ -128,8 +127,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     std::unique_ptr<frmWinList> winList_;
     std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<ReviewWindow> review_;
-    GameRecorder recorder_{game_};
-    std::optional<history::PlayedGame> lastGame_;          // the last game decided in this run
+    history::HistoryKeeper keeper_{services_.history, services_.now};
     std::optional<std::pair<double, double>> reviewPlace_; // stored, twips
     bool reviewable_ = false;                              // a game to look back at
     std::unique_ptr<QAbstractNativeEventFilter> destroyWatch_;

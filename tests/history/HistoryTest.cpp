@@ -10,15 +10,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace gorv;
@@ -175,6 +178,32 @@ TEST(History, ALockHeldByAnotherProgramMakesTheGameWaitNotTheFileMove) {
         EXPECT_EQ(recordsIn(path), std::vector<GameRecord>(played.begin(), played.begin() + 7));
         EXPECT_FALSE(QFileInfo::exists(history.waitingPath()));
     }
+}
+
+// A lock another program holds for a moment (a backup, a reader's
+// checkpoint) is waited for: the game goes in, it does not wait for the next.
+TEST(History, ALockHeldForAMomentIsWaitedFor) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    History history(path);
+    ASSERT_TRUE(history.add(played[0], at(0)));
+    std::promise<void> locked;
+    std::thread holder([&] {
+        SqlConnection other(path);
+        const bool held = other.exec("BEGIN IMMEDIATE");
+        locked.set_value();
+        // A tenth of the writer's patience.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (held) other.exec("ROLLBACK");
+    });
+    locked.get_future().wait();
+    const auto kept = history.add(played[1], at(1));
+    holder.join();
+    EXPECT_TRUE(kept.has_value()) << "the writer gave up at once";
+    EXPECT_EQ(history.problem().waiting, 0);
+    EXPECT_EQ(recordsIn(path).size(), 2u);
 }
 
 // Clearing forgets every game, those waiting too; while another program holds
@@ -414,7 +443,7 @@ TEST(History, RowsThatAreNoGameAreLeftOut) {
     std::vector<qint64> ids;
     {
         History history(path);
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 8; ++i)
             ids.push_back(*history.add(games.play(i < 5 ? kEasy : kHard, 1), at(i)));
     }
     const char* edits[] = {
@@ -424,6 +453,9 @@ TEST(History, RowsThatAreNoGameAreLeftOut) {
         "UPDATE games SET hard_turn = 99999999999 WHERE id = %1", // 16 bits would wrap it to -6145
         "UPDATE steps SET count = 65537 WHERE game = %1 AND step = 0", // and this to 1
         "UPDATE games SET hard_turn = 8 WHERE id = %1", // no turn HARD draws for 1 line
+        // The second call the first's number: one number called twice.
+        "UPDATE steps SET number = (SELECT number FROM steps WHERE game = %1 AND step = 0)"
+        " WHERE game = %1 AND step = 1",
     };
     {
         SqlConnection db(path);
@@ -432,7 +464,7 @@ TEST(History, RowsThatAreNoGameAreLeftOut) {
     }
     const std::vector<PlayedGame> kept = History(path, History::Mode::Read).games();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].id, ids[6]);
+    EXPECT_EQ(kept[0].id, ids[7]);
 }
 
 TEST(History, TheTraceIsTheSimulatorsWithTheTimePlayed) {

@@ -378,6 +378,75 @@ TEST_F(ReviewWindow, GamesThatWaitToBeKeptAreSaidAndKeptByTheNextGame) {
     EXPECT_FALSE(openReview()->findChild<QLabel*>("lblNotice")->isVisible());
 }
 
+// The history holds each game before the records count it: a kill between
+// the two loses no game from the history.
+TEST_F(ReviewWindow, TheHistoryHoldsTheGameBeforeTheRecordsCountIt) {
+    struct Watch final : Store {
+        Store& inner;
+        std::function<void()> before;
+        Watch(Store& s, std::function<void()> b) : inner(s), before(std::move(b)) {}
+        QString read(const QString& s, const QString& k, const QString& f) override {
+            return inner.read(s, k, f);
+        }
+        void write(const QString& s, const QString& k, const QString& v) override {
+            inner.write(s, k, v);
+        }
+        void change(const Change& c) override {
+            before();
+            inner.change(c);
+        }
+        bool sync() override { return inner.sync(); }
+    };
+    std::vector<std::size_t> keptAtCount;
+    Watch watch(*store, [&] {
+        keptAtCount.push_back(
+            history::History(path(), history::History::Mode::Read).games().size());
+    });
+    window = std::make_unique<ui::frmGorvGame>(watch, services());
+    window->Form_Load();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    action("mWinLine_1")->trigger();
+    for (int i = 0; i < 2; ++i) {
+        action("mReset")->trigger();
+        playToTheVerdict();
+    }
+    EXPECT_EQ(keptAtCount, (std::vector<std::size_t>{1, 2}));
+}
+
+// Esc closes the review; the chart's rate is over the last ten games of a level.
+TEST_F(ReviewWindow, EscClosesItAndTheRateIsOfTheLastTenGames) {
+    action("mWinLine_1")->trigger();
+    for (int i = 0; i < 15; ++i) {
+        action("mReset")->trigger();
+        playToTheVerdict();
+    }
+    const std::vector<history::PlayedGame> kept =
+        history::History(path(), history::History::Mode::Read).games();
+    ASSERT_EQ(kept.size(), 15u);
+    const auto rate = [&](std::size_t from) {
+        int wins = 0, losses = 0;
+        for (std::size_t i = from; i < kept.size(); ++i) {
+            wins += kept[i].record.status == kPlayerWon;
+            losses += kept[i].record.status == kPlayerLost;
+        }
+        return wins ? qRound(100.0 * wins / (wins + losses)) : 0;
+    };
+    ASSERT_NE(rate(5), rate(0)) << "the games tell ten from fifteen";
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(1);
+    EXPECT_EQ(review->findChild<QWidget*>("chtRates")->accessibleDescription(),
+              QStringLiteral("直近の勝率　EASY　ゲームなし、NORMAL　%1％、HARD　ゲームなし")
+                  .arg(rate(5)));
+    EXPECT_TRUE(
+        review->findChild<QChartView*>("chtRates")->chart()->title().contains("直近１０ゲーム"));
+    QTest::keyClick(review, Qt::Key_Escape);
+    EXPECT_FALSE(review->isVisible());
+}
+
 TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
     action("mWinLine_1")->trigger();
     playToTheVerdict();

@@ -1,6 +1,7 @@
 #include "GameRecord.h"
 
 #include "cards/Cards.h"
+#include "computer/MoveSelection.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,44 @@ std::size_t GameRecord::calls() const {
         std::count_if(steps.begin(), steps.end(), [](const Step& s) { return !s.rebuild; }));
 }
 
+bool playable(const GameRecord& r) {
+    if (!levelInfo(r.level) || r.lines < 1 || r.lines > 5) return false;
+    // HARD draws its turn at Start; another level keeps whatever it was (0 at
+    // first, else an earlier HARD game's).
+    const bool turnDrawn =
+        r.level == kHard ? isHardTurn(r.lines, r.hardTurn) : r.hardTurn == 0 || [&] {
+            for (std::int16_t lines = 1; lines <= 5; ++lines)
+                if (isHardTurn(lines, r.hardTurn)) return true;
+            return false;
+        }();
+    if (!turnDrawn) return false;
+    const auto permutation = [](const CardNumbers& card) {
+        std::uint32_t seen = 0;
+        for (const std::int16_t n : card)
+            if (n >= 1 && n <= 25) seen |= 1u << n;
+        return seen == ((1u << 26) - 2);
+    };
+    if (!permutation(r.player) || !permutation(r.computer)) return false;
+    std::uint32_t called = 0;
+    std::int16_t count = 0;
+    for (const GameRecord::Step& s : r.steps) {
+        if (s.rebuild) {
+            if (s.count != count || s.computerMarks >> 25 || !permutation(s.computer)) return false;
+            continue;
+        }
+        if (s.number < 1 || s.number > 25 || (called >> s.number & 1u) || s.count != count + 1)
+            return false;
+        called |= 1u << s.number;
+        count = s.count;
+    }
+    Board end = positionAfter(r, r.steps.size());
+    const std::int16_t p = Cnt_Line(end, kCountPlayer);
+    const std::int16_t c = Cnt_Line(end, kCountComputer);
+    return p == r.playerLines && c == r.computerLines && r.status != kUndecided &&
+           decideResult(p, c, r.lines) == r.status &&
+           end.numbers(Card::Computer) == r.computerAtEnd;
+}
+
 Board positionAfter(const GameRecord& record, std::size_t steps) {
     Board board;
     board.setCard(Card::Player, record.player);
@@ -41,46 +80,6 @@ Board positionAfter(const GameRecord& record, std::size_t steps) {
         Cnt_Line(board, kCountComputer);
     }
     return board;
-}
-
-void GameRecorder::gameStarted() {
-    const GameState& s = game_.state();
-    record_ = {};
-    record_.steps.reserve(26);
-    record_.level = s.g_Level;
-    record_.lines = s.g_WinLine;
-    record_.hardTurn = s.g_HardTurn;
-    record_.player = game_.board().numbers(Card::Player);
-    record_.computer = game_.board().numbers(Card::Computer);
-}
-
-void GameRecorder::numberCalled(bool byComputer, std::int16_t number, std::int16_t count) {
-    GameRecord::Step step;
-    step.byComputer = byComputer;
-    step.number = number;
-    step.count = count;
-    record_.steps.push_back(step);
-}
-
-void GameRecorder::cardRebuilt(const LinePlan& plan) {
-    GameRecord::Step step;
-    step.rebuild = true;
-    step.byComputer = true;
-    step.count = game_.state().g_Count;
-    step.plan = plan;
-    step.computer = game_.board().numbers(Card::Computer);
-    step.computerMarks = game_.board().markedBits(Card::Computer);
-    record_.steps.push_back(step);
-}
-
-void GameRecorder::verdictReached(std::int16_t status, std::int16_t playerLines,
-                                  std::int16_t computerLines) {
-    record_.status = status;
-    record_.playerLines = playerLines;
-    record_.computerLines = computerLines;
-    record_.computerAtEnd = game_.board().numbers(Card::Computer);
-    record_.computerMarksAtEnd = game_.board().markedBits(Card::Computer);
-    if (decided) decided(record_);
 }
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "cards/Board.h"
 #include "computer/Rebuild.h"
-#include "game/GorvGame.h"
 
 #include <array>
 #include <cstdint>
@@ -39,28 +38,15 @@ struct GameRecord {
     bool operator==(const GameRecord&) const = default;
 };
 
+// Whether the rules could have played the game as recorded, ending in the
+// verdict it names: both cards (and a rebuild's) hold 1..25 once, the calls
+// are distinct and counted in order, and a replay gives the lines and verdict.
+// What is read from outside (the history, an import) must pass it.
+bool playable(const GameRecord& record);
+
 // Both cards, their marks and stars as they stood after the first `steps`
 // steps (0: at Start), worked out again by the rules from the record.
 Board positionAfter(const GameRecord& record, std::size_t steps);
-
-// Writes the record of a game as it unfolds; a follower of one game.
-class GameRecorder final : public GameObserver {
-  public:
-    explicit GameRecorder(const GorvGame& game) : game_(game) {}
-    // Told each decided game, at its verdict (before the store records it).
-    std::function<void(const GameRecord&)> decided;
-    const GameRecord& record() const { return record_; }
-
-    void gameStarted() override;
-    void numberCalled(bool byComputer, std::int16_t number, std::int16_t count) override;
-    void cardRebuilt(const LinePlan& plan) override;
-    void verdictReached(std::int16_t status, std::int16_t playerLines,
-                        std::int16_t computerLines) override;
-
-  private:
-    const GorvGame& game_;
-    GameRecord record_;
-};
 
 // The record as JSON Lines, one event a line (start, call, rebuild, verdict),
 // each naming game `id`; `played`, when given, goes into the start event.

@@ -19,6 +19,7 @@ void GorvGame::setUp() {
     state_.g_WinLine = kDefaultWinLine;
     state_.g_Count = 0;
     state_.g_HardTurn = 0;
+    phase_ = Phase::Ready;
     Clr_Panel();
     Set_ReadyMode();
     screen_.information = {Kind::StartHint};
@@ -49,7 +50,8 @@ void GorvGame::Set_PlayMode() {
 }
 
 void GorvGame::cmdReset_Click() {
-    if (!screen_.mainEnabled || !screen_.resetEnabled()) return;
+    if (computerReplying() || !screen_.resetEnabled()) return;
+    phase_ = Phase::Ready;
     screen_.computerCardShown = false;
     Clr_Panel();
     Set_ReadyMode();
@@ -63,13 +65,13 @@ void GorvGame::cmdReset_Click() {
 }
 
 void GorvGame::cmdRandom_Click() {
-    if (!screen_.mainEnabled || !screen_.randomEnabled()) return;
+    if (computerReplying() || !screen_.randomEnabled()) return;
     layOutBothCards();
     view_.refresh();
 }
 
 void GorvGame::cmdStart_Click() {
-    if (!screen_.mainEnabled || !screen_.startEnabled()) return;
+    if (computerReplying() || !screen_.startEnabled()) return;
     // Start empties the label and sets it again with nothing shown between: only the text shows.
     screen_.information = {Kind::AfterStart};
     screen_.modeMenuEnabled = false;
@@ -81,8 +83,25 @@ void GorvGame::cmdStart_Click() {
         state_.g_HardTurn = Get_HardTurn(random_, state_.g_WinLine);
     }
     Set_PlayMode();
+    phase_ = Phase::PlayerToCall;
+    record_.steps.clear(); // its room kept for the next game
+    record_.level = state_.g_Level;
+    record_.lines = state_.g_WinLine;
+    record_.hardTurn = state_.g_HardTurn;
+    record_.player = board_.numbers(Card::Player);
+    record_.computer = board_.numbers(Card::Computer);
+    record_.status = kUndecided;
     tell([](GameObserver& o) { o.gameStarted(); });
     view_.refresh();
+}
+
+void GorvGame::recordCall(bool byComputer, std::int16_t number) {
+    GameRecord::Step step;
+    step.byComputer = byComputer;
+    step.number = number;
+    step.count = state_.g_Count;
+    record_.steps.push_back(step);
+    tell([&](GameObserver& o) { o.numberCalled(byComputer, step.number, step.count); });
 }
 
 void GorvGame::lblPanel_Click(std::int16_t index) {
@@ -101,7 +120,7 @@ void GorvGame::lblPanel_Click(std::int16_t index) {
 }
 
 void GorvGame::cmdOK_Click() {
-    if (!screen_.mainEnabled || screen_.ready() || !screen_.cmdOKEnabled) return;
+    if (computerReplying() || screen_.ready() || !screen_.cmdOKEnabled) return;
     for (std::int16_t cell = 0; cell < kComputerBase; ++cell) {
         if (board_.state(cell) == CellState::Highlighted) {
             lblPanel_DblClick(cell);
@@ -116,6 +135,7 @@ void GorvGame::lblPanel_DblClick(std::int16_t index) {
     if (board_.isMarked(index)) return;
 
     // The player's call.
+    phase_ = Phase::ComputerThinking;
     screen_.mainEnabled = false;
     board_.setState(index, CellState::Marked);
     state_.g_LastNo = board_.number(index);
@@ -123,7 +143,7 @@ void GorvGame::lblPanel_DblClick(std::int16_t index) {
     state_.g_SelOn = kFalse;
     screen_.cmdOKEnabled = false;
     ++state_.g_Count;
-    tell([&](GameObserver& o) { o.numberCalled(false, state_.g_LastNo, state_.g_Count); });
+    recordCall(false, state_.g_LastNo);
     Set_Mark(board_, kMarkComputer, state_.g_LastNo);
     // Every trigger count that falls on a player's call lies below any HardTurn
     // that can be drawn, so this guard never skips a rebuild that is due.
@@ -144,7 +164,8 @@ void GorvGame::computerCall() {
 void GorvGame::computerChooses() {
     const std::int16_t n =
         chooseComputerNumber(board_, random_, state_.g_Level, state_.g_Count, state_.g_HardTurn);
-    tell([&](GameObserver& o) { o.numberCalled(true, n, state_.g_Count); });
+    phase_ = Phase::ComputerAnnouncing;
+    recordCall(true, n);
     screen_.information = {Kind::Announcement, n};
     view_.refresh();
     view_.waitTime(0.5f, [this, n] { computerMarks(n); });
@@ -159,13 +180,23 @@ void GorvGame::computerMarks(std::int16_t n) {
     if (Chk_Winner() == 1) return;
     screen_.information = {Kind::YourTurn, n};
     screen_.mainEnabled = true;
+    phase_ = Phase::PlayerToCall;
     view_.refresh();
 }
 
 void GorvGame::Chg_ComPanel() {
     LinePlan plan;
-    if (rebuildComputerCard(board_, random_, lists_, state_.g_Count, state_.g_WinLine, &plan))
+    if (rebuildComputerCard(board_, random_, lists_, state_.g_Count, state_.g_WinLine, &plan)) {
+        GameRecord::Step step;
+        step.rebuild = true;
+        step.byComputer = true;
+        step.count = state_.g_Count;
+        step.plan = plan;
+        step.computer = board_.numbers(Card::Computer);
+        step.computerMarks = board_.markedBits(Card::Computer);
+        record_.steps.push_back(step);
         tell([&](GameObserver& o) { o.cardRebuilt(plan); });
+    }
 }
 
 std::int16_t GorvGame::Chk_Winner() {
@@ -174,9 +205,16 @@ std::int16_t GorvGame::Chk_Winner() {
     const std::int16_t status = decideResult(p, c, state_.g_WinLine);
     if (status == kUndecided) return 0;
     Show_Result(status);
-    tell([&](GameObserver& o) { o.verdictReached(status, p, c); });
+    phase_ = Phase::Decided;
+    record_.status = status;
+    record_.playerLines = p;
+    record_.computerLines = c;
+    record_.computerAtEnd = board_.numbers(Card::Computer);
+    record_.computerMarksAtEnd = board_.markedBits(Card::Computer);
+    // The followers first (the history keeps the game before the records take it).
+    tell([&](GameObserver& o) { o.gameDecided(record_); });
     if (store_) Upd_WinLose(*store_, state_.g_Level, state_.g_WinLine, status);
-    view_.resultRecorded(status);
+    view_.showDecided(record_);
     return 1;
 }
 
@@ -187,7 +225,6 @@ void GorvGame::Show_Result(std::int16_t status) {
                                                   : Kind::Draw};
     screen_.playerCardEnabled = false;
     screen_.computerCardShown = true;
-    view_.refresh();
 }
 
 void GorvGame::mCompLevel_Click(std::int16_t index) {
@@ -201,7 +238,7 @@ void GorvGame::mWinLine_Click(std::int16_t index) {
 }
 
 void GorvGame::mSReset_Click() {
-    if (!screen_.settingsResetEnabled || !screen_.mainEnabled) return;
+    if (!screen_.settingsResetEnabled || computerReplying()) return;
     if (!view_.confirmSettingsReset()) return;
     mWinLine_Click(5);
     mCompLevel_Click(2);
@@ -209,6 +246,67 @@ void GorvGame::mSReset_Click() {
     view_.settingsReset();
     if (store_) resetListPlace(*store_);
     view_.refresh();
+}
+
+bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
+    if (steps > record.steps.size()) return false;
+    // The player calls first, and again after each reply of the computer's;
+    // a rebuild belongs to the call before it.
+    const GameRecord::Step* last = nullptr;
+    for (std::size_t i = steps; i-- > 0 && !last;)
+        if (!record.steps[i].rebuild) last = &record.steps[i];
+    if ((steps && !last) || (last && !last->byComputer)) return false;
+    if (steps < record.steps.size() && record.steps[steps].rebuild) return false;
+    const Board board = positionAfter(record, steps);
+    Board counted = board;
+    if (decideResult(Cnt_Line(counted, kCountPlayer), Cnt_Line(counted, kCountComputer),
+                     record.lines) != kUndecided)
+        return false;
+    mCompLevel_Click(record.level);
+    mWinLine_Click(record.lines);
+    board_ = board;
+    state_.g_Level = record.level;
+    state_.g_WinLine = record.lines;
+    state_.g_HardTurn = record.hardTurn;
+    state_.g_Count = 0;
+    state_.g_LastNo = 0;
+    for (std::size_t i = 0; i < steps; ++i)
+        if (!record.steps[i].rebuild) {
+            state_.g_Count = record.steps[i].count;
+            if (!record.steps[i].byComputer) state_.g_LastNo = record.steps[i].number;
+        }
+    state_.g_SelNo = 0;
+    state_.g_SelOn = kFalse;
+    if (&record != &record_) record_ = record;
+    record_.steps.resize(steps);
+    record_.status = kUndecided;
+    record_.playerLines = record_.computerLines = 0;
+    record_.computerAtEnd = {};
+    record_.computerMarksAtEnd = 0;
+    // As after Start, or after the computer's reply.
+    phase_ = Phase::PlayerToCall;
+    Set_PlayMode();
+    screen_.mainEnabled = true;
+    screen_.playerCardEnabled = true;
+    screen_.computerCardShown = false;
+    screen_.modeMenuEnabled = false;
+    screen_.settingsResetEnabled = false;
+    screen_.information =
+        last ? Information{Kind::YourTurn, last->number} : Information{Kind::AfterStart};
+    view_.refresh();
+    return true;
+}
+
+bool GorvGame::undoLastCall() {
+    if (phase_ != Phase::PlayerToCall) return false;
+    // The player's last call: the position before it is the player's to call from.
+    for (std::size_t i = record_.steps.size(); i-- > 0;)
+        if (!record_.steps[i].rebuild && !record_.steps[i].byComputer) return setUpAt(record_, i);
+    return false;
+}
+
+int GorvGame::hintCell() const {
+    return phase_ == Phase::PlayerToCall ? lineChoiceCell(board_, Card::Player) : -1;
 }
 
 } // namespace gorv

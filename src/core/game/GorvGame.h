@@ -8,6 +8,7 @@
 #include "cards/Board.h"
 #include "cards/Random.h"
 #include "computer/Rebuild.h"
+#include "game/GameRecord.h"
 #include "game/GameState.h"
 #include "game/Screen.h"
 #include "game/TurnView.h"
@@ -18,6 +19,15 @@
 #include <vector>
 
 namespace gorv {
+
+// Where the turn cycle stands.
+enum class Phase : std::uint8_t {
+    Ready,              // before Start, and after Reset
+    PlayerToCall,       // the player's card takes clicks
+    ComputerThinking,   // the player has called; the computer's reply waits
+    ComputerAnnouncing, // the computer has chosen and shows its number
+    Decided,            // the verdict stands until Reset
+};
 
 class GorvGame {
   public:
@@ -47,6 +57,22 @@ class GorvGame {
     // added before it; none by default. It must outlive the game or its games.
     void addObserver(GameObserver* observer) { observers_.push_back(observer); }
 
+    // A position of a game played so far, set up to play on from: the game of
+    // `record` after its first `steps` steps, both cards as they stood then,
+    // with its level, lines, count and HARD turn, the player to call. Draws
+    // after it are fresh. false (nothing changed) when that is not a position
+    // the player calls from: mid-move, decided, or past the record.
+    bool setUpAt(const GameRecord& record, std::size_t steps);
+    // Takes back the player's last call and the computer's reply to it (a
+    // rebuild in between included): false when there is none to take back.
+    bool undoLastCall();
+    // The cell (0..24) of the player's card the computer's line choice would
+    // call there, or -1; only while the player is to call.
+    int hintCell() const;
+
+    Phase phase() const { return phase_; }
+    // The game so far: how it began, each call and rebuild, and once decided its end.
+    const GameRecord& record() const { return record_; }
     const GameState& state() const { return state_; }
     const Board& board() const { return board_; }
     const Screen& screen() const { return screen_; }
@@ -69,7 +95,12 @@ class GorvGame {
         const LevelInfo* level = levelInfo(state_.g_Level);
         return level && level->rebuilds;
     }
-    bool cardTakesClicks() const { return screen_.mainEnabled && screen_.playerCardEnabled; }
+    bool cardTakesClicks() const { return phase_ == Phase::PlayerToCall; }
+    // While the computer replies, the window takes no input.
+    bool computerReplying() const {
+        return phase_ == Phase::ComputerThinking || phase_ == Phase::ComputerAnnouncing;
+    }
+    void recordCall(bool byComputer, std::int16_t number);
     void layOutBothCards();
     void computerCall();
     void computerChooses();
@@ -88,6 +119,8 @@ class GorvGame {
     Screen screen_;
     OptionMenus menus_;
     RebuildLists lists_;
+    Phase phase_ = Phase::Ready;
+    GameRecord record_;
 };
 
 } // namespace gorv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "computer/Rebuild.h"
+#include "game/GameRecord.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,9 +25,14 @@ class TurnView {
     virtual bool confirmSettingsReset() = 0;
     // The settings were reset; the records window goes with them (unloaded).
     virtual void settingsReset() {}
-    // A decided game, right after its verdict is shown and it is recorded in
-    // the store (when the game has one): the records window refreshes here.
-    virtual void resultRecorded(std::int16_t status) { (void)status; }
+    // A decided game, once every follower has been told and the store has
+    // recorded it (when the game has one): the one word of a verdict a view
+    // has, with the game in its final state. Shows it (the records window
+    // refreshes here too).
+    virtual void showDecided(const GameRecord& record) {
+        (void)record;
+        refresh();
+    }
 };
 
 // A follower of games (the simulator's trace, tests): told what happens, it
@@ -39,10 +45,9 @@ class GameObserver {
         (void)byComputer, (void)number, (void)count;
     }
     virtual void cardRebuilt(const LinePlan& plan) { (void)plan; }
-    virtual void verdictReached(std::int16_t status, std::int16_t playerLines,
-                                std::int16_t computerLines) {
-        (void)status, (void)playerLines, (void)computerLines;
-    }
+    // The whole game, before the store records it: a follower that keeps
+    // games (the history) keeps it first.
+    virtual void gameDecided(const GameRecord& record) { (void)record; }
 };
 
 } // namespace gorv

@@ -38,7 +38,10 @@ struct Recorder : TurnView, GameObserver {
         return answer;
     }
     void settingsReset() override { ++settingsResets; }
-    void resultRecorded(std::int16_t status) override { recorded.push_back(status); }
+    void showDecided(const GameRecord& record) override {
+        recorded.push_back(record.status);
+        refresh();
+    }
     void numberCalled(bool byComputer, std::int16_t, std::int16_t count) override {
         calls.emplace_back(byComputer, count);
     }
@@ -415,7 +418,6 @@ struct Checker : Recorder {
     bool decided = false;
     int checks = 0;
     int lastChecked = 0; // calls checked so far
-    const GameRecorder* recorder = nullptr;
 
     void numberCalled(bool byComputer, std::int16_t number, std::int16_t count) override {
         Recorder::numberCalled(byComputer, number, count);
@@ -429,7 +431,7 @@ struct Checker : Recorder {
         EXPECT_EQ(game->state().g_Count, triggerCount(game->state().g_WinLine));
         EXPECT_EQ(game->state().g_Level, 3);
     }
-    void verdictReached(std::int16_t, std::int16_t, std::int16_t) override { decided = true; }
+    void gameDecided(const GameRecord&) override { decided = true; }
     void refresh() override {
         const Kind kind = game->screen().information.kind;
         // After a player's call (thinking), after a computer's call (your turn), or at the verdict.
@@ -457,7 +459,7 @@ struct Checker : Recorder {
         const int w = game->state().g_WinLine;
         EXPECT_EQ(atVerdict, p >= w || c >= w) << "the game ends at the first deciding call";
         // The record so far, replayed by the rules, gives this very position.
-        const GameRecord& record = recorder->record();
+        const GameRecord& record = game->record();
         ASSERT_EQ(record.calls(), called.size());
         const Board replay = positionAfter(record, record.steps.size());
         EXPECT_EQ(replay.numbers(Card::Player), player);
@@ -477,9 +479,11 @@ TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
             for (int g = 0; g < 60; ++g) {
                 Checker v;
                 GorvGame game(v, random);
-                GameRecorder recorder(game);
-                v.recorder = &recorder;
                 startUp(game, v);
+                struct : GameObserver {
+                    std::function<void(const GameRecord&)> decided;
+                    void gameDecided(const GameRecord& r) override { decided(r); }
+                } recorder;
                 game.addObserver(&recorder);
                 int decidedRecords = 0;
                 recorder.decided = [&](const GameRecord& r) {
@@ -613,8 +617,11 @@ struct EventLog : GameObserver {
                       .arg(count);
     }
     void cardRebuilt(const LinePlan&) override { events << "rebuild"; }
-    void verdictReached(std::int16_t status, std::int16_t p, std::int16_t c) override {
-        events << QString("verdict %1 (%2 to %3)").arg(status).arg(p).arg(c);
+    void gameDecided(const GameRecord& r) override {
+        events << QString("verdict %1 (%2 to %3)")
+                      .arg(r.status)
+                      .arg(r.playerLines)
+                      .arg(r.computerLines);
     }
 };
 

@@ -1,0 +1,228 @@
+// The game as values: its phase, its record, positions set up from any step of
+// a record and played on by the same rules, undo and the hint.
+#include "GameRules.h"
+#include "TestStore.h"
+#include "cards/Cards.h"
+#include "game/GorvGame.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace gorv;
+using namespace gorv::testing;
+
+namespace {
+
+// No waits; the phase the game stood in at each wait, and its verdicts.
+struct Quiet : TurnView, GameObserver {
+    const GorvGame* game = nullptr;
+    Store* store = nullptr;
+    std::vector<Phase> atWaits;
+    QStringList verdicts; // what each side saw of the store at the verdict
+    void waitTime(float, std::function<void()> then) override {
+        atWaits.push_back(game->phase());
+        then();
+    }
+    bool confirmSettingsReset() override { return false; }
+    QString stored() const {
+        return store ? store->read("WinLose", "11Lose", "none") + "/" +
+                           store->read("WinLose", "11Win", "none")
+                     : QString();
+    }
+    void gameDecided(const GameRecord&) override { verdicts << "follower " + stored(); }
+    void showDecided(const GameRecord& record) override {
+        verdicts << "view " + stored();
+        EXPECT_EQ(game->phase(), Phase::Decided);
+        EXPECT_EQ(&record, &game->record());
+        EXPECT_EQ(record.status, game->record().status);
+    }
+};
+
+void call(GorvGame& game, int cell) {
+    game.lblPanel_Click(static_cast<std::int16_t>(cell));
+    game.lblPanel_DblClick(static_cast<std::int16_t>(cell));
+}
+
+} // namespace
+
+// From every position the player called from, a game set up there with the
+// draws it had then, and the same calls of the player, is the same game.
+TEST(Positions, AGamePlayedOnFromAnyOfItsStepsWithTheSameDrawsEndsAsItDid) {
+    std::uint64_t seed = 1;
+    int positions = 0;
+    for (std::int16_t level = 1; level <= 3; ++level)
+        for (std::int16_t lines = 1; lines <= 5; ++lines)
+            for (int g = 0; g < 12; ++g) {
+                Random random = Random::seeded(seed++), player = Random::seeded(seed++);
+                Quiet view;
+                GorvGame game(view, random);
+                view.game = &game;
+                game.setUp();
+                game.mCompLevel_Click(level);
+                game.mWinLine_Click(lines);
+                EXPECT_EQ(game.phase(), Phase::Ready);
+                game.cmdStart_Click();
+                struct Moment {
+                    std::size_t steps;
+                    Random random;
+                };
+                std::vector<Moment> moments;
+                while (game.phase() != Phase::Decided) {
+                    ASSERT_EQ(game.phase(), Phase::PlayerToCall);
+                    moments.push_back({game.record().steps.size(), random});
+                    view.atWaits.clear();
+                    callRandomCell(game, player);
+                    if (game.phase() != Phase::Decided) {
+                        EXPECT_EQ(view.atWaits, (std::vector<Phase>{Phase::ComputerThinking,
+                                                                    Phase::ComputerAnnouncing}));
+                    }
+                }
+                const GameRecord played = game.record();
+                for (const Moment& m : moments) {
+                    Random again = m.random;
+                    Quiet other;
+                    GorvGame replay(other, again);
+                    other.game = &replay;
+                    ASSERT_TRUE(replay.setUpAt(played, m.steps)) << m.steps;
+                    EXPECT_EQ(replay.phase(), Phase::PlayerToCall);
+                    const Board at = positionAfter(played, m.steps);
+                    for (const Card card : {Card::Player, Card::Computer}) {
+                        EXPECT_EQ(replay.board().numbers(card), at.numbers(card));
+                        EXPECT_EQ(replay.board().markedBits(card), at.markedBits(card));
+                    }
+                    for (std::size_t i = m.steps; replay.phase() == Phase::PlayerToCall; ++i) {
+                        while (played.steps[i].rebuild || played.steps[i].byComputer)
+                            ++i;
+                        call(replay, replay.board().cellOf(Card::Player, played.steps[i].number));
+                    }
+                    EXPECT_EQ(replay.record(), played)
+                        << "level " << level << ", " << lines << " lines, from step " << m.steps;
+                    ++positions;
+                }
+            }
+    EXPECT_GT(positions, 1000);
+}
+
+// Only a position the player calls from can be set up; anything else leaves
+// the game as it was.
+TEST(Positions, WhatIsNoPlayersPositionIsRefused) {
+    Random random = Random::seeded(3), player = Random::seeded(4);
+    Quiet view;
+    GorvGame game(view, random);
+    view.game = &game;
+    game.setUp();
+    game.mCompLevel_Click(kHard);
+    game.mWinLine_Click(3);
+    game.cmdStart_Click();
+    while (game.phase() != Phase::Decided)
+        callRandomCell(game, player);
+    const GameRecord played = game.record();
+    std::size_t rebuild = 0;
+    for (std::size_t i = 0; i < played.steps.size(); ++i)
+        if (played.steps[i].rebuild) rebuild = i;
+    ASSERT_GT(rebuild, 0u) << "HARD rebuilds once a game";
+    const std::size_t refused[] = {1, rebuild, played.steps.size(), played.steps.size() + 1};
+    for (const std::size_t steps : refused) {
+        const Board before = game.board();
+        EXPECT_FALSE(game.setUpAt(played, steps)) << steps; // mid-move, decided, past the end
+        EXPECT_EQ(game.phase(), Phase::Decided);
+        EXPECT_EQ(game.board().numbers(Card::Computer), before.numbers(Card::Computer));
+    }
+}
+
+// Undo takes back the player's call with the computer's reply (and a rebuild
+// in between), back to the start; there is nothing to take back before the
+// first call or after the verdict.
+TEST(Positions, UndoTakesBackEachCallWithItsReply) {
+    Random random = Random::seeded(8), player = Random::seeded(9);
+    Quiet view;
+    GorvGame game(view, random);
+    view.game = &game;
+    game.setUp();
+    game.mCompLevel_Click(kHard);
+    game.mWinLine_Click(5);
+    game.cmdStart_Click();
+    EXPECT_FALSE(game.undoLastCall());
+    struct Before {
+        Board board;
+        std::size_t steps;
+        std::int16_t count;
+    };
+    std::vector<Before> before;
+    bool rebuilt = false;
+    while (!rebuilt && game.phase() == Phase::PlayerToCall) {
+        before.push_back({game.board(), game.record().steps.size(), game.state().g_Count});
+        callRandomCell(game, player);
+        for (const GameRecord::Step& s : game.record().steps)
+            rebuilt = rebuilt || s.rebuild;
+    }
+    ASSERT_TRUE(rebuilt) << "a HARD game of 5 lines rebuilds before it ends";
+    ASSERT_EQ(game.phase(), Phase::PlayerToCall);
+    while (!before.empty()) {
+        ASSERT_TRUE(game.undoLastCall());
+        const Before& b = before.back();
+        for (const Card card : {Card::Player, Card::Computer}) {
+            EXPECT_EQ(game.board().numbers(card), b.board.numbers(card));
+            EXPECT_EQ(game.board().markedBits(card), b.board.markedBits(card));
+        }
+        EXPECT_EQ(game.record().steps.size(), b.steps);
+        EXPECT_EQ(game.state().g_Count, b.count);
+        EXPECT_EQ(game.phase(), Phase::PlayerToCall);
+        before.pop_back();
+    }
+    EXPECT_FALSE(game.undoLastCall());
+    // Played on to the verdict from the start, by the same rules.
+    while (game.phase() != Phase::Decided)
+        callRandomCell(game, player);
+    EXPECT_FALSE(game.undoLastCall());
+    EXPECT_TRUE(playable(game.record()));
+}
+
+// The hint is the computer's line choice on the player's card: the open cell
+// of the line nearest to complete. None but when the player is to call.
+TEST(Positions, TheHintCompletesTheLineNearestToDone) {
+    GameRecord record;
+    record.level = kEasy;
+    record.lines = 1;
+    for (std::int16_t i = 0; i < 25; ++i) {
+        record.player[i] = static_cast<std::int16_t>(i + 1);
+        record.computer[i] = static_cast<std::int16_t>(i * 8 % 25 + 1); // 1..5 on no line
+    }
+    // 1 to 4 called in turn: four of the player's first row; no line is complete.
+    for (std::int16_t n = 1; n <= 4; ++n)
+        record.steps.push_back({false, n % 2 == 0, n, n, {}, {}, 0});
+    Random random = Random::seeded(1);
+    Quiet view;
+    GorvGame game(view, random);
+    view.game = &game;
+    EXPECT_EQ(game.hintCell(), -1);
+    ASSERT_TRUE(game.setUpAt(record, 4));
+    EXPECT_EQ(game.state().g_Count, 4);
+    EXPECT_EQ(game.hintCell(), 4) << "the fifth cell of the first row";
+    call(game, 4);
+    EXPECT_EQ(game.phase(), Phase::Decided);
+    EXPECT_EQ(game.record().status, kPlayerWon);
+    EXPECT_EQ(game.hintCell(), -1);
+}
+
+// One verdict: the followers are told first, the store records it, and then
+// the view, which sees the game decided and the store holding it.
+TEST(Positions, AVerdictIsToldOnceFollowersFirstTheStoreThenTheView) {
+    LogStore store;
+    Random random = Random::seeded(21), player = Random::seeded(22);
+    Quiet view;
+    view.store = &store;
+    GorvGame game(view, random, &store);
+    view.game = &game;
+    game.addObserver(&view);
+    game.setUp();
+    game.mCompLevel_Click(kEasy);
+    game.mWinLine_Click(1);
+    game.cmdStart_Click();
+    while (game.phase() != Phase::Decided)
+        callRandomCell(game, player);
+    const bool won = game.record().status == kPlayerWon;
+    ASSERT_NE(game.record().status, kDraw);
+    EXPECT_EQ(view.verdicts,
+              (QStringList{"follower none/none", won ? "view none/1" : "view 1/none"}));
+}
