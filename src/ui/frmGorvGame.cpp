@@ -187,12 +187,12 @@ void frmGorvGame::buildMenus() {
     mMode_->setObjectName("mMode");
     QMenu* mVsCom = mMode_->addMenu(QStringLiteral("VS COM"));
     mVsCom->setObjectName("mVsCom");
-    for (int i = 1; i <= 3; ++i) {
+    for (const LevelInfo& level : kLevels) {
+        const std::int16_t i = level.number();
         mCompLevel_[i] = action(mVsCom, "", levelCaption(i));
         mCompLevel_[i]->setObjectName(QStringLiteral("mCompLevel_%1").arg(i));
         mCompLevel_[i]->setCheckable(true);
-        const auto index = static_cast<std::int16_t>(i);
-        run(mCompLevel_[i], [this, index] { game_.mCompLevel_Click(index); });
+        run(mCompLevel_[i], [this, i] { game_.mCompLevel_Click(i); });
     }
     mVsMan_ = action(mMode_, "mVsMan", QStringLiteral("VS MAN"));
     mVsMan_->setCheckable(true);
@@ -530,8 +530,8 @@ void frmGorvGame::refresh() {
     mMode_->setEnabled(s.modeMenuEnabled);
     mMode_->menuAction()->setEnabled(s.modeMenuEnabled);
     mSReset_->setEnabled(s.settingsResetEnabled);
-    for (int i = 1; i <= 3; ++i)
-        mCompLevel_[i]->setChecked(m.compLevelChecked[i]);
+    for (const LevelInfo& level : kLevels)
+        mCompLevel_[level.number()]->setChecked(m.compLevelChecked[level.number()]);
     mVsMan_->setChecked(m.vsManChecked);
     for (int i = 1; i <= 5; ++i)
         mWinLine_[i]->setChecked(m.winLineChecked[i]);

@@ -121,7 +121,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     QAction *mStart_ = nullptr, *mRandom_ = nullptr, *mPause_ = nullptr, *mReset_ = nullptr,
             *mEnd_ = nullptr, *mVsMan_ = nullptr, *mWinLose_ = nullptr, *mSReset_ = nullptr,
             *mHelp_ = nullptr, *mVersion_ = nullptr, *mReview_ = nullptr;
-    std::array<QAction*, 4> mCompLevel_{};
+    std::array<QAction*, kLevels.size() + 1> mCompLevel_{}; // by level number
     std::array<QAction*, 6> mWinLine_{};
 
     std::unique_ptr<frmWinList> winList_;

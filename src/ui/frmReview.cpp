@@ -373,8 +373,9 @@ void frmReview::buildChartTab(QWidget* tab) {
         }
         return ax;
     };
-    static const std::array<QColor, kLevels.size()> kLevelColours = {
-        QColor(0, 128, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
+    static const std::array kLevelColours = {QColor(0, 128, 0), QColor(0, 0, 255),
+                                             QColor(255, 0, 0)};
+    static_assert(kLevelColours.size() == kLevels.size(), "a colour for each level");
     for (const LevelInfo& level : kLevels) {
         auto* series = new QLineSeries;
         series->setName(levelCaption(level.number()));

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <algorithm>
 
 namespace gorv::ui {
 namespace {
@@ -55,7 +56,9 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
     setWindowTitle(QStringLiteral("勝敗表"));
     // Never keeps the program alive on its own.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFixedSize(tw(6630), tw(3015));
+    // A row of the level frame for each level; the window grows by the rows past three.
+    const int moreRows = 240 * (static_cast<int>(kLevels.size()) - 3);
+    setFixedSize(tw(6630), tw(3015 + std::max(moreRows, 0)));
     setFont(makeFont(kPGothic, 9));
 
     auto* fraContinue =
@@ -82,8 +85,9 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
     headers(totals, "hdr_Total", blockLefts, blockWidths);
     total_ = row(totals, "Total", QStringLiteral(" TOTAL"), 240, 915, blockLefts, blockWidths);
 
-    auto* fraLevel = frame(this, "fra_LevelA", QStringLiteral("レベル別"), 120, 1680, 3315, 1275);
-    auto* levels = inner(fraLevel, "fra_LevelB", 120, 180, 3075, 1035);
+    auto* fraLevel =
+        frame(this, "fra_LevelA", QStringLiteral("レベル別"), 120, 1680, 3315, 1275 + moreRows);
+    auto* levels = inner(fraLevel, "fra_LevelB", 120, 180, 3075, 1035 + moreRows);
     headers(levels, "hdr_Level", blockLefts, blockWidths);
     for (const LevelInfo& level : kLevels) {
         const int k = static_cast<int>(level.index());

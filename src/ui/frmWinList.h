@@ -56,7 +56,7 @@ class frmWinList final : public QWidget {
     RecordsTable table_;
     QLabel *txt_ConW = nullptr, *txt_ConL = nullptr, *txt_ConNow = nullptr;
     RowCells total_{};
-    std::array<RowCells, 3> levels_{};
+    std::array<RowCells, kLevels.size()> levels_{};
     std::array<RowCells, 5> lines_{};
     QLabel* lbl_Target = nullptr;
 };

@@ -1,8 +1,10 @@
 // The computer's levels, each with what it is: its caption, its name on
-// gorvsim's command line, how it chooses its number and whether it rebuilds
-// its card. g_Level and the menu mCompLevel(1..3) number them, and that number
-// is also the level's digit in the stored record keys. Another level is
-// another row here, with its chooser.
+// gorvsim's command line, how it chooses its number, whether it draws a
+// switch-over turn at Start, takes the centre first and rebuilds its card.
+// g_Level and the menu mCompLevel(1..n) number them, and that number is also
+// the level's digit in the stored record keys. Another level is another row
+// here, with its chooser: the menus, the settings' range, the records window's
+// rows and views, the charts and gorvsim's names all follow the table.
 #pragma once
 
 #include <array>
@@ -28,18 +30,20 @@ struct LevelInfo {
     std::string_view caption; // the menu's, the title's and the records window's
     std::string_view simName; // gorvsim --level
     Chooser choose;
-    bool rebuilds; // the HARD rebuild of the computer's card, once a game
+    bool drawsTurn;   // draws the switch-over turn (Get_HardTurn) at Start
+    bool centreFirst; // its line choice takes the centre first (Sel_Normal)
+    bool rebuilds;    // the HARD rebuild of the computer's card, once a game
     constexpr std::int16_t number() const { return static_cast<std::int16_t>(level); }
     constexpr std::size_t index() const { return static_cast<std::size_t>(level) - 1; }
 };
 
 inline constexpr std::array<LevelInfo, 3> kLevels = {{
-    {Level::Easy, "EASY", "easy", chooseEasy, false},
-    {Level::Normal, "NORMAL", "normal", chooseNormal, false},
-    {Level::Hard, "HARD", "hard", chooseHard, true},
+    {Level::Easy, "EASY", "easy", chooseEasy, false, true, false},
+    {Level::Normal, "NORMAL", "normal", chooseNormal, false, true, false},
+    {Level::Hard, "HARD", "hard", chooseHard, true, false, true},
 }};
 
-// The level that g_Level `number` names; none outside 1..3.
+// The level that g_Level `number` names; none outside the table.
 constexpr const LevelInfo* levelInfo(int number) {
     return number >= 1 && number <= static_cast<int>(kLevels.size())
                ? &kLevels[static_cast<std::size_t>(number - 1)]

@@ -37,7 +37,8 @@ std::int16_t Sel_Random(Board& board, Random& random) {
 }
 
 std::int16_t Sel_Normal(Board& board, Random& random, std::int16_t level) {
-    if (level != kHard && (!board.isMarked(kCentre) || !Is_AnyMarked(board)))
+    const LevelInfo* info = levelInfo(level);
+    if ((!info || info->centreFirst) && (!board.isMarked(kCentre) || !Is_AnyMarked(board)))
         return markOnComputer(board, kCentre);
     if (const std::int16_t n = Sel_Line(board); n != 0) return n;
     return Sel_Random(board, random);

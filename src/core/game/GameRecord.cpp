@@ -28,7 +28,7 @@ bool playable(const GameRecord& r) {
     // HARD draws its turn at Start; another level keeps whatever it was (0 at
     // first, else an earlier HARD game's).
     const bool turnDrawn =
-        r.level == kHard ? isHardTurn(r.lines, r.hardTurn) : r.hardTurn == 0 || [&] {
+        levelInfo(r.level)->drawsTurn ? isHardTurn(r.lines, r.hardTurn) : r.hardTurn == 0 || [&] {
             for (std::int16_t lines = 1; lines <= 5; ++lines)
                 if (isHardTurn(lines, r.hardTurn)) return true;
             return false;

@@ -77,7 +77,7 @@ void GorvGame::cmdStart_Click() {
     screen_.modeMenuEnabled = false;
     screen_.settingsResetEnabled = false;
     screen_.playerCardEnabled = true;
-    if (state_.g_Level == kHard) {
+    if (const LevelInfo* level = levelInfo(state_.g_Level); level && level->drawsTurn) {
         // Re-selecting the checked 5 lines leaves options and title as they were.
         if (menus_.winLineChecked[5]) mWinLine_Click(5);
         state_.g_HardTurn = Get_HardTurn(random_, state_.g_WinLine);

@@ -55,11 +55,18 @@ RateColour rateColour(const QString& rate) {
 
 // The views in ≫ order; ≪ walks it backwards.
 std::optional<QString> stepView(const QString& view, int step) {
-    static const QString kViews[4] = {QStringLiteral("TOTAL"), QStringLiteral("HARD"),
-                                      QStringLiteral("NORMAL"), QStringLiteral("EASY")};
+    // TOTAL, then the levels from the hardest down.
+    static const std::array<QString, kLevels.size() + 1> kViews = [] {
+        std::array<QString, kLevels.size() + 1> views{QStringLiteral("TOTAL")};
+        for (std::size_t i = 0; i < kLevels.size(); ++i)
+            views[i + 1] = levelCaption(kLevels[kLevels.size() - 1 - i].number());
+        return views;
+    }();
     const QString v = trimmedRight(view);
-    for (int i = 0; i < 4; ++i)
-        if (v == kViews[i]) return kViews[(i + step + 4) % 4];
+    const int n = static_cast<int>(kViews.size());
+    for (int i = 0; i < n; ++i)
+        if (v == kViews[static_cast<std::size_t>(i)])
+            return kViews[static_cast<std::size_t>(((i + step) % n + n) % n)];
     return std::nullopt;
 }
 

@@ -37,7 +37,7 @@ QString titleLevelTail(const QString& title) {
 }
 
 bool applyLevel(OptionMenus& menus, int index) {
-    if (index < 1 || index > 3) return false;
+    if (!levelInfo(index)) return false;
     menus.compLevelChecked.fill(false);
     menus.compLevelChecked[index] = true;
     menus.vsManChecked = false;

@@ -18,7 +18,7 @@ inline constexpr std::int16_t kDefaultWinLine = 5;
 
 // "GORV × GORV → 1LINE", "… 2LINES" … "… 5LINES"; empty outside 1..5.
 QString linePrefix(int lines);
-// The caption of mCompLevel(level): "EASY", "NORMAL", "HARD"; empty outside 1..3.
+// The caption of mCompLevel(level): "EASY", "NORMAL", "HARD"; empty outside the table.
 QString levelCaption(int level);
 // The title for both options, as the menus build it: prefix, "(", caption, ")".
 QString titleFor(int lines, int level);
@@ -31,14 +31,19 @@ QString titleLevelTail(const QString& title);
 // Title and check marks of the option menus (indices as the menu arrays: 1-based).
 struct OptionMenus {
     QString title = titleFor(kDefaultWinLine, kDefaultLevel); // the title before any option is set
-    std::array<bool, 4> compLevelChecked{false, false, true, false};
+    // By level number; [0] stands for none.
+    std::array<bool, kLevels.size() + 1> compLevelChecked = [] {
+        std::array<bool, kLevels.size() + 1> checked{};
+        checked[kDefaultLevel] = true;
+        return checked;
+    }();
     bool vsManChecked = false;
     std::array<bool, 6> winLineChecked{false, false, false, false, false, true};
     bool winLoseChecked = false;
 };
 
 // What mCompLevel_Click and mWinLine_Click do to the menus and the title.
-// Indices outside 1..3 and 1..5 change nothing and return false.
+// Indices outside the level table and 1..5 change nothing and return false.
 bool applyLevel(OptionMenus& menus, int index);
 bool applyWinLine(OptionMenus& menus, int index);
 

@@ -34,7 +34,7 @@ WindowSettings readSettings(Store& s) {
     r.left = positionOf(s.read(kWinPos, QStringLiteral("Left"), zero));
     r.top = positionOf(s.read(kWinPos, QStringLiteral("Top"), zero));
     r.level = wholeIn(s.read(kWinLv, QStringLiteral("Level"), QString::number(kDefaultLevel)),
-                      kEasy, kHard, kDefaultLevel);
+                      kLevels.front().number(), kLevels.back().number(), kDefaultLevel);
     r.winLine = wholeIn(s.read(kWinLv, QStringLiteral("Winner"), QString::number(kDefaultWinLine)),
                         1, 5, kDefaultWinLine);
     r.listShown =

@@ -29,7 +29,7 @@ struct WindowSettings {
 };
 
 // Reads the settings with their defaults. Values the game never writes fall
-// back to their defaults: a level outside 1..3 (2), a line count outside 1..5
+// back to their defaults: a level outside the table (2), a line count outside 1..5
 // (5), a position that is not a number (0), a position beyond ±10^7 twips (held
 // there). The records window's place is read only when "List" is "True" (else 0, 0).
 WindowSettings readSettings(Store& store);
