@@ -416,37 +416,6 @@ TEST_F(ReviewWindow, TheHistoryHoldsTheGameBeforeTheRecordsCountIt) {
     EXPECT_EQ(keptAtCount, (std::vector<std::size_t>{1, 2}));
 }
 
-// Esc closes the review; the chart's rate is over the last ten games of a level.
-TEST_F(ReviewWindow, EscClosesItAndTheRateIsOfTheLastTenGames) {
-    action("mWinLine_1")->trigger();
-    for (int i = 0; i < 15; ++i) {
-        action("mReset")->trigger();
-        playToTheVerdict();
-    }
-    const std::vector<history::PlayedGame> kept =
-        history::History(path(), history::History::Mode::Read).games();
-    ASSERT_EQ(kept.size(), 15u);
-    const auto rate = [&](std::size_t from) {
-        int wins = 0, losses = 0;
-        for (std::size_t i = from; i < kept.size(); ++i) {
-            wins += kept[i].record.status == kPlayerWon;
-            losses += kept[i].record.status == kPlayerLost;
-        }
-        return wins ? qRound(100.0 * wins / (wins + losses)) : 0;
-    };
-    ASSERT_NE(rate(5), rate(0)) << "the games tell ten from fifteen";
-    ui::frmReview* review = openReview();
-    ASSERT_NE(review, nullptr);
-    review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(1);
-    EXPECT_EQ(review->findChild<QWidget*>("chtRates")->accessibleDescription(),
-              QStringLiteral("直近の勝率　EASY　ゲームなし、NORMAL　%1％、HARD　ゲームなし")
-                  .arg(rate(5)));
-    EXPECT_TRUE(
-        review->findChild<QChartView*>("chtRates")->chart()->title().contains("直近１０ゲーム"));
-    QTest::keyClick(review, Qt::Key_Escape);
-    EXPECT_FALSE(review->isVisible());
-}
-
 TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
     action("mWinLine_1")->trigger();
     playToTheVerdict();
@@ -599,6 +568,42 @@ TEST(ReviewCharts, ReadAtAGlanceAtEverySize) {
         EXPECT_TRUE(review.grab().save(file)) << file.toStdString();
         std::printf("screenshot: %s\n", qPrintable(file));
     }
+}
+
+// The chart's rate is over a level's last ten games; Esc closes the review.
+TEST(ReviewCharts, TheRateIsOfTheLastTenGamesAndEscClosesIt) {
+    QTemporaryDir dir;
+    history::History kept(dir.filePath("history.sqlite"));
+    Games games;
+    std::vector<history::TracedGame> batch;
+    for (int i = 0; i < 15; ++i)
+        batch.push_back(
+            {{0, QDateTime(QDate(2026, 1, 1), QTime(9, i), Qt::UTC), games.play(kEasy, 1)},
+             true,
+             0});
+    ASSERT_EQ(kept.import(batch, QDateTime::currentDateTimeUtc()).added, 15);
+    const auto rate = [&](std::size_t from) {
+        int wins = 0, losses = 0;
+        for (std::size_t i = from; i < batch.size(); ++i) {
+            wins += batch[i].game.record.status == kPlayerWon;
+            losses += batch[i].game.record.status == kPlayerLost;
+        }
+        return wins ? qRound(100.0 * wins / (wins + losses)) : 0;
+    };
+    ASSERT_NE(rate(5), rate(0)) << "the games tell ten from fifteen";
+    ui::frmReview review(&kept);
+    review.reload(std::nullopt);
+    review.show();
+    review.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&review));
+    review.findChild<QTabWidget*>("tabReview")->setCurrentIndex(1);
+    EXPECT_EQ(review.findChild<QWidget*>("chtRates")->accessibleDescription(),
+              QStringLiteral("直近の勝率　EASY　%1％、NORMAL　ゲームなし、HARD　ゲームなし")
+                  .arg(rate(5)));
+    EXPECT_TRUE(
+        review.findChild<QChartView*>("chtRates")->chart()->title().contains("直近１０ゲーム"));
+    QTest::keyClick(&review, Qt::Key_Escape);
+    EXPECT_FALSE(review.isVisible());
 }
 
 TEST(Review, TheLongestGamesStepFitsItsLabel) {
