@@ -85,7 +85,13 @@ QPalette lightPalette() {
 }
 
 void paint(QLabel* label, const QColor& background, const QColor& text) {
-    QPalette p = label->palette();
+    // A refresh paints every cell: only a change of colour costs a new palette.
+    const QPalette& now = label->palette();
+    if (label->testAttribute(Qt::WA_SetPalette) && now.color(QPalette::Window) == background &&
+        now.color(QPalette::WindowText) == text &&
+        label->autoFillBackground() == background.isValid())
+        return;
+    QPalette p = now;
     p.setColor(QPalette::Window, background);
     p.setColor(QPalette::WindowText, text);
     label->setPalette(p);
