@@ -260,6 +260,7 @@ std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused
             refuse(); // a game begun before has no verdict
             open = TracedGame{};
             open->line = number;
+            open->game.id = id; // the trace's own number for it
             openId = id;
             openWhole = gameId.kind == Value::Kind::Number;
             GameRecord& r = open->game.record;

@@ -123,6 +123,17 @@ const Option kOptions[] = {
          c.storePath = v;
          return v.empty() ? std::string("gorvsim: --store needs a file name") : std::string();
      }},
+    {"--analyse", true,
+     [](Config& c, const std::string& v) {
+         c.analysePath = v;
+         return v.empty() ? std::string("gorvsim: --analyse needs a file name (or - for stdin)")
+                          : std::string();
+     }},
+    {"--playouts", true,
+     [](Config& c, const std::string& v) {
+         return wholeOption(v, 1, 10000000, c.playouts,
+                            "gorvsim: --playouts needs a whole number from 1 to 10^7");
+     }},
     {"--trace", true,
      [](Config& c, const std::string& v) {
          c.tracePath = v;
@@ -209,6 +220,12 @@ std::string usage() {
            "                   standard error (default: none)\n"
            "  --store FILE     records every game in that store file, as the game does\n"
            "                   (default: none)\n"
+           "  --analyse FILE   instead of playing: weighs every call the player made in\n"
+           "                   the games of FILE (as --trace or gorvgorv --history write\n"
+           "                   them; - for standard input) against every other call open\n"
+           "                   then, by playouts; JSON Lines on standard output\n"
+           "  --playouts N     playouts per candidate call, 1 to 10^7 (default 2401: a\n"
+           "                   95 % interval of at most +-2 points for every score)\n"
            "  -h, --help       this text\n"
            "  --version        the version\n"
            "\n"

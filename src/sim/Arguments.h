@@ -20,8 +20,10 @@ struct Config {
     int jobs = 0; // 0: every core the process may use
     bool json = false;
     bool help = false, version = false;
-    std::string tracePath; // "-": standard output
-    std::string storePath; // records every game in this store file
+    std::string tracePath;     // "-": standard output
+    std::string storePath;     // records every game in this store file
+    std::string analysePath;   // weighs every call of the games there; "-": standard input
+    long long playouts = 2401; // per candidate call, with --analyse
 };
 
 // Either a configuration or the one line that names the bad argument.

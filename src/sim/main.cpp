@@ -1,9 +1,13 @@
 // gorvsim: plays the computer against a simulated player and prints the results.
 #include "Version.h"
+#include "analysis/Analysis.h"
 #include "cards/Random.h"
+#include "history/History.h"
 #include "sim/Report.h"
 #include "sim/Simulator.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -75,6 +79,45 @@ class ProgressLine {
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), last_{};
 };
 
+// --analyse: every call of every sound game read, weighed; a game that is not
+// one is named by its line and skipped, and the rest go on.
+int analyseGames(const Config& config) {
+    QFile in;
+    const bool fromStdin = config.analysePath == "-";
+    const bool opened = fromStdin ? in.open(stdin, QIODevice::ReadOnly)
+                                  : (in.setFileName(QString::fromStdString(config.analysePath)),
+                                     QFileInfo(in).isFile() && in.open(QIODevice::ReadOnly));
+    if (!opened) {
+        std::fprintf(stderr, "gorvsim: --analyse: cannot read '%s'%s\n", config.analysePath.c_str(),
+                     !fromStdin && QFileInfo(in).exists() && !QFileInfo(in).isFile()
+                         ? ": not a regular file"
+                         : "");
+        return 1;
+    }
+    std::vector<long long> refused;
+    const std::vector<gorv::history::TracedGame> games = gorv::history::readTrace(in, refused);
+    for (const long long line : refused)
+        std::fprintf(stderr,
+                     "gorvsim: --analyse: line %lld: not a whole game the rules could produce; "
+                     "skipped\n",
+                     line);
+    gorv::analysis::Settings settings;
+    settings.playouts = config.playouts;
+    settings.seed = *config.seed;
+    settings.jobs = config.jobs > 0 ? config.jobs : usableCores();
+    std::printf("{\"event\":\"run\",\"seed\":%llu,\"playouts\":%lld}\n",
+                static_cast<unsigned long long>(settings.seed), settings.playouts);
+    for (const gorv::history::TracedGame& g : games) {
+        if (stopRequested.load()) break;
+        std::string out;
+        gorv::analysis::appendAnalysis(gorv::analysis::analyse(g.game.record, g.game.id, settings),
+                                       g.game.id, out);
+        std::fputs(out.c_str(), stdout);
+    }
+    if (stopRequested.load()) return flushed(128 + (stopSignal ? stopSignal : SIGINT));
+    return flushed(refused.empty() ? 0 : 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +141,15 @@ int main(int argc, char** argv) {
     }
     // Drawn here, so that the trace's first line names the seed that replays it.
     if (!config.seed) config.seed = gorv::steadyNanos();
+    if (!config.analysePath.empty()) {
+        if (!config.tracePath.empty() || !config.storePath.empty()) {
+            std::fprintf(stderr,
+                         "gorvsim: --analyse plays no games: it takes no --trace or --store\n");
+            return 2;
+        }
+        catchStops();
+        return analyseGames(config);
+    }
     if (const FileCheck check = checkFiles(config); check.status != 0) {
         std::fprintf(stderr, "%s\n", check.why.c_str());
         return check.status;

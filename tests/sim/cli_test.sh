@@ -241,6 +241,42 @@ if [ "$status" -ne 1 ] || [ "$(grep -c '^gorvsim:' "$dir/err")" -ne 1 ] || ! gre
     fail=1
 fi
 
+# --analyse: every player's call of a trace weighed, the same for any --jobs;
+# a game that is not one is named by its line and skipped, the rest go on.
+"$sim" --games 2 --level hard --lines 2 --seed 3 --trace "$dir/two.jsonl" >/dev/null 2>&1
+"$sim" --analyse "$dir/two.jsonl" --playouts 30 --seed 9 --jobs 1 >"$dir/a1" 2>"$dir/err"
+status=$?
+"$sim" --analyse - --playouts 30 --seed 9 --jobs 3 <"$dir/two.jsonl" >"$dir/a3" 2>>"$dir/err"
+if [ "$status" -ne 0 ] || ! cmp -s "$dir/a1" "$dir/a3" || [ "$(grep -c '"event":"summary"' "$dir/a1")" -ne 2 ] ||
+    [ "$(grep -c '"event":"analysis"' "$dir/a1")" -ne "$(grep -c '"by":"player"' "$dir/two.jsonl")" ]; then
+    echo "FAIL: --analyse of two games (status $status):"
+    head -c 400 "$dir/a1"; cat "$dir/err"
+    fail=1
+fi
+start2=$(grep -n '"game":2,"event":"start"' "$dir/two.jsonl" | cut -d: -f1)
+for bad in 'not json' 'sed -E "s/\"by\":\"player\"/\"by\":\"nobody\"/"' \
+           'sed -E "0,/\"number\":[0-9]+/s//\"number\":99/"'; do
+    case "$bad" in
+    'not json') { head -n 1 "$dir/two.jsonl"; echo 'not json'; tail -n +2 "$dir/two.jsonl"; } >"$dir/bad.jsonl" ;;
+    # The first game spoilt, the second left whole.
+    *) { head -n $((start2 - 1)) "$dir/two.jsonl" | eval "$bad"; tail -n +"$start2" "$dir/two.jsonl"; } >"$dir/bad.jsonl" ;;
+    esac
+    "$sim" --analyse "$dir/bad.jsonl" --playouts 10 --seed 9 >"$dir/out" 2>"$dir/err"
+    status=$?
+    if [ "$status" -ne 1 ] || [ "$(grep -c '^gorvsim: --analyse: line [0-9]*: ' "$dir/err")" -ne 1 ] ||
+        ! grep -q '"event":"summary","game":2' "$dir/out"; then
+        echo "FAIL: --analyse of a bad game ($bad): status $status"
+        cat "$dir/err"
+        fail=1
+    fi
+done
+"$sim" --analyse "$dir/no-such.jsonl" >/dev/null 2>"$dir/err"
+[ $? -eq 1 ] && grep -q "cannot read" "$dir/err" || { echo "FAIL: --analyse of a missing file"; fail=1; }
+"$sim" --analyse "$dir/two.jsonl" --trace "$dir/t" >/dev/null 2>&1
+[ $? -eq 2 ] || { echo "FAIL: --analyse with --trace is not a usage error"; fail=1; }
+"$sim" --analyse "$dir/two.jsonl" --playouts 0 >/dev/null 2>&1
+[ $? -eq 2 ] || { echo "FAIL: --playouts 0 is not a usage error"; fail=1; }
+
 # The simulator must not load the GUI libraries.
 if ldd "$sim" | grep -E 'libQt6(Gui|Widgets)'; then
     echo "FAIL: gorvsim links Qt Gui or Widgets"

@@ -249,7 +249,9 @@ void GorvGame::mSReset_Click() {
 }
 
 bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
-    if (steps > record.steps.size()) return false;
+    if (steps > record.steps.size() || !levelInfo(record.level) || record.lines < 1 ||
+        record.lines > 5)
+        return false;
     // The player calls first, and again after each reply of the computer's;
     // a rebuild belongs to the call before it.
     const GameRecord::Step* last = nullptr;
@@ -262,8 +264,11 @@ bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
     if (decideResult(Cnt_Line(counted, kCountPlayer), Cnt_Line(counted, kCountComputer),
                      record.lines) != kUndecided)
         return false;
-    mCompLevel_Click(record.level);
-    mWinLine_Click(record.lines);
+    // The options as the menus hold them (a playout sets up the same ones again and again).
+    if (!menus_.compLevelChecked[static_cast<std::size_t>(record.level)])
+        mCompLevel_Click(record.level);
+    if (!menus_.winLineChecked[static_cast<std::size_t>(record.lines)])
+        mWinLine_Click(record.lines);
     board_ = board;
     state_.g_Level = record.level;
     state_.g_WinLine = record.lines;

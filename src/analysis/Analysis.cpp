@@ -1,0 +1,216 @@
+#include "Analysis.h"
+
+#include "cards/Cards.h"
+#include "computer/MoveSelection.h"
+#include "game/GorvGame.h"
+#include "sim/Simulator.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+namespace gorv::analysis {
+
+namespace {
+
+// A view that never waits and asks nothing: the playouts run the turn cycle
+// as the simulator does.
+struct Silent final : TurnView {
+    void waitTime(float, std::function<void()> then) override { then(); }
+    bool confirmSettingsReset() override { return false; }
+    void showDecided(const GameRecord&) override {}
+};
+
+// One thread's game, replayed from each drawn position.
+class Player {
+  public:
+    Player() : random_(Random::seeded(0)), game_(view_, random_) {}
+
+    // A playout of `number` called at the decision after `steps` steps of
+    // `game`, on the draws of `seed`: the status it ends in, or kUndecided
+    // when no computer's card of this game was drawn.
+    std::int16_t playout(const GameRecord& game, std::size_t steps, std::int16_t number,
+                         std::uint64_t seed) {
+        random_ = Random::seeded(seed);
+        if (!drawHidden(game, steps)) return kUndecided;
+        if (!game_.setUpAt(hypothesis_, hypothesis_.steps.size())) return kUndecided;
+        call(game_.board().cellOf(Card::Player, number));
+        while (game_.phase() == Phase::PlayerToCall)
+            call(sim::playerChoice(game_.board(), random_, sim::PlayerKind::Greedy));
+        return game_.record().status;
+    }
+
+  private:
+    void call(int cell) {
+        game_.lblPanel_Click(static_cast<std::int16_t>(cell));
+        game_.lblPanel_DblClick(static_cast<std::int16_t>(cell));
+    }
+
+    // What the player could not see, drawn afresh into hypothesis_: the
+    // computer's card (rebuilt where the game had rebuilt it) and HARD's turn.
+    bool drawHidden(const GameRecord& game, std::size_t steps) {
+        const LevelInfo* level = levelInfo(game.level);
+        const std::int16_t rebuildAt = level->rebuilds ? triggerCount(game.lines) : 0;
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            GameRecord& h = hypothesis_;
+            h.level = game.level;
+            h.lines = game.lines;
+            h.player = game.player;
+            Board board;
+            Set_Panel(board, random_, kPanelComputer);
+            h.computer = board.numbers(Card::Computer);
+            h.hardTurn = level->drawsTurn ? Get_HardTurn(random_, game.lines) : game.hardTurn;
+            h.steps.clear();
+            bool possible = true;
+            for (std::size_t i = 0; i < steps && possible; ++i) {
+                const GameRecord::Step& s = game.steps[i];
+                if (s.rebuild) continue;
+                h.steps.push_back(s);
+                Set_Mark(board, kMarkComputer, s.number);
+                if (s.count == rebuildAt) {
+                    // No game ends before its rebuild with the computer's lines made.
+                    Board counted = board;
+                    possible = Cnt_Line(counted, kCountComputer) < game.lines;
+                    LinePlan plan;
+                    if (possible &&
+                        rebuildComputerCard(board, random_, lists_, s.count, game.lines, &plan)) {
+                        GameRecord::Step r;
+                        r.rebuild = r.byComputer = true;
+                        r.count = s.count;
+                        r.plan = plan;
+                        r.computer = board.numbers(Card::Computer);
+                        r.computerMarks = board.markedBits(Card::Computer);
+                        h.steps.push_back(r);
+                    }
+                }
+            }
+            if (!possible) continue;
+            Board counted = board;
+            if (Cnt_Line(counted, kCountComputer) < game.lines) return true;
+        }
+        return false;
+    }
+
+    Silent view_;
+    Random random_;
+    GorvGame game_;
+    GameRecord hypothesis_;
+    RebuildLists lists_;
+};
+
+std::uint64_t seedOf(const Settings& s, long long gameId, std::size_t decision, long long playout) {
+    const std::uint64_t game = splitmix64(s.seed ^ splitmix64(static_cast<std::uint64_t>(gameId)));
+    const std::uint64_t moment = splitmix64(game ^ splitmix64(decision + 1));
+    return splitmix64(moment + static_cast<std::uint64_t>(playout));
+}
+
+} // namespace
+
+const CandidateScore& Decision::best() const {
+    // The highest score; ties to the lowest number.
+    return *std::max_element(
+        candidates.begin(), candidates.end(),
+        [](const CandidateScore& a, const CandidateScore& b) { return a.score() < b.score(); });
+}
+
+const CandidateScore* Decision::find(std::int16_t number) const {
+    for (const CandidateScore& c : candidates)
+        if (c.number == number) return &c;
+    return nullptr;
+}
+
+std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Settings& settings) {
+    std::vector<Decision> decisions;
+    if (!playable(game)) return decisions;
+    for (std::size_t i = 0; i < game.steps.size(); ++i) {
+        const GameRecord::Step& s = game.steps[i];
+        if (s.rebuild || s.byComputer) continue;
+        Decision d;
+        d.steps = i;
+        d.count = s.count;
+        d.called = s.number;
+        const Board at = positionAfter(game, i);
+        for (int cell = 0; cell < 25; ++cell)
+            if (!at.isMarked(cell)) d.candidates.push_back({at.number(cell), 0, 0, 0});
+        std::sort(
+            d.candidates.begin(), d.candidates.end(),
+            [](const CandidateScore& a, const CandidateScore& b) { return a.number < b.number; });
+        decisions.push_back(std::move(d));
+    }
+    // Every candidate of every decision a task, handed out as threads come free;
+    // each task's figures depend on its seeds alone.
+    std::vector<std::pair<std::size_t, std::size_t>> tasks;
+    for (std::size_t d = 0; d < decisions.size(); ++d)
+        for (std::size_t c = 0; c < decisions[d].candidates.size(); ++c)
+            tasks.emplace_back(d, c);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        Player player;
+        for (std::size_t t; (t = next.fetch_add(1)) < tasks.size();) {
+            Decision& d = decisions[tasks[t].first];
+            CandidateScore& c = d.candidates[tasks[t].second];
+            for (long long p = 0; p < settings.playouts; ++p) {
+                const std::int16_t status = player.playout(
+                    game, d.steps, c.number, seedOf(settings, gameId, tasks[t].first, p));
+                if (status == kUndecided) continue;
+                ++c.playouts;
+                c.wins += status == kPlayerWon;
+                c.draws += status == kDraw;
+            }
+        }
+    };
+    const int jobs =
+        std::clamp(settings.jobs, 1, static_cast<int>(std::max<std::size_t>(tasks.size(), 1)));
+    std::vector<std::thread> threads;
+    for (int j = 1; j < jobs; ++j)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return decisions;
+}
+
+namespace {
+
+void appendFraction(std::string& out, double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", x);
+    out += text;
+}
+
+} // namespace
+
+void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, std::string& out) {
+    const std::string game = std::to_string(gameId);
+    double lost = 0, worst = 0;
+    std::int16_t worstCount = 0;
+    for (const Decision& d : decisions) {
+        const CandidateScore& best = d.best();
+        out += "{\"event\":\"analysis\",\"game\":" + game +
+               ",\"count\":" + std::to_string(d.count) + ",\"called\":" + std::to_string(d.called) +
+               ",\"best\":" + std::to_string(best.number) + ",\"calls\":[";
+        for (std::size_t i = 0; i < d.candidates.size(); ++i) {
+            const CandidateScore& c = d.candidates[i];
+            if (i) out += ',';
+            out += "{\"number\":" + std::to_string(c.number) + ",\"win\":";
+            appendFraction(out, c.win());
+            out += ",\"draw\":";
+            appendFraction(out, c.draw());
+            out += ",\"playouts\":" + std::to_string(c.playouts) + "}";
+        }
+        out += "]}\n";
+        const CandidateScore* called = d.find(d.called);
+        const double cost = called ? std::max(0.0, best.score() - called->score()) : 0;
+        lost += cost;
+        if (cost > worst) worst = cost, worstCount = d.count;
+    }
+    out += "{\"event\":\"summary\",\"game\":" + game +
+           ",\"decisions\":" + std::to_string(decisions.size()) + ",\"lost\":";
+    appendFraction(out, lost);
+    out += ",\"worstCount\":" + std::to_string(worstCount) + ",\"worstLost\":";
+    appendFraction(out, worst);
+    out += "}\n";
+}
+
+} // namespace gorv::analysis

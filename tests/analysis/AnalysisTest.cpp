@@ -1,0 +1,167 @@
+// The analysis's figures against what they must be: a winning call, a late
+// position worked out exactly, and the same figures for any number of threads.
+#include "analysis/Analysis.h"
+
+#include "GameRules.h"
+#include "cards/Cards.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace gorv;
+using namespace gorv::testing;
+using gorv::analysis::analyse;
+using gorv::analysis::Decision;
+using gorv::analysis::Settings;
+
+namespace {
+
+// A played game that meets `wanted`, from seeded players.
+template <typename Wanted>
+GameRecord gameWhere(std::int16_t level, std::int16_t lines, Wanted wanted) {
+    Games games;
+    for (int i = 0; i < 5000; ++i)
+        if (const GameRecord& g = games.play(level, lines); wanted(g)) return g;
+    ADD_FAILURE() << "no such game in 5000";
+    return {};
+}
+
+// The binomial 95 % half-width of a score of n playouts, at its worst.
+double halfWidth(long long n) {
+    return 1.96 * std::sqrt(0.25 / static_cast<double>(n));
+}
+
+} // namespace
+
+// The player's call that completes the winning lines scores 1: a win, or a
+// draw where the computer's drawn card completes them with it.
+TEST(Analysis, TheWinningCallScoresOneAndIsTheBest) {
+    const struct {
+        std::int16_t level, lines;
+    } cases[] = {{kEasy, 1}, {kEasy, 3}, {kHard, 5}}; // HARD rebuilds before a win at 5 lines
+    for (const auto [level, lines] : cases) {
+        const GameRecord g = gameWhere(level, lines, [](const GameRecord& r) {
+            return r.status == kPlayerWon && !r.steps.back().byComputer;
+        });
+        Settings settings;
+        settings.playouts = 400;
+        const std::vector<Decision> decisions = analyse(g, 1, settings);
+        ASSERT_FALSE(decisions.empty());
+        const Decision& last = decisions.back();
+        EXPECT_EQ(last.called, g.steps.back().number);
+        const auto* called = last.find(last.called);
+        ASSERT_NE(called, nullptr);
+        EXPECT_EQ(called->wins + called->draws, called->playouts) << level << "/" << lines;
+        EXPECT_EQ(called->playouts, 400);
+        EXPECT_GE(called->score(), last.best().score());
+    }
+}
+
+// Late in an EASY game of 5 lines, three numbers open: every placement of
+// them on the computer's card is counted (the rest of its card is marked),
+// with EASY's own way of calling one of two, and the player's last call.
+TEST(Analysis, ALatePositionAgreesWithItsExactChances) {
+    const GameRecord g = gameWhere(kEasy, 5, [](const GameRecord& r) {
+        // The player's call with three numbers open: count 23.
+        for (const GameRecord::Step& s : r.steps)
+            if (!s.byComputer && s.count == 23) return true;
+        return false;
+    });
+    std::size_t steps = 0;
+    while (g.steps[steps].byComputer || g.steps[steps].count != 23)
+        ++steps;
+    const Board at = positionAfter(g, steps);
+    std::vector<std::int16_t> open;
+    for (int cell = 0; cell < 25; ++cell)
+        if (!at.isMarked(cell)) open.push_back(at.number(cell));
+    ASSERT_EQ(open.size(), 3u);
+
+    // Sel_Random draws 25 numbers at most; past them, the first open cell.
+    const double fallback = std::pow(23.0 / 25.0, 25.0);
+    const auto lines = [](const std::set<int>& openCells) {
+        Board b;
+        for (int cell = 0; cell < 25; ++cell)
+            if (!openCells.count(cell)) b.setState(cell, CellState::Marked);
+        return Cnt_Line(b, kCountPlayer);
+    };
+    const auto playerLines = [&](const std::set<std::int16_t>& called) {
+        std::set<int> cells;
+        for (int cell = 0; cell < 25; ++cell)
+            if (!at.isMarked(cell) && !called.count(at.number(cell))) cells.insert(cell);
+        return lines(cells);
+    };
+    Settings settings;
+    settings.playouts = 20000;
+    settings.seed = 5;
+    settings.jobs = 4;
+    const std::vector<Decision> decisions = analyse(g, 1, settings);
+    const Decision* d = nullptr;
+    for (const Decision& each : decisions)
+        if (each.steps == steps) d = &each;
+    ASSERT_NE(d, nullptr);
+    for (const std::int16_t x : open) {
+        double weight = 0, score = 0;
+        // Cells of the three open numbers on the computer's card, in the order of `open`.
+        for (int a = 0; a < 25; ++a)
+            for (int b = 0; b < 25; ++b)
+                for (int c = 0; c < 25; ++c) {
+                    if (a == b || a == c || b == c) continue;
+                    const int cellOf[3] = {a, b, c};
+                    std::set<int> computerOpen{a, b, c};
+                    if (lines(computerOpen) >= 5) continue; // no card of this game
+                    weight += 1;
+                    const auto index = [&](std::int16_t n) {
+                        return static_cast<std::size_t>(std::find(open.begin(), open.end(), n) -
+                                                        open.begin());
+                    };
+                    const auto verdict = [&](const std::set<std::int16_t>& called) {
+                        std::set<int> still = computerOpen;
+                        for (const std::int16_t n : called)
+                            still.erase(cellOf[index(n)]);
+                        return decideResult(playerLines(called), lines(still), 5);
+                    };
+                    const auto value = [](std::int16_t status) {
+                        return status == kPlayerWon ? 1.0 : status == kDraw ? 0.5 : 0.0;
+                    };
+                    if (const std::int16_t v = verdict({x}); v != kUndecided) {
+                        score += value(v);
+                        continue;
+                    }
+                    std::vector<std::int16_t> rest;
+                    for (const std::int16_t n : open)
+                        if (n != x) rest.push_back(n);
+                    for (int k = 0; k < 2; ++k) {
+                        const std::int16_t y = rest[k], z = rest[1 - k];
+                        const bool lower = cellOf[index(y)] < cellOf[index(z)];
+                        const double p = (1 - fallback) / 2 + (lower ? fallback : 0);
+                        std::int16_t v = verdict({x, y});
+                        if (v == kUndecided) v = verdict({x, y, z});
+                        score += p * value(v);
+                    }
+                }
+        const double exact = score / weight;
+        const auto* measured = d->find(x);
+        ASSERT_NE(measured, nullptr);
+        EXPECT_NEAR(measured->score(), exact, 2 * halfWidth(measured->playouts))
+            << "calling " << x << " of " << open[0] << ", " << open[1] << ", " << open[2];
+    }
+}
+
+// The figures depend on the seed alone, not on how many threads work.
+TEST(Analysis, TheSameSeedGivesTheSameFiguresOnAnyNumberOfThreads) {
+    const GameRecord g = gameWhere(kHard, 4, [](const GameRecord&) { return true; });
+    Settings settings;
+    settings.playouts = 50;
+    settings.seed = 11;
+    std::string one, many;
+    settings.jobs = 1;
+    gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, one);
+    settings.jobs = 5;
+    gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, many);
+    EXPECT_EQ(one, many);
+    settings.seed = 12;
+    std::string other;
+    gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, other);
+    EXPECT_NE(one, other);
+}
