@@ -134,22 +134,27 @@ struct Outcome {
     std::int16_t calls;
 };
 
-// One thread's share of a batch: a contiguous run of games, its outcomes and its trace.
+// A run of games handed to whichever thread comes free: its outcomes and trace.
+struct Chunk {
+    long long first = 0, end = 0;
+    std::vector<Outcome> outcomes;
+    std::string trace;
+};
+
+// One thread's game, kept for the run.
 struct Worker {
     Worker(std::uint64_t seed, PlayerKind kind, bool traced)
         : simulation(seed, kind, traced ? &trace : nullptr) {}
     std::string trace;
     Simulation simulation;
-    std::vector<Outcome> outcomes;
     std::int16_t level = 0, lines = 0;
 
-    void playRange(const Config& config, const std::vector<Row>& rows, long long first,
-                   long long end, const std::atomic<bool>* stop) {
-        outcomes.clear();
+    void playChunk(const Config& config, const std::vector<Row>& rows, Chunk& chunk,
+                   const std::atomic<bool>* stop) {
+        chunk.outcomes.clear();
         trace.clear();
-        if (first >= end) return; // a thread with no share of this batch
-        simulation.prepare(first);
-        for (long long g = first; g < end; ++g) {
+        simulation.prepare(chunk.first);
+        for (long long g = chunk.first; g < chunk.end; ++g) {
             if (stop && stop->load(std::memory_order_relaxed)) break;
             const Row& row = rows[static_cast<std::size_t>(g / config.games)];
             if (row.level != level || row.lines != lines) {
@@ -157,9 +162,10 @@ struct Worker {
                 lines = row.lines;
                 simulation.setOptions(level, lines);
             }
-            const std::int16_t status = simulation.play(g, g + 1 < end ? g + 1 : -1);
-            outcomes.push_back({status, static_cast<std::int16_t>(simulation.lastCalls())});
+            const std::int16_t status = simulation.play(g, g + 1 < chunk.end ? g + 1 : -1);
+            chunk.outcomes.push_back({status, static_cast<std::int16_t>(simulation.lastCalls())});
         }
+        chunk.trace.swap(trace);
     }
 };
 
@@ -182,14 +188,18 @@ RunResult run(const Config& config, TraceWriter* trace, Store* store, const RunH
     // comes from that thread's arena, away from the others'), kept for the run
     // and started on each batch at a barrier.
     std::vector<std::unique_ptr<Worker>> workers(static_cast<std::size_t>(result.jobs));
-    std::vector<std::pair<long long, long long>> ranges(workers.size());
+    // A batch's games in chunks, each taken by the next thread free: no thread
+    // waits at the batch's end for another's larger share.
+    std::vector<Chunk> chunks;
+    std::atomic<std::size_t> nextChunk{0};
     std::barrier sync(static_cast<std::ptrdiff_t>(workers.size()));
     bool finished = false; // read by the threads only after a barrier
     auto make = [&](std::size_t w) {
         workers[w] = std::make_unique<Worker>(result.seed, config.player, trace != nullptr);
     };
     auto play = [&](std::size_t w) {
-        workers[w]->playRange(config, result.rows, ranges[w].first, ranges[w].second, hooks.stop);
+        for (std::size_t c; (c = nextChunk.fetch_add(1)) < chunks.size();)
+            workers[w]->playChunk(config, result.rows, chunks[c], hooks.stop);
     };
     std::vector<std::jthread> threads;
     for (std::size_t w = 1; w < workers.size(); ++w)
@@ -214,34 +224,33 @@ RunResult run(const Config& config, TraceWriter* trace, Store* store, const RunH
     sync.arrive_and_wait();
 
     // Batches keep memory flat in the number of games.
-    constexpr long long kShare = 4096;
+    constexpr long long kShare = 4096, kChunk = 128;
     const auto started = std::chrono::steady_clock::now();
     long long next = 0;
     while (next < result.planned && !result.interrupted && !result.traceFailed &&
            !result.storeFailed) {
-        const long long left = result.planned - next;
-        const long long share = std::clamp((left + result.jobs - 1) / result.jobs, 1LL, kShare);
-        std::size_t used = 0;
-        for (std::size_t w = 0; w < workers.size(); ++w) {
-            const long long first =
-                std::min(next + static_cast<long long>(w) * share, result.planned);
-            ranges[w] = {first, std::min(first + share, result.planned)};
-            if (first < ranges[w].second) used = w + 1;
+        const long long batch = std::min(result.planned - next, kShare * result.jobs);
+        // Small enough that every thread has a few, whatever the batch.
+        const long long size = std::clamp(batch / (4LL * result.jobs), 1LL, kChunk);
+        chunks.resize(static_cast<std::size_t>((batch + size - 1) / size));
+        for (std::size_t c = 0; c < chunks.size(); ++c) {
+            chunks[c].first = next + static_cast<long long>(c) * size;
+            chunks[c].end = std::min(chunks[c].first + size, next + batch);
         }
+        nextChunk = 0;
         sync.arrive_and_wait();
         play(0);
         sync.arrive_and_wait();
         // Counted in run order, and only while no game is missing before them.
-        for (std::size_t w = 0; w < used; ++w) {
-            Worker& worker = *workers[w];
+        for (Chunk& chunk : chunks) {
             if (trace) {
-                trace->add(worker.trace);
+                trace->add(chunk.trace);
                 if (!trace->flush()) result.traceFailed = true;
             }
-            for (std::size_t i = 0; i < worker.outcomes.size(); ++i) {
-                const long long g = ranges[w].first + static_cast<long long>(i);
+            for (std::size_t i = 0; i < chunk.outcomes.size(); ++i) {
+                const long long g = chunk.first + static_cast<long long>(i);
                 Row& row = result.rows[static_cast<std::size_t>(g / config.games)];
-                const Outcome& o = worker.outcomes[i];
+                const Outcome& o = chunk.outcomes[i];
                 ++row.games;
                 row.calls += o.calls;
                 row.wins += o.status == kPlayerWon;
@@ -249,10 +258,9 @@ RunResult run(const Config& config, TraceWriter* trace, Store* store, const RunH
                 row.draws += o.status == kDraw;
                 if (batched) Upd_WinLose(*batched, row.level, row.lines, o.status);
             }
-            result.games += static_cast<long long>(worker.outcomes.size());
-            const long long wanted = ranges[w].second - ranges[w].first;
-            if (static_cast<long long>(worker.outcomes.size()) < wanted) {
-                result.interrupted = true; // later shares would leave a gap
+            result.games += static_cast<long long>(chunk.outcomes.size());
+            if (static_cast<long long>(chunk.outcomes.size()) < chunk.end - chunk.first) {
+                result.interrupted = true; // later chunks would leave a gap
                 break;
             }
             if (result.traceFailed) break;
@@ -266,7 +274,7 @@ RunResult run(const Config& config, TraceWriter* trace, Store* store, const RunH
             else
                 result.storeFailed = true;
         }
-        next = ranges[used - 1].second;
+        next += batch;
         if (hooks.stop && hooks.stop->load()) result.interrupted = result.games < result.planned;
         if (hooks.progress) hooks.progress(result.games, result.planned);
     }
