@@ -5,6 +5,7 @@
 // Usage: review_bench [games ...] (default 1000 10000 100000)
 #include "BenchGames.h"
 #include "history/History.h"
+#include "ui/Toolkit.h"
 #include "ui/frmReview.h"
 
 #include <QApplication>
@@ -66,6 +67,11 @@ void measure(const QString& path, int count, const GameRecord& unkept) {
     review->findChild<QTabWidget*>(QStringLiteral("tabReview"))->setCurrentIndex(1);
     QApplication::processEvents();
     const double charts = verdict();
+    // The charts as they stand at this size, to look at: the bench's own folder.
+    review->fitTo(QRect(0, 0, 4000, 4000), QSize()); // whole, whatever the screen
+    QApplication::processEvents();
+    const QString shot = QStringLiteral("review-charts-%1.png").arg(count);
+    if (review->grab().save(shot)) std::printf("screenshot: %s\n", qPrintable(shot));
     review->hide();
     const double closed = verdict();
 
@@ -104,6 +110,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    ui::applyGameLook(); // its fonts, for the screenshots
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::max(1, std::atoi(argv[i])));
