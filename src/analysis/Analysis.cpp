@@ -3,7 +3,6 @@
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
 #include "game/GorvGame.h"
-#include "sim/Simulator.h"
 
 #include <algorithm>
 #include <atomic>
@@ -37,7 +36,7 @@ class Player {
         if (!game_.setUpAt(hypothesis_, hypothesis_.steps.size())) return kUndecided;
         call(game_.board().cellOf(Card::Player, number));
         while (game_.phase() == Phase::PlayerToCall)
-            call(sim::playerChoice(game_.board(), random_, sim::PlayerKind::Greedy));
+            call(simulatedPlayerCell(game_.board(), random_, true));
         return game_.record().status;
     }
 
@@ -120,7 +119,10 @@ const CandidateScore* Decision::find(std::int16_t number) const {
     return nullptr;
 }
 
-std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Settings& settings) {
+namespace {
+
+// Every decision of the game with its candidates, none weighed yet.
+std::vector<Decision> decisionsOf(const GameRecord& game) {
     std::vector<Decision> decisions;
     if (!playable(game)) return decisions;
     for (std::size_t i = 0; i < game.steps.size(); ++i) {
@@ -138,6 +140,20 @@ std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Se
             [](const CandidateScore& a, const CandidateScore& b) { return a.number < b.number; });
         decisions.push_back(std::move(d));
     }
+    return decisions;
+}
+
+} // namespace
+
+std::size_t candidates(const GameRecord& game) {
+    std::size_t n = 0;
+    for (const Decision& d : decisionsOf(game))
+        n += d.candidates.size();
+    return n;
+}
+
+std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Settings& settings) {
+    std::vector<Decision> decisions = decisionsOf(game);
     // Every candidate of every decision a task, handed out as threads come free;
     // each task's figures depend on its seeds alone.
     std::vector<std::pair<std::size_t, std::size_t>> tasks;
@@ -151,6 +167,7 @@ std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Se
             Decision& d = decisions[tasks[t].first];
             CandidateScore& c = d.candidates[tasks[t].second];
             for (long long p = 0; p < settings.playouts; ++p) {
+                if (settings.stop && settings.stop->load(std::memory_order_relaxed)) return;
                 const std::int16_t status = player.playout(
                     game, d.steps, c.number, seedOf(settings, gameId, tasks[t].first, p));
                 if (status == kUndecided) continue;
@@ -158,6 +175,7 @@ std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Se
                 c.wins += status == kPlayerWon;
                 c.draws += status == kDraw;
             }
+            if (settings.done) settings.done->fetch_add(1);
         }
     };
     const int jobs =

@@ -17,6 +17,7 @@
 
 #include "game/GameRecord.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,7 +47,16 @@ struct Settings {
     long long playouts = 2401;
     std::uint64_t seed = 1;
     int jobs = 1;
+    // Set by another thread: the analysis stops at its next playout (its
+    // figures are then partial).
+    const std::atomic<bool>* stop = nullptr;
+    // Candidates weighed so far, counted up as each is done (of the total
+    // that candidates() gives).
+    std::atomic<std::size_t>* done = nullptr;
 };
+
+// The candidates a whole analysis weighs: every open number at every decision.
+std::size_t candidates(const GameRecord& game);
 
 // Every decision of a sound game (see playable), in order. The figures depend
 // on the seed, the game and the settings' playouts only, not on the jobs.

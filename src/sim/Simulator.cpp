@@ -43,17 +43,7 @@ class SimView final : public TurnView, public GameObserver {
 };
 
 int playerChoice(const Board& board, Random& random, PlayerKind kind) {
-    if (kind == PlayerKind::Greedy) {
-        if (!board.isMarked(12)) return 12;
-        if (const int cell = lineChoiceCell(board, Card::Player); cell >= 0) return cell;
-    }
-    // The n-th open cell, found on the bit set of the card rather than by a scan.
-    std::uint32_t open = ~board.markedBits(Card::Player) & ((1u << 25) - 1);
-    const int count = std::popcount(open);
-    if (count == 0) return -1;
-    for (int n = random.drawPos(count); n > 0; --n)
-        open &= open - 1;
-    return std::countr_zero(open);
+    return simulatedPlayerCell(board, random, kind == PlayerKind::Greedy);
 }
 
 Simulation::Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace)

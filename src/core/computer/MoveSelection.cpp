@@ -67,6 +67,20 @@ int lineChoiceCell(const Board& board, Card card) {
     return -1;
 }
 
+int simulatedPlayerCell(const Board& board, Random& random, bool greedy) {
+    if (greedy) {
+        if (!board.isMarked(12)) return 12;
+        if (const int cell = lineChoiceCell(board, Card::Player); cell >= 0) return cell;
+    }
+    // The n-th open cell, found on the bit set of the card rather than by a scan.
+    std::uint32_t open = ~board.markedBits(Card::Player) & ((1u << 25) - 1);
+    const int count = std::popcount(open);
+    if (count == 0) return -1;
+    for (int n = random.drawPos(count); n > 0; --n)
+        open &= open - 1;
+    return std::countr_zero(open);
+}
+
 std::int16_t Sel_Line(Board& board) {
     const int cell = lineChoiceCell(board, Card::Computer);
     return cell < 0 ? 0 : markOnComputer(board, cell);

@@ -27,6 +27,11 @@ bool isHardTurn(std::int16_t winLine, std::int16_t turn);
 // the cell, or -1. Also how a simulated greedy player plays its own card.
 int lineChoiceCell(const Board& board, Card card);
 
+// The cell a simulated player calls next: a random open cell of its card, or
+// when greedy the centre while open, then the line choice on its card. -1
+// when none is open.
+int simulatedPlayerCell(const Board& board, Random& random, bool greedy);
+
 // The chooser the turn cycle uses for a computer call at `count`.
 std::int16_t chooseComputerNumber(Board& board, Random& random, std::int16_t level,
                                   std::int16_t count, std::int16_t hardTurn);
