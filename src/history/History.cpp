@@ -518,6 +518,7 @@ Failure History::clear() {
 }
 
 void HistoryKeeper::gameDecided(const GameRecord& record) {
+    if (record.practice) return; // not a game of the player's history
     last_ = PlayedGame{0, now_(), record};
     if (history_) last_->id = history_->add(record, last_->played).value_or(0);
 }

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 namespace gorv::ui {
@@ -26,6 +27,9 @@ class ReviewWindow : public QWidget {
     // Sizes the window to its whole content, or to `screen` (less the frame's
     // margins) where that is smaller.
     virtual void fitTo(const QRect& screen, QSize frameMargins) = 0;
+    // Plays on from a position of a past game in the main window, as practice;
+    // false when the main window cannot now. Set by the main window.
+    std::function<bool(const GameRecord& record, std::size_t steps)> practise;
 };
 
 // Makes the review over `history` (none: only the games given are shown),

@@ -22,6 +22,9 @@ QString historyFailureText(history::Failure failure);
 // damaged file kept aside; empty when all is well.
 QString historyNotice(const history::Problem& problem);
 
+// After the options in the main window's title while a practice game is played.
+inline const QString kPracticeTitle = QStringLiteral("（練習）");
+
 inline const QString kSettingsResetTitle = QStringLiteral("設定初期化");
 inline const QString kSettingsResetQuestion =
     QStringLiteral("全ての設定を初期化します。\rよろしいですか？");

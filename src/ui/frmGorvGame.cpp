@@ -480,6 +480,9 @@ void frmGorvGame::mReview_Click() {
             }
         }
         review_.reset(services_.makeReview(services_.history, services_.dialogs));
+        review_->practise = [this](const GameRecord& record, std::size_t steps) {
+            return practiseFrom(record, steps);
+        };
         review_->reload(keeper_.last());
         // No larger than the screen the main window is on.
         if (const QRect screen = screenAreaOf(this); !screen.isEmpty())
@@ -498,7 +501,8 @@ void frmGorvGame::refresh() {
     const Screen& s = game_.screen();
     const Board& b = game_.board();
     const OptionMenus& m = game_.menus();
-    setWindowTitle(m.title);
+    // The title holds the options; practice is said after them.
+    setWindowTitle(game_.practice() ? m.title + kPracticeTitle : m.title);
 
     lblInformation_->setText(shown(informationText(s.information)));
     // A verdict large and italic; every other text at the label's own size.
@@ -559,13 +563,25 @@ void frmGorvGame::settingsReset() {
     winList_.reset();
 }
 
-void frmGorvGame::showDecided(const GameRecord&) {
+void frmGorvGame::showDecided(const GameRecord& record) {
+    refresh();
+    // Practice is no game of the records or of the history.
+    if (record.practice) return;
     // The game is kept (or waits to be): there is a game to look back at.
     reviewable_ = true;
-    refresh();
+    mReview_->setEnabled(true);
     // Loads the records window hidden when it is not loaded.
     winList().refresh();
     if (review_) review_->add(*keeper_.last());
+}
+
+bool frmGorvGame::practiseFrom(const GameRecord& record, std::size_t steps) {
+    if (!acting() || !game_.practiseFrom(record, steps)) return false;
+    show();
+    raise();
+    activateWindow();
+    focusCell(focusCell_);
+    return true;
 }
 
 } // namespace gorv::ui

@@ -78,6 +78,8 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void placeListUnderFrame();
+    // Practice from a past game's position (the review's ここから練習).
+    bool practiseFrom(const GameRecord& record, std::size_t steps);
     // Keyboard play on the player's card: arrows, Space, Enter and typed numbers.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -16,13 +16,16 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QValueAxis>
+#include <thread>
 
 namespace gorv::ui {
 
@@ -164,7 +167,19 @@ frmReview::frmReview(history::History* history, Dialogs dialogs)
     connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
-frmReview::~frmReview() = default;
+// The analysis of one game, on threads of its own.
+struct frmReview::Analysis {
+    std::thread worker;
+    std::atomic<bool> stop{false}, finished{false};
+    std::atomic<std::size_t> done{0};
+    std::size_t total = 0;
+    qint64 game = 0;
+    std::vector<analysis::Decision> result;
+};
+
+frmReview::~frmReview() {
+    stopAnalysis();
+}
 
 void frmReview::fitTo(const QRect& screen, QSize frameMargins) {
     // The whole content where the screen has room for it, else the screen.
@@ -188,7 +203,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     // The board, laid out as the main window's client.
     auto* board = new QWidget(tab);
     board->setObjectName(QStringLiteral("board"));
-    board->setFixedSize(tw(6630), tw(3990));
+    board->setFixedSize(tw(6630), tw(4440));
     board_ = buildBoard(board, QString());
     lblGame_ = label(board, "lblGame", 3420, 60, 3075, 555);
     lblGame_->setAlignment(Qt::AlignCenter);
@@ -197,6 +212,19 @@ void frmReview::buildGameTab(QWidget* tab) {
     for (int i = 0; i < kCellCount; ++i)
         board_.cell(i)->setFocusPolicy(Qt::NoFocus);
 
+    // The figures of the analysis, on the player's cells: small, in a corner,
+    // the number keeping its place.
+    for (int i = 0; i < 25; ++i) {
+        ClickLabel* cell = board_.cell(i);
+        auto* score = new QLabel(cell);
+        score->setObjectName(QStringLiteral("lblScore_%1").arg(i));
+        score->setGeometry(cell->rect());
+        score->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        score->setFont(makeFont(kPGothic, 6));
+        score->setAttribute(Qt::WA_TransparentForMouseEvents);
+        score->hide();
+        lblScore_[static_cast<std::size_t>(i)] = score;
+    }
     // Under each card and its stars, the lines it holds against the target.
     for (std::size_t c = 0; c < lblLines_.size(); ++c) {
         lblLines_[c] =
@@ -237,6 +265,32 @@ void frmReview::buildGameTab(QWidget* tab) {
             if (tabs_->currentIndex() == 0) button->click();
         });
     }
+    // Under the steps: what the analysis says of the step, how far it is, and
+    // practice from the step shown.
+    lblCoach_ = label(board, "lblCoach", 120, 4020, 3900, 375);
+    lblCoach_->setFont(makeFont(kPGothic, 9));
+    prgAnalysis_ = new QProgressBar(board);
+    prgAnalysis_->setObjectName(QStringLiteral("prgAnalysis"));
+    prgAnalysis_->setAccessibleName(QStringLiteral("解析の進み具合"));
+    prgAnalysis_->setGeometry(tw(4080), tw(4050), tw(1140), tw(315));
+    prgAnalysis_->setRange(0, 1000);
+    prgAnalysis_->setTextVisible(false);
+    prgAnalysis_->hide();
+    cmdPractice_ = new QPushButton(QStringLiteral("ここから練習"), board);
+    cmdPractice_->setObjectName(QStringLiteral("cmdPractice"));
+    cmdPractice_->setGeometry(tw(5280), tw(4020), tw(1215), tw(375));
+    cmdPractice_->setToolTip(
+        QStringLiteral("この局面から、メインウィンドウで続きを練習します。(P)"));
+    cmdPractice_->setAccessibleName(QStringLiteral("ここから練習"));
+    cmdPractice_->setFocusPolicy(Qt::TabFocus);
+    connect(cmdPractice_, &QPushButton::clicked, this, &frmReview::cmdPractice_Click);
+    auto* practiceKey = new QShortcut(QKeySequence(Qt::Key_P), this);
+    connect(practiceKey, &QShortcut::activated, cmdPractice_, [this] {
+        if (tabs_->currentIndex() == 0 && cmdPractice_->isEnabled()) cmdPractice_->click();
+    });
+    analysisTimer_ = new QTimer(this);
+    analysisTimer_->setInterval(100);
+    connect(analysisTimer_, &QTimer::timeout, this, &frmReview::analysisTick);
     sldStep_ = new QSlider(Qt::Horizontal, board);
     sldStep_->setObjectName(QStringLiteral("sldStep"));
     sldStep_->setGeometry(tw(1080), tw(kStepsTop), tw(2790), tw(375));
@@ -255,7 +309,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     lstSteps_ = new QListWidget(tab);
     lstSteps_->setObjectName(QStringLiteral("lstSteps"));
     lstSteps_->setAccessibleName(QStringLiteral("手順の一覧"));
-    lstSteps_->setFixedWidth(tw(4200));
+    lstSteps_->setFixedWidth(tw(4800)); // room for a call's score and grade
     lstSteps_->setFont(makeFont(kGothic, 9.75));
     stepsTitle->setBuddy(lstSteps_);
     connect(lstSteps_, &QListWidget::currentRowChanged, this, [this](int r) {
@@ -519,7 +573,142 @@ void frmReview::add(const history::PlayedGame& game) {
 void frmReview::showEvent(QShowEvent* event) {
     addNoted(true);
     showNotice();
+    if (!running_ && decisions_.empty()) startAnalysis();
     QWidget::showEvent(event);
+}
+
+void frmReview::hideEvent(QHideEvent* event) {
+    stopAnalysis(); // a closed review does no work
+    QWidget::hideEvent(event);
+}
+
+namespace {
+
+// The analysis as gorvsim --analyse --seed 1 gives it, on every core.
+constexpr std::uint64_t kAnalysisSeed = 1;
+
+int percent(double score) {
+    return qRound(100 * score);
+}
+
+// What a call lost against the best, in the words of the steps list: nothing
+// within the figures' own reach, then 疑問手, 悪手 and 大悪手 from 5, 10 and
+// 20 points; in a lost game the call that lost the most is 敗着.
+QString gradeOf(double lost, bool losingMost) {
+    const int points = percent(lost);
+    if (points < 5) return {};
+    if (losingMost) return QStringLiteral("敗着");
+    return points >= 20   ? QStringLiteral("大悪手")
+           : points >= 10 ? QStringLiteral("悪手")
+                          : QStringLiteral("疑問手");
+}
+
+double lostBy(const analysis::Decision& d) {
+    const analysis::CandidateScore* called = d.find(d.called);
+    return called ? std::max(0.0, d.best().score() - called->score()) : 0;
+}
+
+} // namespace
+
+const analysis::Decision* frmReview::decisionAt(int step) const {
+    for (const analysis::Decision& d : decisions_)
+        if (static_cast<int>(d.steps) == step) return &d;
+    return nullptr;
+}
+
+void frmReview::startAnalysis() {
+    stopAnalysis();
+    decisions_.clear();
+    const history::PlayedGame* g = shownGame();
+    if (!g || !isVisible()) {
+        showAnalysis();
+        return;
+    }
+    if (const auto known = analysed_.find(g->id); known != analysed_.end()) {
+        decisions_ = known->second;
+        showAnalysis();
+        return;
+    }
+    running_ = std::make_unique<Analysis>();
+    running_->game = g->id;
+    running_->total = analysis::candidates(g->record);
+    Analysis* a = running_.get();
+    running_->worker = std::thread([a, record = g->record] {
+        analysis::Settings settings;
+        settings.seed = kAnalysisSeed;
+        settings.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        settings.stop = &a->stop;
+        settings.done = &a->done;
+        std::vector<analysis::Decision> result = analysis::analyse(record, a->game, settings);
+        if (!a->stop.load()) {
+            a->result = std::move(result);
+            a->finished.store(true);
+        }
+    });
+    prgAnalysis_->setValue(0);
+    prgAnalysis_->show();
+    analysisTimer_->start();
+    showAnalysis();
+}
+
+void frmReview::stopAnalysis() {
+    if (!running_) return;
+    running_->stop.store(true);
+    running_->worker.join();
+    running_.reset();
+    analysisTimer_->stop();
+    prgAnalysis_->hide();
+}
+
+void frmReview::analysisTick() {
+    if (!running_) return;
+    const std::size_t total = std::max<std::size_t>(running_->total, 1);
+    prgAnalysis_->setValue(static_cast<int>(1000 * running_->done.load() / total));
+    if (!running_->finished.load()) return;
+    if (running_->worker.joinable()) running_->worker.join();
+    decisions_ = std::move(running_->result);
+    analysed_[running_->game] = decisions_;
+    running_.reset();
+    analysisTimer_->stop();
+    prgAnalysis_->hide();
+    showAnalysis();
+}
+
+void frmReview::finishAnalysis() {
+    if (!running_) return;
+    running_->worker.join(); // its figures stand once it is done
+    analysisTick();
+}
+
+void frmReview::showAnalysis() {
+    const history::PlayedGame* g = shownGame();
+    // The steps list: each of the player's calls with its score and grade.
+    const analysis::Decision* losing = nullptr;
+    if (g && g->record.status == kPlayerLost)
+        for (const analysis::Decision& d : decisions_)
+            if (!losing || lostBy(d) > lostBy(*losing)) losing = &d;
+    for (const analysis::Decision& d : decisions_) {
+        QListWidgetItem* item = lstSteps_->item(static_cast<int>(d.steps) + 1);
+        const analysis::CandidateScore* called = d.find(d.called);
+        if (!item || !called) continue;
+        const QString grade = gradeOf(lostBy(d), &d == losing);
+        item->setText(
+            stepListText(g->record, static_cast<int>(d.steps) + 1) +
+            QStringLiteral("　%1％").arg(fullWidth(percent(called->score())), 3, QChar(u'　')) +
+            (grade.isEmpty() ? QString() : QStringLiteral("　") + grade));
+    }
+    const int step = step_;
+    step_ = -1;
+    setStep(step);
+}
+
+void frmReview::cmdPractice_Click() {
+    const history::PlayedGame* g = shownGame();
+    if (!g || !practise) return;
+    if (!practise(g->record, static_cast<std::size_t>(step_)))
+        dialogs_.inform(this, QStringLiteral("ここから練習"),
+                        QStringLiteral("コンピュータの番が終わってから、もう一度お試しください。"),
+                        QMessageBox::Information);
 }
 
 void frmReview::addNoted(bool show) {
@@ -595,6 +784,7 @@ void frmReview::showGame(std::size_t row) {
     // A finished game opens on its end: what was missed is seen from there.
     step_ = -1;
     setStep(stepCount());
+    startAnalysis();
 }
 
 void frmReview::setStep(int step) {
@@ -619,6 +809,42 @@ void frmReview::setStep(int step) {
     }
     for (int i = 0; i < kStarCount; ++i)
         board_.star(i)->setVisible(b.star(i));
+    // The analysis at a decision: each open cell's score as a shade and a
+    // figure, the call made outlined, the best one marked.
+    const analysis::Decision* d = decisionAt(step);
+    for (int i = 0; i < 25; ++i) {
+        QLabel* score = lblScore_[static_cast<std::size_t>(i)];
+        const analysis::CandidateScore* c = d ? d->find(b.number(i)) : nullptr;
+        score->setVisible(c != nullptr);
+        if (!c) continue;
+        const bool best = c->number == d->best().number, made = c->number == d->called;
+        score->setText((best ? QStringLiteral("◎") : QString()) +
+                       QStringLiteral("%1%").arg(percent(c->score())));
+        score->setStyleSheet(made ? QStringLiteral("border: 2px solid rgb(0, 0, 192);")
+                                  : QString());
+        // White for the worst open call, pale amber for the best.
+        double worst = 1;
+        for (const analysis::CandidateScore& other : d->candidates)
+            worst = std::min(worst, other.score());
+        const double spread = d->best().score() - worst;
+        const double lead = spread > 0 ? (c->score() - worst) / spread : 1;
+        ClickLabel* cell = board_.cell(i);
+        paint(cell, QColor::fromHsv(40, static_cast<int>(110 * lead), 255), Qt::black);
+        cell->setAccessibleDescription(QStringLiteral("勝算 %1%").arg(percent(c->score())) +
+                                       (made ? QStringLiteral("、あなたの選択") : QString()) +
+                                       (best ? QStringLiteral("、最善") : QString()));
+    }
+    const analysis::CandidateScore* made = d ? d->find(d->called) : nullptr;
+    lblCoach_->setText(made ? QStringLiteral("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
+                                  .arg(d->called)
+                                  .arg(percent(made->score()))
+                                  .arg(d->best().number)
+                                  .arg(percent(d->best().score()))
+                       : running_ ? QStringLiteral("解析中…")
+                                  : QString());
+    cmdPractice_->setEnabled(g && practise && step < static_cast<int>(g->record.steps.size()) &&
+                             !g->record.steps[static_cast<std::size_t>(step)].rebuild &&
+                             !g->record.steps[static_cast<std::size_t>(step)].byComputer);
     const QString text = g ? stepText(g->record, step) : QString();
     // The end as the main window shows it: the verdict alone, large and italic
     // (the last call stands in the list of steps, and is read with the slider).
@@ -648,8 +874,9 @@ void frmReview::setStep(int step) {
         sldStep_->setValue(step);
     }
     // Read with the slider: where it stands and what happened there.
-    sldStep_->setAccessibleDescription(where + QStringLiteral("　") +
-                                       shown(text).replace(u'\n', u'　'));
+    sldStep_->setAccessibleDescription(
+        where + QStringLiteral("　") + shown(text).replace(u'\n', u'　') +
+        (lblCoach_->text().isEmpty() ? QString() : QStringLiteral("　") + lblCoach_->text()));
     {
         const QSignalBlocker block(lstSteps_);
         lstSteps_->setCurrentRow(step);

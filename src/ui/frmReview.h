@@ -3,11 +3,14 @@
 // player's past games, and their results over time.
 #pragma once
 
+#include "analysis/Analysis.h"
 #include "history/History.h"
 #include "ui/CardFace.h"
 #include "ui/ReviewWindow.h"
 
 #include <array>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +19,8 @@ class QComboBox;
 class QLineSeries;
 class QValueAxis;
 class QLabel;
+class QProgressBar;
+class QTimer;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
@@ -49,8 +54,14 @@ class frmReview final : public ReviewWindow {
     void showGame(std::size_t row);
     void fitTo(const QRect& screen, QSize frameMargins) override;
 
+    // The shown game's calls, weighed; empty until its analysis is done.
+    const std::vector<analysis::Decision>& decisions() const { return decisions_; }
+    // Waits for the shown game's analysis (tests: not a frame of the event loop).
+    void finishAnalysis();
+
   protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void addNoted(bool show);
@@ -60,6 +71,13 @@ class frmReview final : public ReviewWindow {
     void chartsWhenSeen();
     void showNotice();
     void cmdClearHistory_Click();
+    void cmdPractice_Click();
+    // The shown game's analysis, in the background on every core.
+    void startAnalysis();
+    void stopAnalysis();
+    void analysisTick();
+    void showAnalysis(); // on the steps list and the step shown
+    const analysis::Decision* decisionAt(int step) const;
 
     history::History* history_;
     Dialogs dialogs_;
@@ -92,6 +110,16 @@ class frmReview final : public ReviewWindow {
     QLineSeries* callLine_ = nullptr;
     QValueAxis *ratesX_ = nullptr, *callsX_ = nullptr;
     QLabel* lblCovers_ = nullptr; // which games the charts cover
+
+    struct Analysis; // the running one
+    std::unique_ptr<Analysis> running_;
+    std::map<qint64, std::vector<analysis::Decision>> analysed_; // this session's, by game
+    std::vector<analysis::Decision> decisions_;                  // the shown game's
+    std::array<QLabel*, 25> lblScore_{};                         // on the player's cells
+    QLabel* lblCoach_ = nullptr;
+    QProgressBar* prgAnalysis_ = nullptr;
+    QPushButton* cmdPractice_ = nullptr;
+    QTimer* analysisTimer_ = nullptr;
 };
 
 // What the review says of a step: 0, the cards at Start; each call, who

@@ -14,6 +14,7 @@
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -449,6 +450,101 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
 
 // The review's own clear: asked first, the records left alone; refused
 // while another program holds the file, and then nothing is lost.
+// The review weighs the shown game's calls as gorvsim --analyse --seed 1 does,
+// shows each open cell's score at a decision with the call made and the best,
+// grades the calls in the steps list, and reads it all to a screen reader.
+TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
+    action("mCompLevel_1")->trigger();
+    action("mWinLine_3")->trigger();
+    playToTheVerdict();
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    review->finishAnalysis();
+    const history::PlayedGame& g = *review->shownGame();
+    analysis::Settings settings;
+    settings.seed = 1;
+    settings.jobs = 3;
+    const std::vector<analysis::Decision> expected = analysis::analyse(g.record, g.id, settings);
+    std::string want, got;
+    analysis::appendAnalysis(expected, g.id, want);
+    analysis::appendAnalysis(review->decisions(), g.id, got);
+    EXPECT_EQ(got, want);
+    ASSERT_FALSE(expected.empty());
+    for (const analysis::Decision& d : expected) {
+        review->setStep(static_cast<int>(d.steps));
+        const Board at = positionAfter(g.record, d.steps);
+        for (int i = 0; i < 25; ++i) {
+            auto* score = review->findChild<QLabel*>(QStringLiteral("lblScore_%1").arg(i));
+            const analysis::CandidateScore* c = d.find(at.number(i));
+            ASSERT_EQ(score->isVisible(), c != nullptr) << "cell " << i;
+            if (!c) continue;
+            const QString figure = QStringLiteral("%1%").arg(qRound(100 * c->score()));
+            EXPECT_TRUE(score->text().endsWith(figure)) << score->text().toStdString();
+            EXPECT_EQ(score->text().startsWith("◎"), c->number == d.best().number);
+            EXPECT_EQ(!score->styleSheet().isEmpty(), c->number == d.called) << "the call outlined";
+            EXPECT_TRUE(review->findChild<QLabel*>(QStringLiteral("lblPanel_%1").arg(i))
+                            ->accessibleDescription()
+                            .startsWith(QStringLiteral("勝算 %1%").arg(qRound(100 * c->score()))))
+                << "cell " << i;
+        }
+        const QString summary = QStringLiteral("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
+                                    .arg(d.called)
+                                    .arg(qRound(100 * d.find(d.called)->score()))
+                                    .arg(d.best().number)
+                                    .arg(qRound(100 * d.best().score()));
+        EXPECT_EQ(review->findChild<QLabel*>("lblCoach")->text(), summary);
+        EXPECT_TRUE(
+            review->findChild<QSlider*>("sldStep")->accessibleDescription().endsWith(summary));
+        // The call's row in the steps list, with its score and grade.
+        const QString row = review->findChild<QListWidget*>("lstSteps")
+                                ->item(static_cast<int>(d.steps) + 1)
+                                ->text();
+        const int lost = qRound(100 * (d.best().score() - d.find(d.called)->score()));
+        EXPECT_TRUE(row.contains(ui::fullWidth(qRound(100 * d.find(d.called)->score())) + "％"))
+            << row.toStdString();
+        const bool graded = row.endsWith("疑問手") || row.endsWith("悪手") || row.endsWith("敗着");
+        EXPECT_EQ(graded, lost >= 5) << row.toStdString() << " lost " << lost;
+    }
+    review->setStep(review->stepCount());
+    EXPECT_TRUE(review->findChild<QLabel*>("lblCoach")->text().isEmpty());
+}
+
+// ここから練習: the position in the main window, played on without the records
+// or the history; Reset leaves practice.
+TEST_F(ReviewWindow, PracticeFromAStepTouchesNoRecord) {
+    action("mCompLevel_3")->trigger();
+    action("mWinLine_2")->trigger();
+    playToTheVerdict();
+    const auto records = iniOnDisk(ini.path()).values;
+    const std::size_t kept = history::History(path(), history::History::Mode::Read).games().size();
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    const GameRecord record = review->shownGame()->record;
+    auto* practice = review->findChild<QPushButton*>("cmdPractice");
+    review->setStep(1); // after the player's call: the computer's to answer
+    EXPECT_FALSE(practice->isEnabled());
+    review->setStep(2);
+    ASSERT_TRUE(practice->isEnabled());
+    QTest::keyClick(review, Qt::Key_P);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(window->windowTitle().endsWith("（練習）")) << window->windowTitle().toStdString();
+    EXPECT_EQ(window->game().phase(), Phase::PlayerToCall);
+    const Board at = positionAfter(record, 2);
+    for (const Card card : {Card::Player, Card::Computer}) {
+        EXPECT_EQ(window->game().board().numbers(card), at.numbers(card));
+        EXPECT_EQ(window->game().board().markedBits(card), at.markedBits(card));
+    }
+    EXPECT_EQ(window->game().state().g_Count, 2);
+    for (int i = 0; i < 25 && window->game().phase() != Phase::Decided; ++i)
+        if (!window->game().board().isMarked(i)) doubleClick(this->cell(i));
+    ASSERT_EQ(window->game().phase(), Phase::Decided);
+    EXPECT_EQ(iniOnDisk(ini.path()).values, records) << "practice counts in no record";
+    EXPECT_EQ(history::History(path(), history::History::Mode::Read).games().size(), kept);
+    action("mReset")->trigger();
+    EXPECT_FALSE(window->windowTitle().contains("練習"));
+    EXPECT_FALSE(window->game().practice());
+}
+
 TEST_F(ReviewWindow, ItsClearAsksAndLeavesTheRecords) {
     action("mWinLine_1")->trigger();
     for (int i = 0; i < 2; ++i) {
@@ -556,7 +652,11 @@ TEST(ReviewCharts, ReadAtAGlanceAtEverySize) {
         if (size == 10) { // the game's tab once: its layout is the same at any size
             auto* tabs = review.findChild<QTabWidget*>("tabReview");
             tabs->setCurrentIndex(0);
-            review.setStep(review.stepCount() / 2);
+            review.finishAnalysis();
+            // A decision in the middle of the game, with its figures.
+            ASSERT_FALSE(review.decisions().empty());
+            review.setStep(
+                static_cast<int>(review.decisions()[review.decisions().size() / 2].steps));
             QApplication::processEvents();
             const QString game = shots.filePath(QStringLiteral("review-game-%1x.png").arg(scale));
             EXPECT_TRUE(review.grab().save(game)) << game.toStdString();
@@ -620,6 +720,10 @@ TEST(Review, TheLongestGamesStepFitsItsLabel) {
     ui::frmReview review(nullptr);
     review.reload(longest);
     ASSERT_EQ(review.stepCount(), 26);
+    // The analysis's summary at its widest.
+    auto* coach = review.findChild<QLabel*>("lblCoach");
+    EXPECT_LE(coach->fontMetrics().horizontalAdvance("あなたの選択 25番 勝算 100%、最善 25番 100%"),
+              coach->contentsRect().width());
     // Every step's texts, the rebuild's among them.
     for (int step = 0; step <= review.stepCount(); ++step) {
         review.setStep(step);

@@ -33,6 +33,7 @@ struct GameRecord {
     std::int16_t status = -1, playerLines = 0, computerLines = 0;
     CardNumbers computerAtEnd{};
     std::uint32_t computerMarksAtEnd = 0;
+    bool practice = false; // played on from a past game's position: no game of the records
 
     std::size_t calls() const;
     bool operator==(const GameRecord&) const = default;

@@ -52,6 +52,7 @@ void GorvGame::Set_PlayMode() {
 void GorvGame::cmdReset_Click() {
     if (computerReplying() || !screen_.resetEnabled()) return;
     phase_ = Phase::Ready;
+    record_.practice = false;
     screen_.computerCardShown = false;
     Clr_Panel();
     Set_ReadyMode();
@@ -91,6 +92,7 @@ void GorvGame::cmdStart_Click() {
     record_.player = board_.numbers(Card::Player);
     record_.computer = board_.numbers(Card::Computer);
     record_.status = kUndecided;
+    record_.practice = false;
     tell([](GameObserver& o) { o.gameStarted(); });
     view_.refresh();
 }
@@ -213,7 +215,8 @@ std::int16_t GorvGame::Chk_Winner() {
     record_.computerMarksAtEnd = board_.markedBits(Card::Computer);
     // The followers first (the history keeps the game before the records take it).
     tell([&](GameObserver& o) { o.gameDecided(record_); });
-    if (store_) Upd_WinLose(*store_, state_.g_Level, state_.g_WinLine, status);
+    // Practice counts in no record: the records count whole games.
+    if (store_ && !record_.practice) Upd_WinLose(*store_, state_.g_Level, state_.g_WinLine, status);
     view_.showDecided(record_);
     return 1;
 }
@@ -282,7 +285,11 @@ bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
         }
     state_.g_SelNo = 0;
     state_.g_SelOn = kFalse;
-    if (&record != &record_) record_ = record;
+    if (&record != &record_) {
+        const bool practising = record_.practice;
+        record_ = record;
+        record_.practice = practising;
+    }
     record_.steps.resize(steps);
     record_.status = kUndecided;
     record_.playerLines = record_.computerLines = 0;
@@ -298,6 +305,15 @@ bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
     screen_.settingsResetEnabled = false;
     screen_.information =
         last ? Information{Kind::YourTurn, last->number} : Information{Kind::AfterStart};
+    view_.refresh();
+    return true;
+}
+
+bool GorvGame::practiseFrom(const GameRecord& record, std::size_t steps) {
+    if (computerReplying()) return false;
+    const GameRecord past = record; // `record` may be this game's own
+    if (!setUpAt(past, steps)) return false;
+    record_.practice = true;
     view_.refresh();
     return true;
 }

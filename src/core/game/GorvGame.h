@@ -63,6 +63,11 @@ class GorvGame {
     // after it are fresh. false (nothing changed) when that is not a position
     // the player calls from: mid-move, decided, or past the record.
     bool setUpAt(const GameRecord& record, std::size_t steps);
+    // Practice: sets up that position (see setUpAt) as a game that the
+    // records do not count, until Reset or the next Start. Not while the
+    // computer replies.
+    bool practiseFrom(const GameRecord& record, std::size_t steps);
+    bool practice() const { return record_.practice; }
     // Takes back the player's last call and the computer's reply to it (a
     // rebuild in between included): false when there is none to take back.
     bool undoLastCall();
