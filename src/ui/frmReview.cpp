@@ -309,7 +309,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     lstSteps_ = new QListWidget(tab);
     lstSteps_->setObjectName(QStringLiteral("lstSteps"));
     lstSteps_->setAccessibleName(QStringLiteral("手順の一覧"));
-    lstSteps_->setFixedWidth(tw(4800)); // room for a call's score and grade
+    lstSteps_->setFixedWidth(tw(4500)); // room for a call's score and grade
     lstSteps_->setFont(makeFont(kGothic, 9.75));
     stepsTitle->setBuddy(lstSteps_);
     connect(lstSteps_, &QListWidget::currentRowChanged, this, [this](int r) {
