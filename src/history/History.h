@@ -78,7 +78,27 @@ struct ImportResult {
     Failure failure = Failure::None; // when the history could not take them
 };
 
-class History {
+// What the review and --history read of the player's games, and the review's
+// clear: the history as its readers see it, whatever keeps it.
+class PastGames {
+  public:
+    virtual ~PastGames() = default;
+    // Every kept game's summary, oldest first; rows whose figures no game can
+    // have are left out (a game is replayed only when it is shown).
+    virtual std::vector<GameSummary> summaries() const = 0;
+    virtual std::optional<PlayedGame> game(qint64 id) const = 0;
+    // The games one at a time as they are read (oldest first), none kept:
+    // for a history of any size. `take` returns false to stop.
+    virtual void forEach(const std::function<bool(PlayedGame&&)>& take) const = 0;
+    // Why the games could not be read, or None.
+    virtual Failure readError() const = 0;
+    // What went wrong with keeping games, for one line of notice.
+    virtual const Problem& problem() const = 0;
+    // Forgets every game, those waiting included, in one transaction.
+    virtual Failure clear() = 0;
+};
+
+class History final : public PastGames {
   public:
     // The file: history.sqlite in the user's data folder for this program.
     static QString defaultPath();
@@ -96,8 +116,7 @@ class History {
     std::optional<qint64> add(const GameRecord& record, const QDateTime& played);
     // Writes the games still waiting, if any; true when none waits any more.
     bool keepWaiting();
-    // Forgets every game, those waiting included, in one transaction.
-    Failure clear();
+    Failure clear() override;
     // Adds the sound games of a trace that the history does not hold yet
     // (the same start, cards and calls), in batches.
     ImportResult import(const std::vector<TracedGame>& games, const QDateTime& now);
@@ -106,19 +125,14 @@ class History {
     // game (a file edited by hand) are left out. Reading never creates,
     // moves or writes the file.
     std::vector<PlayedGame> games() const;
-    std::optional<PlayedGame> game(qint64 id) const;
-    // The same games one at a time as they are read (oldest first), none kept:
-    // for a history of any size. `take` returns false to stop.
-    void forEach(const std::function<bool(PlayedGame&&)>& take) const;
-    // Every kept game's summary, oldest first; rows whose figures no game can
-    // have are left out (a game is replayed only when it is shown).
-    std::vector<GameSummary> summaries() const;
-    // Why the file could not be read, or None.
-    Failure readError() const { return readError_; }
+    std::optional<PlayedGame> game(qint64 id) const override;
+    void forEach(const std::function<bool(PlayedGame&&)>& take) const override;
+    std::vector<GameSummary> summaries() const override;
+    Failure readError() const override { return readError_; }
     // SQLite's own words for it, for a log.
     QString readErrorText() const { return readErrorText_; }
 
-    const Problem& problem() const { return problem_; }
+    const Problem& problem() const override { return problem_; }
     QString path() const { return path_; }
     QString waitingPath() const { return path_ + QStringLiteral(".waiting"); }
 

@@ -34,7 +34,7 @@ class ReviewWindow : public QWidget {
 
 // Makes the review over `history` (none: only the games given are shown),
 // asking and telling through `dialogs`.
-using ReviewMaker = ReviewWindow* (*)(history::History* history, const Dialogs& dialogs);
+using ReviewMaker = ReviewWindow* (*)(history::PastGames* history, const Dialogs& dialogs);
 
 // Where the module is looked for, in order: beside the program (the build
 // tree), then where the package installs it, found from the program's folder.
@@ -46,6 +46,6 @@ ReviewMaker loadReviewMaker(const QString& programFolder, QString& why);
 } // namespace gorv::ui
 
 // The module's two entry points.
-extern "C" gorv::ui::ReviewWindow* gorv_make_review(gorv::history::History* history,
+extern "C" gorv::ui::ReviewWindow* gorv_make_review(gorv::history::PastGames* history,
                                                     const gorv::ui::Dialogs& dialogs);
 extern "C" const char* gorv_review_version();

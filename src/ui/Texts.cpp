@@ -1,6 +1,7 @@
 #include "Texts.h"
 
 #include "cards/Cards.h"
+#include "records/Recording.h"
 
 #include <QFileInfo>
 
@@ -38,6 +39,20 @@ QString verdictText(std::int16_t status) {
     return informationText({status == kPlayerWon    ? Kind::Win
                             : status == kPlayerLost ? Kind::Lose
                                                     : Kind::Draw});
+}
+
+QString streakText(const QString& stored) {
+    const std::optional<Streak> streak = streakOf(stored);
+    if (!streak) return stored;
+    switch (streak->kind) {
+    case Streak::Kind::Wins:
+        return QStringLiteral("%1連勝").arg(streak->length);
+    case Streak::Kind::Losses:
+        return QStringLiteral("%1連敗").arg(streak->length);
+    case Streak::Kind::None:
+        break;
+    }
+    return QStringLiteral("0");
 }
 
 QString historyFailureText(history::Failure failure) {

@@ -18,6 +18,9 @@ QString verdictText(std::int16_t status);
 
 // Why the history could not be used, as the end of a sentence ("…ため").
 QString historyFailureText(history::Failure failure);
+// The current streak in words ("3連勝"), from the store's text; a text the game
+// never writes is shown as it stands.
+QString streakText(const QString& stored);
 // The review's one line about the history: games waiting to be kept, or a
 // damaged file kept aside; empty when all is well.
 QString historyNotice(const history::Problem& problem);

@@ -47,7 +47,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
         // Where each decided game is kept; none: only the last one, in memory.
         history::History* history = nullptr;
         // Makes the review; none: it is loaded from its module at its first opening.
-        ReviewWindow* (*makeReview)(history::History*, const Dialogs&) = nullptr;
+        ReviewWindow* (*makeReview)(history::PastGames*, const Dialogs&) = nullptr;
         // The time a game is decided at.
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     };

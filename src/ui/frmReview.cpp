@@ -132,7 +132,7 @@ QString stepListText(const GameRecord& record, int step) {
         .arg(fullWidth(s.number), 2, QChar(u'　'));
 }
 
-frmReview::frmReview(history::History* history, Dialogs dialogs)
+frmReview::frmReview(history::PastGames* history, Dialogs dialogs)
     : ReviewWindow(nullptr, Qt::Window), history_(history), dialogs_(std::move(dialogs)) {
     setObjectName(QStringLiteral("frmReview"));
     setWindowTitle(QStringLiteral("振り返り"));
@@ -885,7 +885,7 @@ void frmReview::setStep(int step) {
 
 } // namespace gorv::ui
 
-extern "C" gorv::ui::ReviewWindow* gorv_make_review(gorv::history::History* history,
+extern "C" gorv::ui::ReviewWindow* gorv_make_review(gorv::history::PastGames* history,
                                                     const gorv::ui::Dialogs& dialogs) {
     return new gorv::ui::frmReview(history, dialogs);
 }

@@ -36,7 +36,7 @@ class frmReview final : public ReviewWindow {
     Q_OBJECT
   public:
     // `history` may be none (tests): only the games given are shown then.
-    explicit frmReview(history::History* history, Dialogs dialogs = Dialogs::standard());
+    explicit frmReview(history::PastGames* history, Dialogs dialogs = Dialogs::standard());
     ~frmReview() override;
 
     void reload(const std::optional<history::PlayedGame>& latest) override;
@@ -79,7 +79,7 @@ class frmReview final : public ReviewWindow {
     void showAnalysis(); // on the steps list and the step shown
     const analysis::Decision* decisionAt(int step) const;
 
-    history::History* history_;
+    history::PastGames* history_;
     Dialogs dialogs_;
     std::vector<history::GameSummary> summaries_; // oldest first
     history::RollingFigures figures_;             // the charts', kept as the games come

@@ -1,6 +1,7 @@
 #include "frmWinList.h"
 
 #include "settings/Options.h"
+#include "ui/Texts.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -186,7 +187,7 @@ void frmWinList::showRow(const RecordsRow& values, const RowCells& cells) {
 void frmWinList::render() {
     txt_ConW->setText(table_.conW);
     txt_ConL->setText(table_.conL);
-    txt_ConNow->setText(table_.conNow);
+    txt_ConNow->setText(streakText(table_.conNow));
     showRow(table_.total, total_);
     for (int k = 0; k < 3; ++k)
         showRow(table_.levels[k], levels_[k]);

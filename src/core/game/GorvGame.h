@@ -41,17 +41,18 @@ class GorvGame {
 
     // Commands. Each acts only where the window would let it through: a hidden
     // or disabled button, a disabled card or a disabled window takes no input.
-    void cmdStart_Click();
-    void lblPanel_Click(std::int16_t index);
-    void lblPanel_DblClick(std::int16_t index);
-    void cmdOK_Click();
-    void cmdReset_Click();
-    void cmdRandom_Click();
+    // Named after the window's controls; in the game they are:
+    void cmdStart_Click();                      // Start: the player's first call is next
+    void lblPanel_Click(std::int16_t index);    // the player picks cell `index` (0..24)
+    void lblPanel_DblClick(std::int16_t index); // the player calls the number of that cell
+    void cmdOK_Click();                         // the player calls the number picked
+    void cmdReset_Click();                      // the game ends; new cards, ready for Start
+    void cmdRandom_Click();                     // new cards before Start
 
     // Option menus; also the setters of the options (start-up, reset, Start).
-    void mCompLevel_Click(std::int16_t index);
-    void mWinLine_Click(std::int16_t index);
-    void mSReset_Click();
+    void mCompLevel_Click(std::int16_t index); // the computer's level (a row of kLevels)
+    void mWinLine_Click(std::int16_t index);   // the lines that win, 1..5
+    void mSReset_Click();                      // the settings back to their defaults, if confirmed
     void setWinLoseChecked(bool checked) { menus_.winLoseChecked = checked; }
     // A follower told of every start, call, rebuild and verdict, after those
     // added before it; none by default. It must outlive the game or its games.

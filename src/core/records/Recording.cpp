@@ -30,6 +30,20 @@ bool allDigits(const QString& text) {
 
 } // namespace
 
+std::optional<Streak> streakOf(const QString& stored) {
+    if (stored == QStringLiteral("0")) return Streak{};
+    for (const auto& [suffix, kind] : {std::pair{kWinStreak, Streak::Kind::Wins},
+                                       std::pair{kLoseStreak, Streak::Kind::Losses}}) {
+        if (!stored.endsWith(suffix)) continue;
+        const QString digits = stored.chopped(suffix.size());
+        bool ok = false;
+        const int length = digits.toInt(&ok);
+        if (ok && !digits.isEmpty() && allDigits(digits) && length >= 0)
+            return Streak{kind, static_cast<std::int32_t>(length)};
+    }
+    return std::nullopt;
+}
+
 QString nextStreakText(const QString& before, int result, std::int32_t& length) {
     length = 1;
     if (result == 2) return before;

@@ -5,12 +5,24 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace gorv {
 
 // The current streak after a game of `result` (0 loss, 1 win, 2 draw), from the
 // streak text before it; `length` receives the new streak length.
 QString nextStreakText(const QString& before, int result, std::int32_t& length);
+
+// The current streak as a value. The store keeps it as text ("3連勝",
+// "2連敗"): that is its format, not words to show; the window words it.
+struct Streak {
+    enum class Kind : std::uint8_t { None, Wins, Losses };
+    Kind kind = Kind::None; // None: no game counted yet ("0")
+    std::int32_t length = 0;
+    bool operator==(const Streak&) const = default;
+};
+// The streak a stored text holds; none for a text the game never writes.
+std::optional<Streak> streakOf(const QString& stored);
 
 // Upd_WinLose without the records window's refresh (the caller does that):
 // writes the counter of level and lines, the longest streak and the current

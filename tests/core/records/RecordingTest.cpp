@@ -155,3 +155,26 @@ TEST(StoreLayout, KeysAndNumbers) {
     EXPECT_EQ(store::parseNumber("nan", 7), 7);
     EXPECT_EQ(store::parseNumber("1e400", 7), 7);
 }
+
+// The stored streak read as a value; what the game never writes is none.
+TEST(StreakText, TheStoredTextReadsAsAValue) {
+    using Kind = Streak::Kind;
+    const struct {
+        const char* stored;
+        std::optional<Streak> streak;
+    } cases[] = {
+        {"0", Streak{}},
+        {"1連勝", Streak{Kind::Wins, 1}},
+        {"12連敗", Streak{Kind::Losses, 12}},
+        {"0連勝", Streak{Kind::Wins, 0}},
+        {"2147483647連勝", Streak{Kind::Wins, 2147483647}},
+        {"連勝", std::nullopt},
+        {"x連敗", std::nullopt},
+        {"-3連敗", std::nullopt},
+        {"99999999999連勝", std::nullopt}, // past 32 bits
+        {"5", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(streakOf(QString::fromUtf8(c.stored)), c.streak) << c.stored;
+}
