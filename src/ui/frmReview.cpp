@@ -16,6 +16,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -316,6 +317,8 @@ void frmReview::buildGameTab(QWidget* tab) {
         if (r >= 0) setStep(r);
     });
     side->addWidget(lstSteps_, 1);
+    buildGameChart(tab);
+    side->addWidget(gameChart_);
     auto* gamesTitle = new QLabel(QStringLiteral("過去のゲーム"), tab);
     auto* gamesRow = new QHBoxLayout;
     gamesRow->addWidget(gamesTitle);
@@ -377,6 +380,126 @@ void frmReview::buildGameTab(QWidget* tab) {
     row->addLayout(side);
     setTabOrder(sldStep_, lstSteps_);
     setTabOrder(lstSteps_, lstGames_);
+}
+
+namespace {
+
+// The analysis as gorvsim --analyse --seed 1 gives it, on every core.
+constexpr std::uint64_t kAnalysisSeed = 1;
+
+int percent(double score) {
+    return qRound(100 * score);
+}
+
+// What a call lost against the best, in the words of the steps list: nothing
+// within the figures' own reach, then 疑問手, 悪手 and 大悪手 from 5, 10 and
+// 20 points; in a lost game the call that lost the most is 敗着.
+QString gradeOf(double lost, bool losingMost) {
+    const int points = percent(lost);
+    if (points < 5) return {};
+    if (losingMost) return QStringLiteral("敗着");
+    return points >= 20   ? QStringLiteral("大悪手")
+           : points >= 10 ? QStringLiteral("悪手")
+                          : QStringLiteral("疑問手");
+}
+
+double lostBy(const analysis::Decision& d) {
+    const analysis::CandidateScore* called = d.find(d.called);
+    return called ? std::max(0.0, d.best().score() - called->score()) : 0;
+}
+
+} // namespace
+
+namespace {
+
+// A chart that goes to the step clicked on.
+class StepChart final : public QChartView {
+  public:
+    StepChart(QChart* chart, QWidget* parent, std::function<void(double)> clicked)
+        : QChartView(chart, parent), clicked_(std::move(clicked)) {}
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && !chart()->series().isEmpty())
+            clicked_(chart()->mapToValue(event->position(), chart()->series().front()).x());
+        QChartView::mousePressEvent(event);
+    }
+
+  private:
+    std::function<void(double)> clicked_;
+};
+
+} // namespace
+
+void frmReview::buildGameChart(QWidget* tab) {
+    auto* chart = new QChart;
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->legend()->setFont(makeFont(kPGothic, 8));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    gameChart_ = new StepChart(chart, tab, [this](double x) {
+        // The nearest decision to the click.
+        const analysis::Decision* nearest = nullptr;
+        for (const analysis::Decision& d : decisions_)
+            if (!nearest || std::abs(double(d.steps) - x) < std::abs(double(nearest->steps) - x))
+                nearest = &d;
+        if (nearest) setStep(static_cast<int>(nearest->steps));
+    });
+    gameChart_->setObjectName(QStringLiteral("chtGame"));
+    gameChart_->setAccessibleName(QStringLiteral("この対局の勝算の推移"));
+    gameChart_->setRenderHint(QPainter::Antialiasing);
+    gameChart_->setFixedHeight(tw(2400));
+    gameChart_->setFixedWidth(tw(4500));
+    bestLine_ = new QLineSeries;
+    bestLine_->setName(QStringLiteral("最善の手"));
+    bestLine_->setColor(QColor(0, 128, 0));
+    madeLine_ = new QLineSeries;
+    madeLine_->setName(QStringLiteral("あなたの選択"));
+    madeLine_->setColor(QColor(0, 0, 192));
+    for (QLineSeries* line : {bestLine_, madeLine_}) {
+        line->setPointsVisible(true);
+        line->setMarkerSize(5);
+        chart->addSeries(line);
+    }
+    gameX_ = new QValueAxis;
+    gameX_->setLabelFormat(QStringLiteral("%d"));
+    gameX_->setLabelsFont(makeFont(kPGothic, 7));
+    auto* y = new QValueAxis;
+    y->setRange(-3, 103);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(50);
+    y->setLabelFormat(QStringLiteral("%d%%"));
+    y->setLabelsFont(makeFont(kPGothic, 7));
+    chart->addAxis(gameX_, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QLineSeries* line : {bestLine_, madeLine_}) {
+        line->attachAxis(gameX_);
+        line->attachAxis(y);
+    }
+}
+
+void frmReview::fillGameChart() {
+    QList<QPointF> best, made;
+    double lost = 0;
+    for (const analysis::Decision& d : decisions_) {
+        const analysis::CandidateScore* called = d.find(d.called);
+        if (!called) continue;
+        best.append(QPointF(double(d.steps), 100 * d.best().score()));
+        made.append(QPointF(double(d.steps), 100 * called->score()));
+        lost += lostBy(d);
+    }
+    bestLine_->replace(best);
+    madeLine_->replace(made);
+    const int steps = stepCount();
+    gameX_->setRange(-0.5, std::max(steps, 1) + 0.5);
+    gameX_->setTickType(QValueAxis::TicksDynamic);
+    gameX_->setTickAnchor(0);
+    gameX_->setTickInterval(steps > 12 ? 5 : 2);
+    gameChart_->setAccessibleDescription(
+        decisions_.empty() ? QString()
+                           : QStringLiteral("%1回の選択で、最善との差は合わせて%2点")
+                                 .arg(decisions_.size())
+                                 .arg(qRound(100 * lost)));
 }
 
 void frmReview::buildChartTab(QWidget* tab) {
@@ -582,34 +705,6 @@ void frmReview::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
-namespace {
-
-// The analysis as gorvsim --analyse --seed 1 gives it, on every core.
-constexpr std::uint64_t kAnalysisSeed = 1;
-
-int percent(double score) {
-    return qRound(100 * score);
-}
-
-// What a call lost against the best, in the words of the steps list: nothing
-// within the figures' own reach, then 疑問手, 悪手 and 大悪手 from 5, 10 and
-// 20 points; in a lost game the call that lost the most is 敗着.
-QString gradeOf(double lost, bool losingMost) {
-    const int points = percent(lost);
-    if (points < 5) return {};
-    if (losingMost) return QStringLiteral("敗着");
-    return points >= 20   ? QStringLiteral("大悪手")
-           : points >= 10 ? QStringLiteral("悪手")
-                          : QStringLiteral("疑問手");
-}
-
-double lostBy(const analysis::Decision& d) {
-    const analysis::CandidateScore* called = d.find(d.called);
-    return called ? std::max(0.0, d.best().score() - called->score()) : 0;
-}
-
-} // namespace
-
 const analysis::Decision* frmReview::decisionAt(int step) const {
     for (const analysis::Decision& d : decisions_)
         if (static_cast<int>(d.steps) == step) return &d;
@@ -697,6 +792,7 @@ void frmReview::showAnalysis() {
             QStringLiteral("　%1％").arg(fullWidth(percent(called->score())), 3, QChar(u'　')) +
             (grade.isEmpty() ? QString() : QStringLiteral("　") + grade));
     }
+    fillGameChart();
     const int step = step_;
     step_ = -1;
     setStep(step);

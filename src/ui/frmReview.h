@@ -67,6 +67,8 @@ class frmReview final : public ReviewWindow {
     void addNoted(bool show);
     void buildGameTab(QWidget* tab);
     void buildChartTab(QWidget* tab);
+    void buildGameChart(QWidget* tab);
+    void fillGameChart();
     void fillCharts();
     void chartsWhenSeen();
     void showNotice();
@@ -106,6 +108,9 @@ class frmReview final : public ReviewWindow {
     QComboBox *cboLevel_ = nullptr, *cboLines_ = nullptr;
     QChartView* rates_ = nullptr;
     QChartView* calls_ = nullptr;
+    QChartView* gameChart_ = nullptr; // the shown game's scores, call by call
+    QLineSeries *bestLine_ = nullptr, *madeLine_ = nullptr;
+    QValueAxis* gameX_ = nullptr;
     std::array<QLineSeries*, kLevels.size()> rateLines_{};
     QLineSeries* callLine_ = nullptr;
     QValueAxis *ratesX_ = nullptr, *callsX_ = nullptr;

@@ -507,6 +507,18 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     }
     review->setStep(review->stepCount());
     EXPECT_TRUE(review->findChild<QLabel*>("lblCoach")->text().isEmpty());
+    // The game's chart beside the cards: a point for each call, the best and
+    // the one made; a click on it goes to that call's step.
+    auto* chart = review->findChild<QChartView*>("chtGame");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->chart()->series().size(), 2);
+    auto* made = static_cast<QLineSeries*>(chart->chart()->series()[1]);
+    ASSERT_EQ(made->count(), static_cast<int>(expected.size()));
+    const analysis::Decision& middle = expected[expected.size() / 2];
+    const QPointF at =
+        chart->chart()->mapToPosition(made->at(static_cast<int>(expected.size() / 2)), made);
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->mapFromScene(at));
+    EXPECT_EQ(review->step(), static_cast<int>(middle.steps));
 }
 
 // ここから練習: the position in the main window, played on without the records
