@@ -189,6 +189,39 @@ std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Se
     return decisions;
 }
 
+history::StoredAnalysis stored(const std::vector<Decision>& decisions, const Settings& settings) {
+    history::StoredAnalysis kept;
+    kept.seed = settings.seed;
+    kept.playouts = settings.playouts;
+    for (const Decision& d : decisions)
+        for (const CandidateScore& c : d.candidates)
+            kept.scores.push_back({static_cast<std::int16_t>(d.steps), d.count, d.called, c.number,
+                                   c.wins, c.draws, c.playouts});
+    return kept;
+}
+
+std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
+                                                const history::StoredAnalysis& kept) {
+    std::vector<Decision> decisions = decisionsOf(game);
+    std::size_t used = 0;
+    for (Decision& d : decisions)
+        for (CandidateScore& c : d.candidates) {
+            const auto s = std::find_if(kept.scores.begin(), kept.scores.end(), [&](const auto& k) {
+                return k.steps == static_cast<std::int16_t>(d.steps) && k.number == c.number;
+            });
+            if (s == kept.scores.end() || s->count != d.count || s->called != d.called ||
+                s->wins < 0 || s->draws < 0 || s->wins + s->draws > s->done ||
+                s->done > kept.playouts)
+                return std::nullopt;
+            c.wins = s->wins;
+            c.draws = s->draws;
+            c.playouts = s->done;
+            ++used;
+        }
+    if (used != kept.scores.size() || decisions.empty()) return std::nullopt;
+    return decisions;
+}
+
 namespace {
 
 void appendFraction(std::string& out, double x) {

@@ -16,9 +16,11 @@
 #pragma once
 
 #include "game/GameRecord.h"
+#include "history/History.h"
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,5 +68,11 @@ std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Se
 // "summary": the score the player's calls lost against the best, in all and
 // at the call that lost the most.
 void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, std::string& out);
+
+// The analysis as the history keeps it, and back: none unless the kept one is
+// whole for `game` (every decision and candidate the game has, and no other).
+history::StoredAnalysis stored(const std::vector<Decision>& decisions, const Settings& settings);
+std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
+                                                const history::StoredAnalysis& kept);
 
 } // namespace gorv::analysis

@@ -21,8 +21,9 @@ namespace gorv::history {
 
 namespace {
 
-// 2: the index that finds a game by its start (an import's "already there").
-constexpr int kSchemaVersion = 2;
+// 2: the index that finds a game by its start (an import's "already there");
+// 3: the analyses of games, so that a game weighed once is not weighed again.
+constexpr int kSchemaVersion = 3;
 
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS games("
@@ -38,6 +39,13 @@ const char* const kSchema[] = {
     " computer_marks INTEGER NOT NULL, PRIMARY KEY(game, step)) WITHOUT ROWID",
     // The player's card alone tells games apart well enough, at half the size.
     "CREATE INDEX IF NOT EXISTS games_by_start ON games(player)",
+    // Each candidate of each of the player's calls, as the analysis counted it.
+    "CREATE TABLE IF NOT EXISTS analyses("
+    " game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE, seed INTEGER NOT NULL,"
+    " playouts INTEGER NOT NULL, step INTEGER NOT NULL, count INTEGER NOT NULL,"
+    " called INTEGER NOT NULL, number INTEGER NOT NULL, wins INTEGER NOT NULL,"
+    " draws INTEGER NOT NULL, done INTEGER NOT NULL, PRIMARY KEY(game, step, number))"
+    " WITHOUT ROWID",
 };
 
 // A card as the file holds it (see cardChars); none unless it holds every number 1..25 once.
@@ -501,7 +509,9 @@ Failure History::clear() {
     if (failure == Failure::None && db_) {
         int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (code == SQLITE_OK)
-            code = commitOrRollBack(db_, sqlite3_exec(db_, "DELETE FROM steps; DELETE FROM games",
+            code = commitOrRollBack(db_, sqlite3_exec(db_,
+                                                      "DELETE FROM analyses; DELETE FROM steps;"
+                                                      " DELETE FROM games",
                                                       nullptr, nullptr, nullptr));
         if (code != SQLITE_OK) failure = fail(code);
     }
@@ -515,6 +525,65 @@ Failure History::clear() {
     problem_.waiting = 0;
     problem_.why = Failure::None;
     return Failure::None;
+}
+
+Failure History::keepAnalysis(qint64 id, const StoredAnalysis& analysis) {
+    if (mode_ != Mode::Write || id <= 0) return Failure::ReadOnly;
+    if (const Failure f = prepareForWriting(); f != Failure::None) return f;
+    int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code);
+    Statement drop(db_, "DELETE FROM analyses WHERE game = ?");
+    drop.bind(1, id);
+    Statement row(db_, "INSERT INTO analyses(game, seed, playouts, step, count, called, number,"
+                       " wins, draws, done) VALUES(?,?,?,?,?,?,?,?,?,?)");
+    if (!drop.run()) code = drop.code();
+    for (const StoredScore& s : analysis.scores) {
+        if (code != SQLITE_OK) break;
+        row.bind(1, id)
+            .bind(2, static_cast<long long>(analysis.seed))
+            .bind(3, analysis.playouts)
+            .bind(4, s.steps)
+            .bind(5, s.count)
+            .bind(6, s.called)
+            .bind(7, s.number)
+            .bind(8, s.wins)
+            .bind(9, s.draws)
+            .bind(10, s.done);
+        if (!row.run()) code = row.code();
+    }
+    code = commitOrRollBack(db_, code);
+    return code == SQLITE_OK ? Failure::None : fail(code);
+}
+
+std::optional<StoredAnalysis> History::analysis(qint64 id) const {
+    if (!readable()) return std::nullopt;
+    Statement rows(db_, "SELECT seed, playouts, step, count, called, number, wins, draws, done"
+                        " FROM analyses WHERE game = ? ORDER BY step, number");
+    rows.bind(1, id);
+    StoredAnalysis a;
+    bool any = false;
+    while (rows.step()) {
+        // A file older than the table, or edited: anything out of range is no analysis.
+        const auto step = rows.small(2), count = rows.small(3), called = rows.small(4),
+                   number = rows.small(5);
+        const auto wins = rows.whole(6), draws = rows.whole(7), done = rows.whole(8);
+        if (!step || !count || !called || !number || !wins || !draws || !done) return std::nullopt;
+        a.seed = static_cast<std::uint64_t>(rows.column(0));
+        a.playouts = rows.column(1);
+        a.scores.push_back({*step, *count, *called, *number, *wins, *draws, *done});
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return a;
+}
+
+std::vector<qint64> History::analysedGames() const {
+    std::vector<qint64> ids;
+    if (!readable()) return ids;
+    Statement rows(db_, "SELECT DISTINCT game FROM analyses ORDER BY game");
+    while (rows.step())
+        ids.push_back(rows.column(0));
+    return ids;
 }
 
 void HistoryKeeper::gameDecided(const GameRecord& record) {

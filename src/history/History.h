@@ -78,6 +78,20 @@ struct ImportResult {
     Failure failure = Failure::None; // when the history could not take them
 };
 
+// A game's analysis as the history keeps it: each candidate of each of the
+// player's calls with its counts (the analysis's own figures are made from them).
+struct StoredScore {
+    std::int16_t steps = 0, count = 0, called = 0, number = 0; // the decision, the candidate
+    long long wins = 0, draws = 0, done = 0;                   // of `done` playouts
+    bool operator==(const StoredScore&) const = default;
+};
+struct StoredAnalysis {
+    std::uint64_t seed = 0;
+    long long playouts = 0; // asked for each candidate
+    std::vector<StoredScore> scores;
+    bool operator==(const StoredAnalysis&) const = default;
+};
+
 // What the review and --history read of the player's games, and the review's
 // clear: the history as its readers see it, whatever keeps it.
 class PastGames {
@@ -96,6 +110,9 @@ class PastGames {
     virtual const Problem& problem() const = 0;
     // Forgets every game, those waiting included, in one transaction.
     virtual Failure clear() = 0;
+    // A kept game's analysis, once one was kept; and keeping it (replacing any).
+    virtual std::optional<StoredAnalysis> analysis(qint64 id) const = 0;
+    virtual Failure keepAnalysis(qint64 id, const StoredAnalysis& analysis) = 0;
 };
 
 class History final : public PastGames {
@@ -117,6 +134,10 @@ class History final : public PastGames {
     // Writes the games still waiting, if any; true when none waits any more.
     bool keepWaiting();
     Failure clear() override;
+    std::optional<StoredAnalysis> analysis(qint64 id) const override;
+    // The ids of the games with an analysis kept, ascending.
+    std::vector<qint64> analysedGames() const;
+    Failure keepAnalysis(qint64 id, const StoredAnalysis& analysis) override;
     // Adds the sound games of a trace that the history does not hold yet
     // (the same start, cards and calls), in batches.
     ImportResult import(const std::vector<TracedGame>& games, const QDateTime& now);

@@ -253,7 +253,8 @@ std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused
                 refused.push_back(number);
             continue;
         }
-        if (kind.text == "run") continue;
+        // The run's line, and the analysis written after a game: no part of a game.
+        if (kind.text == "run" || kind.text == "analysis" || kind.text == "summary") continue;
         const Value& gameId = event["game"];
         const long long id = gameId.kind == Value::Kind::Number ? gameId.number : -1;
         if (kind.text == "start") {

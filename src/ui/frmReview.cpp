@@ -724,6 +724,15 @@ void frmReview::startAnalysis() {
         showAnalysis();
         return;
     }
+    // Weighed in an earlier session, as this one would weigh it.
+    if (const auto kept = history_ && g->id > 0 ? history_->analysis(g->id) : std::nullopt;
+        kept && kept->seed == kAnalysisSeed && kept->playouts == analysis::Settings{}.playouts)
+        if (auto decisions = analysis::fromStored(g->record, *kept)) {
+            decisions_ = std::move(*decisions);
+            analysed_[g->id] = decisions_;
+            showAnalysis();
+            return;
+        }
     running_ = std::make_unique<Analysis>();
     running_->game = g->id;
     running_->total = analysis::candidates(g->record);
@@ -763,6 +772,12 @@ void frmReview::analysisTick() {
     if (running_->worker.joinable()) running_->worker.join();
     decisions_ = std::move(running_->result);
     analysed_[running_->game] = decisions_;
+    // Kept for the next time (a file that cannot take it now only costs the wait).
+    if (history_ && running_->game > 0) {
+        analysis::Settings settings;
+        settings.seed = kAnalysisSeed;
+        history_->keepAnalysis(running_->game, analysis::stored(decisions_, settings));
+    }
     running_.reset();
     analysisTimer_->stop();
     prgAnalysis_->hide();

@@ -1,5 +1,6 @@
 // GorvGorv: start-up in its order, then the main window's event loop.
 #include "Version.h"
+#include "analysis/Analysis.h"
 #include "history/History.h"
 #include "settings/Store.h"
 #include "ui/SingleInstance.h"
@@ -85,8 +86,14 @@ int history(int argc, char** argv) {
     }
     std::string out = gorv::history::historyRunLine(count);
     long long written = 0;
+    // A game's analysis, where the review kept one, follows the game.
+    const std::vector<qint64> analysed = kept.analysedGames();
     kept.forEach([&](gorv::history::PlayedGame&& g) {
         gorv::history::appendHistoryTrace(g, out);
+        if (std::binary_search(analysed.begin(), analysed.end(), g.id))
+            if (const auto a = kept.analysis(g.id))
+                if (const auto decisions = gorv::analysis::fromStored(g.record, *a))
+                    gorv::analysis::appendAnalysis(*decisions, g.id, out);
         if (out.size() > (1u << 16)) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();

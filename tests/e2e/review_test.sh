@@ -2,9 +2,11 @@
 # The history and the review from outside, under a real window manager: a game
 # played by keys is in the history even when the program is killed right after
 # its verdict; gorvgorv --history gives it back without a display; F6 opens the
-# review, which keys alone step through and a screen reader reads.
+# review, which keys alone step through and a screen reader reads; the review
+# weighs the game's calls as gorvsim --analyse does and keeps them in the history.
 set -u
 program="$1"
+sim="$2"
 here="$(dirname "$0")"
 . "$here/wm.sh"
 start_atspi
@@ -60,9 +62,23 @@ xdotool key F6
 wait_window '^振り返り$' 10 || fail "F6 opened no review"
 review=$id
 xdotool windowactivate --sync "$review" 2>/dev/null
-# While the history is read, --history is not refused by the running game.
-env -u DISPLAY "$program" --history | cmp -s - "$work/history.jsonl" ||
+# While the history is read, --history is not refused by the running game (the
+# review's analysis, kept meanwhile, aside).
+games_only() { grep -v '"event":"\(analysis\|summary\)"'; }
+env -u DISPLAY "$program" --history | games_only | cmp -s - "$work/history.jsonl" ||
     fail "--history beside the running game differs"
+# The review weighs the calls and keeps the figures: --history gives them after
+# the game, the very figures of gorvsim --analyse with the review's seed.
+for _ in $(seq 300); do
+    env -u DISPLAY "$program" --history >"$work/analysed.jsonl"
+    grep -q '"event":"summary"' "$work/analysed.jsonl" && break
+    sleep 0.1
+done
+grep -q '"event":"summary"' "$work/analysed.jsonl" || fail "no analysis kept in 30 s"
+"$sim" --analyse "$work/history.jsonl" --seed 1 --jobs 2 | tail -n +2 >"$work/sim-analysis.jsonl" ||
+    fail "gorvsim --analyse of the history failed"
+grep '"event":"\(analysis\|summary\)"' "$work/analysed.jsonl" | cmp -s - "$work/sim-analysis.jsonl" ||
+    { head -c 300 "$work/sim-analysis.jsonl"; fail "the review's figures are not gorvsim --analyse's"; }
 xdotool key Home
 sleep 0.5
 read_tree "$work/start.tree"

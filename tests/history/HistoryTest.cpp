@@ -206,6 +206,30 @@ TEST(History, ALockHeldForAMomentIsWaitedFor) {
     EXPECT_EQ(recordsIn(path).size(), 2u);
 }
 
+// A game's analysis is kept whole beside it, replaced when kept again, and
+// goes with the games when the history is cleared.
+TEST(History, AnAnalysisIsKeptWithItsGame) {
+    Games games;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    History history(path);
+    const qint64 first = *history.add(games.play(kEasy, 1), at(0));
+    const qint64 second = *history.add(games.play(kEasy, 1), at(1));
+    StoredAnalysis a{7, 2401, {{0, 1, 13, 13, 900, 100, 2401}, {0, 1, 13, 4, 800, 50, 2401}}};
+    EXPECT_FALSE(history.analysis(first).has_value());
+    ASSERT_EQ(history.keepAnalysis(second, a), Failure::None);
+    a.scores.pop_back();
+    a.scores[0].wins = 901;
+    ASSERT_EQ(history.keepAnalysis(second, a), Failure::None);
+    const History reader(path, History::Mode::Read);
+    EXPECT_EQ(reader.analysis(second), a);
+    EXPECT_FALSE(reader.analysis(first).has_value());
+    EXPECT_EQ(reader.analysedGames(), std::vector<qint64>{second});
+    EXPECT_EQ(History(path, History::Mode::Read).keepAnalysis(first, a), Failure::ReadOnly);
+    ASSERT_EQ(history.clear(), Failure::None);
+    EXPECT_TRUE(History(path, History::Mode::Read).analysedGames().empty());
+}
+
 // Clearing forgets every game, those waiting too; while another program holds
 // the lock it fails and forgets none.
 TEST(History, ClearForgetsEveryGameOrNone) {

@@ -519,6 +519,15 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
         chart->chart()->mapToPosition(made->at(static_cast<int>(expected.size() / 2)), made);
     QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->mapFromScene(at));
     EXPECT_EQ(review->step(), static_cast<int>(middle.steps));
+    // Kept in the history: a review opened later shows it at once.
+    ASSERT_TRUE(history::History(path(), history::History::Mode::Read).analysis(g.id));
+    ui::frmReview later(history.get());
+    later.reload(std::nullopt);
+    later.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
+    std::string again;
+    analysis::appendAnalysis(later.decisions(), g.id, again);
+    EXPECT_EQ(again, want);
 }
 
 // ここから練習: the position in the main window, played on without the records
