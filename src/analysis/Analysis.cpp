@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace gorv::analysis {
@@ -152,14 +153,18 @@ std::size_t candidates(const GameRecord& game) {
     return n;
 }
 
-std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Settings& settings) {
-    std::vector<Decision> decisions = decisionsOf(game);
+namespace {
+
+// Weighs the decisions that `wanted` names, in place.
+void weigh(const GameRecord& game, long long gameId, const Settings& settings,
+           std::vector<Decision>& decisions, const std::function<bool(const Decision&)>& wanted) {
     // Every candidate of every decision a task, handed out as threads come free;
     // each task's figures depend on its seeds alone.
     std::vector<std::pair<std::size_t, std::size_t>> tasks;
     for (std::size_t d = 0; d < decisions.size(); ++d)
-        for (std::size_t c = 0; c < decisions[d].candidates.size(); ++c)
-            tasks.emplace_back(d, c);
+        if (wanted(decisions[d]))
+            for (std::size_t c = 0; c < decisions[d].candidates.size(); ++c)
+                tasks.emplace_back(d, c);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         Player player;
@@ -186,7 +191,24 @@ std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Se
     work();
     for (std::thread& t : threads)
         t.join();
+}
+
+} // namespace
+
+std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Settings& settings) {
+    std::vector<Decision> decisions = decisionsOf(game);
+    weigh(game, gameId, settings, decisions, [](const Decision&) { return true; });
     return decisions;
+}
+
+std::optional<Decision> analyseAt(const GameRecord& game, long long gameId,
+                                  const Settings& settings, std::size_t steps) {
+    std::vector<Decision> decisions = decisionsOf(game);
+    const auto at = [steps](const Decision& d) { return d.steps == steps; };
+    weigh(game, gameId, settings, decisions, at);
+    const auto found = std::find_if(decisions.begin(), decisions.end(), at);
+    if (found == decisions.end()) return std::nullopt;
+    return std::move(*found);
 }
 
 history::StoredAnalysis stored(const std::vector<Decision>& decisions, const Settings& settings) {

@@ -63,6 +63,10 @@ std::size_t candidates(const GameRecord& game);
 // Every decision of a sound game (see playable), in order. The figures depend
 // on the seed, the game and the settings' playouts only, not on the jobs.
 std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Settings& settings);
+// The one decision after `steps` steps, weighed as analyse weighs it; none
+// when the player was not to call there.
+std::optional<Decision> analyseAt(const GameRecord& game, long long gameId,
+                                  const Settings& settings, std::size_t steps);
 
 // The decisions as JSON Lines (an "analysis" line each), then the game's
 // "summary": the score the player's calls lost against the best, in all and

@@ -95,11 +95,8 @@ TEST(Analysis, ALatePositionAgreesWithItsExactChances) {
     settings.playouts = 20000;
     settings.seed = 5;
     settings.jobs = 4;
-    const std::vector<Decision> decisions = analyse(g, 1, settings);
-    const Decision* d = nullptr;
-    for (const Decision& each : decisions)
-        if (each.steps == steps) d = &each;
-    ASSERT_NE(d, nullptr);
+    const std::optional<Decision> d = gorv::analysis::analyseAt(g, 1, settings, steps);
+    ASSERT_TRUE(d.has_value());
     for (const std::int16_t x : open) {
         double weight = 0, score = 0;
         // Cells of the three open numbers on the computer's card, in the order of `open`.
@@ -160,6 +157,16 @@ TEST(Analysis, TheSameSeedGivesTheSameFiguresOnAnyNumberOfThreads) {
     settings.jobs = 5;
     gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, many);
     EXPECT_EQ(one, many);
+    // One decision weighed alone is that decision of the whole analysis.
+    const std::vector<Decision> whole = analyse(g, 3, settings);
+    ASSERT_GE(whole.size(), 2u);
+    const auto alone = gorv::analysis::analyseAt(g, 3, settings, whole[1].steps);
+    ASSERT_TRUE(alone.has_value());
+    ASSERT_EQ(alone->candidates.size(), whole[1].candidates.size());
+    for (std::size_t i = 0; i < alone->candidates.size(); ++i)
+        EXPECT_EQ(alone->candidates[i].wins, whole[1].candidates[i].wins);
+    EXPECT_FALSE(gorv::analysis::analyseAt(g, 3, settings, whole[1].steps + 1).has_value())
+        << "the computer's turn is no decision";
     settings.seed = 12;
     std::string other;
     gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, other);
