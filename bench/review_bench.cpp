@@ -1,6 +1,7 @@
 // Prints what the review and --history cost at a history's size: F6 until the
 // review is shown (offscreen), the memory it holds, a verdict with the review
-// open and closed, and --history's two streamed passes beside `sqlite3 -json`
+// open and closed (the window's own thread: the analysis a shown game starts
+// runs on others), and --history's two streamed passes beside `sqlite3 -json`
 // of the same rows. Not a test: the figures are for reading.
 // Usage: review_bench [games ...] (default 1000 10000 100000)
 #include "BenchGames.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -33,15 +35,23 @@ double residentMegabytes() {
     return static_cast<double>(resident) * 4096 / (1024 * 1024);
 }
 
+// This thread's CPU: the window's own work, not the analysis that a shown
+// game starts on other threads.
+std::clock_t threadClock() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::clock_t>(t.tv_sec * 1000000LL + t.tv_nsec / 1000);
+}
+
 double cpuSeconds(std::clock_t since) {
-    return static_cast<double>(std::clock() - since) / CLOCKS_PER_SEC;
+    return static_cast<double>(threadClock() - since) / 1e6;
 }
 
 void measure(const QString& path, int count, const GameRecord& unkept) {
     history::History kept(path);
     const double before = residentMegabytes();
     auto t0 = Clock::now();
-    const std::clock_t c0 = std::clock();
+    const std::clock_t c0 = threadClock();
     auto review = std::make_unique<ui::frmReview>(&kept);
     review->reload(std::nullopt);
     review->show();
@@ -54,7 +64,7 @@ void measure(const QString& path, int count, const GameRecord& unkept) {
         std::vector<double> ms;
         for (int i = 0; i < 7; ++i) {
             history::PlayedGame g = game;
-            const std::clock_t c = std::clock();
+            const std::clock_t c = threadClock();
             g.id = kept.add(g.record, g.played).value_or(0);
             review->add(g);
             QApplication::processEvents();

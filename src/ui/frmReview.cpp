@@ -159,7 +159,10 @@ frmReview::frmReview(history::PastGames* history, Dialogs dialogs)
     tabs_->addTab(chartTab, QStringLiteral("成績の推移"));
     // The charts are drawn when they are looked at: a verdict with the game's
     // tab in front costs them nothing.
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { chartsWhenSeen(); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int) {
+        chartsWhenSeen();
+        if (!running_ && decisions_.empty()) startAnalysis();
+    });
     buildGameTab(gameTab);
     buildChartTab(chartTab);
     scroll_->setWidget(tabs_);
@@ -715,7 +718,8 @@ void frmReview::startAnalysis() {
     stopAnalysis();
     decisions_.clear();
     const history::PlayedGame* g = shownGame();
-    if (!g || !isVisible()) {
+    // Weighed when its figures can be seen: the game's tab in front.
+    if (!g || !isVisible() || tabs_->currentIndex() != 0) {
         showAnalysis();
         return;
     }
