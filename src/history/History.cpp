@@ -287,6 +287,11 @@ Failure History::prepareForWriting() {
             return fail(begun);
         for (const char* statement : kSchema)
             if (code == SQLITE_OK) code = sqlite3_exec(raw, statement, nullptr, nullptr, nullptr);
+        // 3 marks practice games; every game before it was a whole one.
+        if (code == SQLITE_OK && !hasPracticeColumn())
+            code = sqlite3_exec(raw,
+                                "ALTER TABLE games ADD COLUMN practice INTEGER NOT NULL DEFAULT 0",
+                                nullptr, nullptr, nullptr);
         const std::string stamp = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
         if (code == SQLITE_OK) code = sqlite3_exec(raw, stamp.c_str(), nullptr, nullptr, nullptr);
         if ((code = commitOrRollBack(raw, code)) != SQLITE_OK) return fail(code);
@@ -354,9 +359,10 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
                        " AND lines = ? AND hard_turn = ?");
     Statement steps(db, "SELECT rebuild, by_computer, number, count FROM steps WHERE game = ?"
                         " ORDER BY step");
-    Statement game(db, "INSERT INTO games(played, level, lines, hard_turn, player, computer,"
-                       " status, player_lines, computer_lines, computer_at_end,"
-                       " computer_marks_at_end, calls) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+    Statement game(db,
+                   "INSERT INTO games(played, level, lines, hard_turn, player, computer,"
+                   " status, player_lines, computer_lines, computer_at_end,"
+                   " computer_marks_at_end, calls, practice) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Statement step(db, "INSERT INTO steps(game, step, rebuild, by_computer, number, count, plan,"
                        " computer, computer_marks) VALUES(?,?,?,?,?,?,?,?,?)");
     int code = SQLITE_OK;
@@ -411,7 +417,8 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
             .bind(9, r.computerLines)
             .bind(10, cardChars(r.computerAtEnd, other))
             .bind(11, r.computerMarksAtEnd)
-            .bind(12, static_cast<long long>(r.calls()));
+            .bind(12, static_cast<long long>(r.calls()))
+            .bind(13, r.practice ? 1 : 0);
         if (!game.run()) {
             code = game.code();
             break;
@@ -587,7 +594,6 @@ std::vector<qint64> History::analysedGames() const {
 }
 
 void HistoryKeeper::gameDecided(const GameRecord& record) {
-    if (record.practice) return; // not a game of the player's history
     last_ = PlayedGame{0, now_(), record};
     if (history_) last_->id = history_->add(record, last_->played).value_or(0);
 }
@@ -655,6 +661,16 @@ bool History::readable() const {
     return q.column(0) == 2;
 }
 
+bool History::hasPracticeColumn() const {
+    Statement q(db_, "SELECT count(*) FROM pragma_table_info('games') WHERE name = 'practice'");
+    return q.step() && q.column(0) == 1;
+}
+
+// The practice column as a query reads it: a file older than it holds none.
+const char* History::practiceColumn() const {
+    return hasPracticeColumn() ? "practice" : "0";
+}
+
 // The games (all, or the one of `id`) read in one pass over both tables side
 // by side, each handed on as soon as its steps are read.
 void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) const {
@@ -665,8 +681,8 @@ void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) c
     const char* one = id ? " WHERE id = ?" : "";
     Statement games(db, (std::string("SELECT id, played, level, lines, hard_turn, player, computer,"
                                      " status, player_lines, computer_lines, computer_at_end,"
-                                     " computer_marks_at_end FROM games") +
-                         one + " ORDER BY id")
+                                     " computer_marks_at_end, ") +
+                         practiceColumn() + " FROM games" + one + " ORDER BY id")
                             .c_str());
     Statement steps(db, (std::string("SELECT game, rebuild, by_computer, number, count, plan,"
                                      " computer, computer_marks FROM steps") +
@@ -689,6 +705,7 @@ void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) c
         const auto status = games.small(7), p = games.small(8), c = games.small(9);
         const auto atEnd = cardOf(games.text(10));
         const auto marks = games.whole(11);
+        r.practice = games.column(12) != 0;
         bool whole = level && lines && turn && player && computer && status && p && c && atEnd &&
                      marks && *marks >= 0 && *marks < (1LL << 25) && g.played.isValid();
         if (whole) {
@@ -757,9 +774,11 @@ std::vector<GameSummary> History::summaries() const {
     std::vector<GameSummary> out;
     if (!readable()) return out;
     sqlite3* db = db_;
-    Statement rows(db, "SELECT id, played, level, lines, status, calls FROM games"
-                       " WHERE level BETWEEN 1 AND 3 AND lines BETWEEN 1 AND 5"
-                       " AND status BETWEEN 0 AND 2 AND calls BETWEEN 1 AND 25 ORDER BY id");
+    Statement rows(db, (std::string("SELECT id, played, level, lines, status, calls, ") +
+                        practiceColumn() +
+                        " FROM games WHERE level BETWEEN 1 AND 3 AND lines BETWEEN 1 AND 5"
+                        " AND status BETWEEN 0 AND 2 AND calls BETWEEN 1 AND 25 ORDER BY id")
+                           .c_str());
     while (rows.step()) {
         GameSummary g;
         g.id = rows.column(0);
@@ -769,6 +788,7 @@ std::vector<GameSummary> History::summaries() const {
         g.lines = static_cast<std::int16_t>(rows.column(3));
         g.status = static_cast<std::int16_t>(rows.column(4));
         g.calls = static_cast<std::int16_t>(rows.column(5));
+        g.practice = rows.column(6) != 0;
         out.push_back(g);
     }
     if (rows.code() != SQLITE_OK) {
@@ -789,6 +809,7 @@ GameSummary summaryOf(const PlayedGame& game) {
     g.lines = game.record.lines;
     g.status = game.record.status;
     g.calls = static_cast<std::int16_t>(game.record.calls());
+    g.practice = game.record.practice;
     const QByteArray played = game.played.toUTC().toString(Qt::ISODate).toLatin1();
     std::copy_n(played.constData(),
                 std::min<std::size_t>(std::size_t(played.size()), g.played.size() - 1),

@@ -33,6 +33,7 @@ struct PlayedGame {
 struct GameSummary {
     qint64 id = 0; // 0 and below: a game this session decided that the file does not hold
     std::int16_t level = 0, lines = 0, status = 0, calls = 0;
+    bool practice = false;         // played on from a past game's position
     std::array<char, 24> played{}; // as the file holds it, ISO 8601 in UTC
     QDateTime playedAt() const;
     bool operator==(const GameSummary&) const = default;
@@ -167,6 +168,8 @@ class History final : public PastGames {
     void loadWaiting();
     void saveWaiting();
     bool readable() const;
+    bool hasPracticeColumn() const;
+    const char* practiceColumn() const;
     void select(qint64 id, const std::function<bool(PlayedGame&&)>& take) const;
 
     QString path_;

@@ -31,7 +31,7 @@ namespace {
 // One value of an event: the trace holds whole numbers, plain strings, and
 // arrays of numbers or of true and false; anything else is Other.
 struct Value {
-    enum class Kind : std::uint8_t { Missing, Number, String, Numbers, Bools, Other };
+    enum class Kind : std::uint8_t { Missing, Number, String, Numbers, Bools, Bool, Other };
     Kind kind = Kind::Missing;
     long long number = 0;
     std::string_view text;
@@ -147,7 +147,9 @@ class Event {
             } while (eat(','));
             return eat(']');
         }
-        if (word("null") || word("true") || word("false")) return v.kind = Value::Kind::Other, true;
+        if (word("true")) return v.kind = Value::Kind::Bool, v.number = 1, true;
+        if (word("false")) return v.kind = Value::Kind::Bool, v.number = 0, true;
+        if (word("null")) return v.kind = Value::Kind::Other, true;
         return v.kind = Value::Kind::Number, integer(v.number);
     }
 
@@ -276,6 +278,10 @@ std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused
             r.hardTurn = turn.value_or(0);
             r.player = player.value_or(CardNumbers{});
             r.computer = computer.value_or(CardNumbers{});
+            if (const Value& practice = event["practice"]; practice.kind != Value::Kind::Missing) {
+                r.practice = practice.number != 0;
+                if (practice.kind != Value::Kind::Bool) openWhole = false;
+            }
             if (const Value& played = event["played"]; played.kind != Value::Kind::Missing) {
                 open->game.played = QDateTime::fromString(
                     QString::fromLatin1(played.text.data(), qsizetype(played.text.size())),

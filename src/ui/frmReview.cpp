@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -37,9 +38,10 @@ namespace {
 QStringList gameColumns(const history::GameSummary& g) {
     return {g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
             levelCaption(g.level), QStringLiteral("%1ﾗｲﾝ").arg(g.lines),
-            g.status == kPlayerWon    ? QStringLiteral("勝ち")
-            : g.status == kPlayerLost ? QStringLiteral("負け")
-                                      : QStringLiteral("引き分け"),
+            (g.status == kPlayerWon    ? QStringLiteral("勝ち")
+             : g.status == kPlayerLost ? QStringLiteral("負け")
+                                       : QStringLiteral("引き分け")) +
+                (g.practice ? QStringLiteral("（練習）") : QString()),
             QStringLiteral("%1手").arg(g.calls)};
 }
 
@@ -58,8 +60,6 @@ QLabel* label(QWidget* parent, const char* name, int left, int top, int width, i
 
 } // namespace
 
-// The past games, newest first, over the summaries the review holds: a row is
-// made into text only when the list shows it.
 // The past games, newest first, over the summaries the review holds: a row is
 // made into text only when the list shows it. A filter by level and lines
 // lists only the games that have them.
@@ -85,10 +85,12 @@ class GamesModel final : public QAbstractTableModel {
     const history::GameSummary& at(std::size_t row) const {
         return games_[filtered() ? rows_[row] : games_.size() - 1 - row];
     }
-    // 0: any level, any number of lines.
-    void setFilter(int level, int lines) {
+    // 0: any level, any number of lines; practice games shown or not (`any`:
+    // whether the games hold one, so that a history without any is never filtered).
+    void setFilter(int level, int lines, bool practiceShown, bool any) {
         level_ = level;
         lines_ = lines;
+        hidePractice_ = !practiceShown && any;
         refresh();
     }
     // After the summaries changed under it.
@@ -98,15 +100,17 @@ class GamesModel final : public QAbstractTableModel {
         if (filtered())
             for (std::size_t i = games_.size(); i-- > 0;)
                 if ((!level_ || games_[i].level == level_) &&
-                    (!lines_ || games_[i].lines == lines_))
+                    (!lines_ || games_[i].lines == lines_) &&
+                    (!hidePractice_ || !games_[i].practice))
                     rows_.push_back(i);
         endResetModel();
     }
 
   private:
-    bool filtered() const { return level_ || lines_; }
+    bool filtered() const { return level_ || lines_ || hidePractice_; }
     const std::vector<history::GameSummary>& games_;
     int level_ = 0, lines_ = 0;
+    bool hidePractice_ = false;
     std::vector<std::size_t> rows_; // newest first, when filtered
 };
 
@@ -338,10 +342,17 @@ void frmReview::buildGameTab(QWidget* tab) {
     cboLines_->addItem(QStringLiteral("全ライン"), 0);
     for (int lines = 1; lines <= 5; ++lines)
         cboLines_->addItem(QStringLiteral("%1ﾗｲﾝ").arg(lines), lines);
+    chkPractice_ = new QCheckBox(QStringLiteral("練習も表示"), tab);
+    chkPractice_->setObjectName(QStringLiteral("chkPractice"));
+    gamesRow->addWidget(chkPractice_);
+    connect(chkPractice_, &QCheckBox::toggled, this, [this] {
+        applyFilter();
+        showGame(0);
+    });
     for (QComboBox* box : {cboLevel_, cboLines_}) {
         gamesRow->addWidget(box);
         connect(box, &QComboBox::currentIndexChanged, this, [this] {
-            model_->setFilter(cboLevel_->currentData().toInt(), cboLines_->currentData().toInt());
+            applyFilter();
             showGame(0);
         });
     }
@@ -365,7 +376,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     lstGames_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     lstGames_->verticalHeader()->setDefaultSectionSize(metrics.height() + 2);
     const int pad = metrics.horizontalAdvance(QStringLiteral("　"));
-    const char* const kWidest[] = {"2026/12/20 23:59", "NORMAL", "5ﾗｲﾝ", "引き分け"};
+    const char* const kWidest[] = {"2026/12/20 23:59", "NORMAL", "5ﾗｲﾝ", "引き分け（練習）"};
     for (int c = 0; c < 4; ++c)
         lstGames_->horizontalHeader()->resizeSection(
             c, metrics.horizontalAdvance(QString::fromUtf8(kWidest[c])) + pad);
@@ -582,7 +593,8 @@ void frmReview::chartsWhenSeen() {
 void frmReview::fillCharts() {
     // Oldest first, as time runs left to right; thinned, so that a line of
     // any length is drawn in the same time.
-    const int count = static_cast<int>(summaries_.size());
+    // Practice games are no games of the figures.
+    const int count = static_cast<int>(figures_.games());
     // Few games: a tick at each. Else a round step, at most five ticks. A
     // little room at both ends, so that the first and last points stand
     // clear of the axes.
@@ -643,12 +655,27 @@ void frmReview::fillCharts() {
     const auto day = [](const history::GameSummary& g) {
         return g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd"));
     };
+    const auto real = [](const history::GameSummary& g) { return !g.practice; };
+    const auto first = std::find_if(summaries_.begin(), summaries_.end(), real);
+    const auto last = std::find_if(summaries_.rbegin(), summaries_.rend(), real);
     lblCovers_->setText(
-        summaries_.empty()
+        count == 0
             ? QStringLiteral("振り返りの履歴にゲームがありません。")
             : QStringLiteral("振り返りの履歴：%1〜%2の%3ゲーム（勝敗表のクリアでは消えません）")
-                  .arg(day(summaries_.front()), day(summaries_.back()))
+                  .arg(day(*first), day(*last))
                   .arg(count));
+}
+
+void frmReview::counted(const history::GameSummary& g) {
+    if (g.practice)
+        ++practiceGames_;
+    else
+        figures_.add(g);
+}
+
+void frmReview::applyFilter() {
+    model_->setFilter(cboLevel_->currentData().toInt(), cboLines_->currentData().toInt(),
+                      chkPractice_->isChecked(), practiceGames_ > 0);
 }
 
 void frmReview::cmdClearHistory_Click() {
@@ -674,15 +701,16 @@ void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     unkept_.clear();
     summaries_ = history_ ? history_->summaries() : std::vector<history::GameSummary>{};
     figures_ = {};
+    practiceGames_ = 0;
     for (const history::GameSummary& g : summaries_)
-        figures_.add(g);
+        counted(g);
     shown_.reset();
     // The game just decided, when the history could not keep it.
     if (latest && (summaries_.empty() || summaries_.back().id != latest->id)) {
         noted_.push_back(*latest);
         addNoted(false);
     }
-    model_->refresh();
+    applyFilter();
     showNotice();
     chartsStale_ = true;
     chartsWhenSeen();
@@ -835,11 +863,11 @@ void frmReview::addNoted(bool show) {
             unkept_.push_back(game);
         }
         summaries_.push_back(history::summaryOf(game));
-        figures_.add(summaries_.back());
+        counted(summaries_.back());
     }
     noted_.clear();
     if (!show) return;
-    model_->refresh();
+    applyFilter();
     showNotice();
     chartsStale_ = true;
     chartsWhenSeen();

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QChartView;
+class QCheckBox;
 class QComboBox;
 class QLineSeries;
 class QValueAxis;
@@ -73,6 +74,8 @@ class frmReview final : public ReviewWindow {
     void chartsWhenSeen();
     void showNotice();
     void cmdClearHistory_Click();
+    void applyFilter();
+    void counted(const history::GameSummary& game); // into the figures, or a practice game
     void cmdPractice_Click();
     // The shown game's analysis, in the background on every core.
     void startAnalysis();
@@ -85,6 +88,7 @@ class frmReview final : public ReviewWindow {
     Dialogs dialogs_;
     std::vector<history::GameSummary> summaries_; // oldest first
     history::RollingFigures figures_;             // the charts', kept as the games come
+    std::size_t practiceGames_ = 0;               // in summaries_, which the charts leave out
     // Games decided this session that the file does not hold, by their (negative) ids.
     std::vector<history::PlayedGame> unkept_;
     std::vector<history::PlayedGame> noted_; // decided while closed, oldest first
@@ -106,6 +110,7 @@ class frmReview final : public ReviewWindow {
     QListWidget* lstSteps_ = nullptr;
     QTableView* lstGames_ = nullptr;
     QComboBox *cboLevel_ = nullptr, *cboLines_ = nullptr;
+    QCheckBox* chkPractice_ = nullptr;
     QChartView* rates_ = nullptr;
     QChartView* calls_ = nullptr;
     QChartView* gameChart_ = nullptr; // the shown game's scores, call by call

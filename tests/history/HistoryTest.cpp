@@ -230,6 +230,51 @@ TEST(History, AnAnalysisIsKeptWithItsGame) {
     EXPECT_TRUE(History(path, History::Mode::Read).analysedGames().empty());
 }
 
+namespace {
+std::vector<TracedGame> traced(const std::string& text, std::vector<long long>& refused) {
+    QByteArray bytes = QByteArray::fromStdString(text);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readTrace(buffer, refused);
+}
+} // namespace
+
+// A practice game is kept marked as one, and its trace says so; a file from
+// before practice was kept reads as whole games and takes the mark on its
+// next write.
+TEST(History, PracticeIsKeptMarkedAndOlderFilesTakeTheMark) {
+    Games games;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    {
+        History history(path);
+        ASSERT_TRUE(history.add(games.play(kEasy, 1), at(0)));
+    }
+    {
+        SqlConnection older(path); // as the program before this one left it
+        ASSERT_TRUE(older.exec("ALTER TABLE games DROP COLUMN practice"));
+        ASSERT_TRUE(older.exec("PRAGMA user_version=2"));
+    }
+    ASSERT_EQ(History(path, History::Mode::Read).games().size(), 1u);
+    GameRecord practice = games.play(kHard, 2);
+    practice.practice = true;
+    History history(path);
+    ASSERT_TRUE(history.add(practice, at(1)));
+    const std::vector<PlayedGame> kept = History(path, History::Mode::Read).games();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_FALSE(kept[0].record.practice);
+    EXPECT_EQ(kept[1].record, practice);
+    const std::vector<GameSummary> summaries = History(path, History::Mode::Read).summaries();
+    EXPECT_EQ(summaries[1].practice, true);
+    // Through the trace and back.
+    std::vector<long long> refused;
+    const std::vector<TracedGame> read = traced(historyTrace(kept), refused);
+    EXPECT_TRUE(refused.empty());
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].game.record, practice);
+    EXPECT_FALSE(read[0].game.record.practice);
+}
+
 // Clearing forgets every game, those waiting too; while another program holds
 // the lock it fails and forgets none.
 TEST(History, ClearForgetsEveryGameOrNone) {
@@ -520,15 +565,6 @@ TEST(History, TheTraceIsTheSimulatorsWithTheTimePlayed) {
     }
     EXPECT_EQ(line, static_cast<std::size_t>(lines.size()));
 }
-
-namespace {
-std::vector<TracedGame> traced(const std::string& text, std::vector<long long>& refused) {
-    QByteArray bytes = QByteArray::fromStdString(text);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readTrace(buffer, refused);
-}
-} // namespace
 
 // What --history writes comes back in whole: exported, imported into an
 // empty history and exported again it is the same bytes; a second import adds

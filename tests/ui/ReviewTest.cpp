@@ -6,6 +6,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -530,8 +531,8 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     EXPECT_EQ(again, want);
 }
 
-// ここから練習: the position in the main window, played on without the records
-// or the history; Reset leaves practice.
+// ここから練習: the position in the main window, played on without the records,
+// kept in the history as practice; Reset leaves practice.
 TEST_F(ReviewWindow, PracticeFromAStepTouchesNoRecord) {
     action("mCompLevel_3")->trigger();
     action("mWinLine_2")->trigger();
@@ -560,7 +561,21 @@ TEST_F(ReviewWindow, PracticeFromAStepTouchesNoRecord) {
         if (!window->game().board().isMarked(i)) doubleClick(this->cell(i));
     ASSERT_EQ(window->game().phase(), Phase::Decided);
     EXPECT_EQ(iniOnDisk(ini.path()).values, records) << "practice counts in no record";
-    EXPECT_EQ(history::History(path(), history::History::Mode::Read).games().size(), kept);
+    // Kept in the history as practice: listed only when asked for, in no chart.
+    const std::vector<history::PlayedGame> games =
+        history::History(path(), history::History::Mode::Read).games();
+    ASSERT_EQ(games.size(), kept + 1);
+    EXPECT_TRUE(games.back().record.practice);
+    EXPECT_FALSE(games.front().record.practice);
+    EXPECT_NE(history::historyTrace(games).find("\"practice\":true"), std::string::npos);
+    EXPECT_EQ(review->gameCount(), kept);
+    review->findChild<QCheckBox*>("chkPractice")->setChecked(true);
+    ASSERT_EQ(review->gameCount(), kept + 1);
+    EXPECT_TRUE(review->summary(0).practice);
+    review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(1);
+    EXPECT_TRUE(review->findChild<QLabel*>("lblCovers")
+                    ->text()
+                    .contains(QStringLiteral("の%1ゲーム").arg(kept)));
     action("mReset")->trigger();
     EXPECT_FALSE(window->windowTitle().contains("練習"));
     EXPECT_FALSE(window->game().practice());

@@ -140,6 +140,7 @@ void appendTrace(const GameRecord& r, long long id, std::string& out, const std:
     if (!played.empty()) start.text(",\"played\":\"").text(played).text("\"");
     start.text(",\"level\":").number(r.level).text(",\"lines\":").number(r.lines);
     start.text(",\"hardTurn\":").number(r.hardTurn);
+    if (r.practice) start.text(",\"practice\":true"); // only the window plays practice
     start.numbers("player", r.player).numbers("computer", r.computer).end();
     for (const GameRecord::Step& s : r.steps) {
         Line line(out);
