@@ -31,6 +31,16 @@ constexpr Card cardOf(int cell) {
     return cell < kComputerBase ? Card::Player : Card::Computer;
 }
 
+// The bits set in a card's cell set. Written out: Debian's baseline has no
+// popcount instruction, and std::popcount calls a library routine for it.
+constexpr int bitCount(std::uint32_t x) {
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((x * 0x01010101u) >> 24);
+}
+static_assert(bitCount(0) == 0 && bitCount(0x1FFFFFFu) == 25 && bitCount(0x80000001u) == 2);
+
 class Board {
   public:
     Board();

@@ -36,7 +36,7 @@ std::int16_t Cnt_Line(Board& board, std::int16_t side) {
     // Stars are shown, never hidden, by counting.
     for (std::uint32_t m = complete; m != 0; m &= m - 1)
         board.setStar(starBase + std::countr_zero(m), true);
-    const auto count = static_cast<std::int16_t>(std::popcount(complete));
+    const auto count = static_cast<std::int16_t>(bitCount(complete));
     return count;
 }
 

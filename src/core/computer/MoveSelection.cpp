@@ -51,7 +51,7 @@ int lineChoiceCell(const Board& board, Card card) {
     int best = 0;
     for (std::size_t k = 0; k < kScanOrder.size(); ++k) {
         const int line = kScanOrder[k];
-        const int marks = std::popcount(marked & kLineBits[line]);
+        const int marks = bitCount(marked & kLineBits[line]);
         if (marks >= 5) continue;
         // The first line scanned (the main diagonal) is taken even at 0 marks;
         // later lines need strictly more.
@@ -74,7 +74,7 @@ int simulatedPlayerCell(const Board& board, Random& random, bool greedy) {
     }
     // The n-th open cell, found on the bit set of the card rather than by a scan.
     std::uint32_t open = ~board.markedBits(Card::Player) & ((1u << 25) - 1);
-    const int count = std::popcount(open);
+    const int count = bitCount(open);
     if (count == 0) return -1;
     for (int n = random.drawPos(count); n > 0; --n)
         open &= open - 1;

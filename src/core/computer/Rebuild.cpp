@@ -235,7 +235,7 @@ bool rebuildComputerCard(Board& board, Random& random, RebuildLists& lists, std:
                          std::int16_t winLine, LinePlan* planOut) {
     const int k = triggerCount(winLine);
     if (k == 0 || count != k) return false;
-    if (std::popcount(board.markedBits(Card::Computer)) != k) return false;
+    if (bitCount(board.markedBits(Card::Computer)) != k) return false;
 
     for (int star = 12; star < kStarCount; ++star)
         board.setStar(star, false);
