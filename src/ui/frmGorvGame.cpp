@@ -1,6 +1,5 @@
 #include "frmGorvGame.h"
 
-#include "settings/SettingsIO.h"
 #include "ui/CardFace.h"
 #include "ui/ReviewWindow.h"
 #include "ui/Texts.h"
@@ -13,7 +12,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -251,72 +249,6 @@ frmWinList& frmGorvGame::winList() {
     return *winList_;
 }
 
-QPoint frmGorvGame::listDefaultPlace() const {
-    // Directly under the main window: 4320 twips below its frame's top, or
-    // below its frame's bottom where that frame is taller (a desktop font can
-    // make the menu bar so).
-    const QSize frame = frameSizeOf(this);
-    const QPoint top = framePlace(this);
-    QPoint place(twipsOf(top.x()), twipsOf(std::max(top.y() + tw(4320), top.y() + frame.height())));
-    // Moved up just enough to fit on the screen (at 2x on a small screen it would
-    // run off the bottom).
-    const QScreen* screen = windowHandle() && windowHandle()->screen()
-                                ? windowHandle()->screen()
-                                : QGuiApplication::primaryScreen();
-    if (!screen) return place;
-    const int listHeight =
-        tw(3015) + frame.height() - height(); // its client and this frame's margins
-    const QRect area = screen->availableGeometry();
-    if (tw(place.y()) + listHeight > area.bottom() + 1)
-        place.setY(twipsOf(std::max(area.top(), area.bottom() + 1 - listHeight)));
-    return place;
-}
-
-void frmGorvGame::Load_Setting() {
-    const WindowSettings s = readSettings(store_);
-    placeFrameTwips(this, s.left, s.top);
-    reviewPlace_ = s.review;
-    game_.mCompLevel_Click(s.level);
-    game_.mWinLine_Click(s.winLine);
-    if (s.listShown) {
-        game_.setWinLoseChecked(true);
-        // A stored place that no screen holds now (a screen unplugged) would be
-        // brought back where the main window may stand as well: it goes beside
-        // the main window instead, covering none of it.
-        const QPoint stored(tw(static_cast<int>(s.listLeft)), tw(static_cast<int>(s.listTop)));
-        if ((s.listLeft != 0 || s.listTop != 0) && !wholeOnScreen(&winList(), stored)) {
-            placeBeside(&winList(), this);
-            listAtDefault_ = false;
-        } else if (s.listLeft != 0 || s.listTop != 0) {
-            placeFrameTwips(&winList(), s.listLeft, s.listTop);
-            listAtDefault_ = false;
-        } else
-            placeFrameTwips(&winList(), listDefaultPlace().x(), listDefaultPlace().y());
-        winList().show();
-    }
-    winList().showView(s.line);
-}
-
-void frmGorvGame::Save_Setting() {
-    WindowSettings v;
-    v.left = frameLeftTwips(this);
-    v.top = frameTopTwips(this);
-    v.listLeft = frameLeftTwips(&winList());
-    v.listTop = frameTopTwips(&winList());
-    v.level = game_.state().g_Level;
-    v.winLine = game_.state().g_WinLine;
-    v.listShown = game_.menus().winLoseChecked;
-    v.line = winList().target();
-    // Where the player last had the review, this session or an earlier one.
-    v.review = review_ ? std::optional(std::pair<double, double>(frameLeftTwips(review_.get()),
-                                                                 frameTopTwips(review_.get())))
-                       : reviewPlace_;
-    // A Wayland client is never told where its windows stand: what it would
-    // read are made-up places, which would misplace the next X11 session.
-    v.placesKnown = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    writeSettings(store_, v);
-}
-
 void frmGorvGame::cmdEnd_Click() {
     if (!acting()) return;
     Save_Setting();
@@ -327,62 +259,6 @@ void frmGorvGame::cmdEnd_Click() {
     services_.exit();
 }
 
-bool frmGorvGame::eventFilter(QObject* watched, QEvent* event) {
-    const auto at = std::find(lblPanel_.begin(), lblPanel_.begin() + 25, watched);
-    if (at == lblPanel_.begin() + 25) return QMainWindow::eventFilter(watched, event);
-    const int cell = static_cast<int>(at - lblPanel_.begin());
-    if (event->type() == QEvent::FocusIn) {
-        lblPanel_[focusCell_]->setFocusPolicy(Qt::ClickFocus);
-        focusCell_ = cell;
-        lblPanel_[cell]->setFocusPolicy(Qt::StrongFocus);
-    } else if (event->type() == QEvent::KeyPress) {
-        return cellKey(cell, static_cast<QKeyEvent*>(event));
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// The keys stand for clicks and act where those would (the card takes no keys
-// while it is disabled, before Start, during the computer's call, after the verdict).
-bool frmGorvGame::cellKey(int cell, QKeyEvent* event) {
-    // Arrows: a step of row and column, held at the card's edges.
-    static constexpr struct {
-        int key, rowStep, columnStep;
-    } kArrows[] = {
-        {Qt::Key_Left, 0, -1}, {Qt::Key_Right, 0, 1}, {Qt::Key_Up, -1, 0}, {Qt::Key_Down, 1, 0}};
-    for (const auto& arrow : kArrows) {
-        if (event->key() != arrow.key) continue;
-        const int row = std::clamp(cell / 5 + arrow.rowStep, 0, 4);
-        const int column = std::clamp(cell % 5 + arrow.columnStep, 0, 4);
-        focusCell(5 * row + column);
-        return true;
-    }
-    switch (event->key()) {
-    case Qt::Key_Space:
-        game_.lblPanel_Click(static_cast<std::int16_t>(cell));
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: // a click, then a double click
-        game_.lblPanel_Click(static_cast<std::int16_t>(cell));
-        game_.lblPanel_DblClick(static_cast<std::int16_t>(cell));
-        return true;
-    default:
-        break;
-    }
-    const QString text = event->text();
-    if (text.size() != 1 || !text[0].isDigit() || event->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    if (!typedAt_.isValid() || typedAt_.elapsed() > 1000) typed_.clear();
-    typed_ += text;
-    typedAt_.restart();
-    const int n = typed_.toInt();
-    const int target = game_.board().cellOf(Card::Player, static_cast<std::int16_t>(n));
-    if (target >= 0 && !game_.board().isMarked(target)) {
-        game_.lblPanel_Click(static_cast<std::int16_t>(target));
-        focusCell(target);
-    }
-    return true;
-}
-
 void frmGorvGame::reset() {
     game_.cmdReset_Click();
     // A new game starts on the centre cell. Until Start the card takes no
@@ -391,29 +267,6 @@ void frmGorvGame::reset() {
     focusCell_ = 12;
     lblPanel_[focusCell_]->setFocusPolicy(Qt::StrongFocus);
     if (cmdStart_->isVisible()) cmdStart_->setFocus(Qt::OtherFocusReason);
-}
-
-void frmGorvGame::focusCell(int cell) {
-    lblPanel_[cell]->setFocus(Qt::OtherFocusReason);
-}
-
-void frmGorvGame::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    placeListUnderFrame();
-}
-
-void frmGorvGame::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    placeListUnderFrame();
-}
-
-void frmGorvGame::placeListUnderFrame() {
-    // The records window's default place was worked out before this window
-    // had its frame: once the frame is known, under its real bottom.
-    if (!listAtDefault_ || !winList_ || !isVisible() || !frameSettled(this)) return;
-    listAtDefault_ = false;
-    const QPoint place = listDefaultPlace();
-    placeFrameTwips(winList_.get(), place.x(), place.y());
 }
 
 void frmGorvGame::closeEvent(QCloseEvent* event) {
