@@ -128,7 +128,7 @@ std::vector<Decision> decisionsOf(const GameRecord& game) {
     if (!playable(game)) return decisions;
     for (std::size_t i = 0; i < game.steps.size(); ++i) {
         const GameRecord::Step& s = game.steps[i];
-        if (s.rebuild || s.byComputer) continue;
+        if (!s.playersCall()) continue;
         Decision d;
         d.steps = i;
         d.count = s.count;

@@ -873,24 +873,4 @@ std::vector<RatePoint> RollingFigures::calls(int window, int points) const {
     return means;
 }
 
-namespace {
-
-RollingFigures figuresOf(const std::vector<GameSummary>& games) {
-    RollingFigures figures;
-    for (const GameSummary& g : games)
-        figures.add(g);
-    return figures;
-}
-
-} // namespace
-
-std::array<std::vector<RatePoint>, kLevels.size()>
-rollingWinRates(const std::vector<GameSummary>& games, int window, int points) {
-    return figuresOf(games).winRates(window, points);
-}
-
-std::vector<RatePoint> rollingCalls(const std::vector<GameSummary>& games, int window, int points) {
-    return figuresOf(games).calls(window, points);
-}
-
 } // namespace gorv::history

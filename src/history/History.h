@@ -213,9 +213,9 @@ struct RatePoint {
     bool operator==(const RatePoint&) const = default;
 };
 
-// The same figures kept as the games come: each game adds to running sums, so
-// that the figures of any window, at any number of points, cost the same at
-// any size of history.
+// The figures kept as the games come: each game adds to running sums, so that
+// the figures of any window, at any number of points, cost the same at any
+// size of history.
 class RollingFigures {
   public:
     void add(const GameSummary& game);
@@ -233,11 +233,6 @@ class RollingFigures {
     std::array<std::vector<Sums>, kLevels.size()> levels_;
     std::vector<long long> calls_; // every game's, up to each game and with it
 };
-
-std::array<std::vector<RatePoint>, kLevels.size()>
-rollingWinRates(const std::vector<GameSummary>& games, int window = 10, int points = 1000);
-std::vector<RatePoint> rollingCalls(const std::vector<GameSummary>& games, int window = 10,
-                                    int points = 1000);
 
 // The whole history as JSON Lines, in the events and fields of the
 // simulator's trace, each game's start event with the time it was played.

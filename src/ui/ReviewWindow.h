@@ -4,7 +4,7 @@
 #pragma once
 
 #include "history/History.h"
-#include "ui/Toolkit.h"
+#include "ui/Dialogs.h"
 
 #include <QRect>
 #include <QSize>

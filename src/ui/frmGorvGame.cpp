@@ -417,10 +417,9 @@ void frmGorvGame::settingsReset() {
 }
 
 void frmGorvGame::showDecided(const GameRecord& record) {
-    refresh();
     // The game is kept (or waits to be): there is a game to look back at.
     reviewable_ = true;
-    mReview_->setEnabled(true);
+    refresh();
     // Loads the records window hidden when it is not loaded (practice counts in no record).
     if (!record.practice) winList().refresh();
     if (review_) review_->add(*keeper_.last());

@@ -4,6 +4,7 @@
 #include "cards/Cards.h"
 #include "settings/Options.h"
 #include "ui/Texts.h"
+#include "ui/Toolkit.h"
 
 #include <QAbstractTableModel>
 #include <QBoxLayout>
@@ -985,9 +986,8 @@ void frmReview::setStep(int step) {
                                   .arg(percent(d->best().score()))
                        : running_ ? QStringLiteral("解析中…")
                                   : QString());
-    cmdPractice_->setEnabled(g && practise && step < static_cast<int>(g->record.steps.size()) &&
-                             !g->record.steps[static_cast<std::size_t>(step)].rebuild &&
-                             !g->record.steps[static_cast<std::size_t>(step)].byComputer);
+    cmdPractice_->setEnabled(g && practise &&
+                             playerToCallAt(g->record, static_cast<std::size_t>(step)));
     const QString text = g ? stepText(g->record, step) : QString();
     // The end as the main window shows it: the verdict alone, large and italic
     // (the last call stands in the list of steps, and is read with the slider).

@@ -639,21 +639,27 @@ TEST(History, RollingFiguresCountAsTheRecordsWindowAndThinLongHistories) {
         g.calls = r.calls;
         games.push_back(g);
     }
-    const auto rates = rollingWinRates(games, 3);
+    const auto figuresOf = [](const std::vector<GameSummary>& summaries) {
+        RollingFigures figures;
+        for (const GameSummary& g : summaries)
+            figures.add(g);
+        return figures;
+    };
+    const auto rates = figuresOf(games).winRates(3, 1000);
     using P = std::vector<RatePoint>;
     EXPECT_EQ(rates[0], P({{1, 100}, {3, 50}, {4, 50}, {6, 50}, {7, 100}, {8, 100}}));
     EXPECT_EQ(rates[1], P{});
     EXPECT_EQ(rates[2], P({{2, 0}, {5, 50}}));
-    EXPECT_EQ(rollingCalls(games, 2),
+    EXPECT_EQ(figuresOf(games).calls(2, 1000),
               P({{1, 9}, {2, 10}, {3, 12}, {4, 19}, {5, 16}, {6, 8}, {7, 9.5}, {8, 17}}));
 
     std::vector<GameSummary> many(100000, games[0]);
     for (std::size_t i = 0; i < many.size(); i += 2)
         many[i].status = kPlayerLost;
-    const auto thin = rollingWinRates(many, 10, 500)[0];
+    const auto thin = figuresOf(many).winRates(10, 500)[0];
     ASSERT_EQ(thin.size(), 500u);
     EXPECT_EQ(thin.front().game, 1);
     EXPECT_EQ(thin.back().game, 100000);
     EXPECT_EQ(thin.back().percent, 50);
-    EXPECT_EQ(rollingCalls(many, 10, 300).size(), 300u);
+    EXPECT_EQ(figuresOf(many).calls(10, 300).size(), 300u);
 }

@@ -24,6 +24,7 @@ struct GameRecord {
         LinePlan plan;
         CardNumbers computer{};          // a rebuild's card
         std::uint32_t computerMarks = 0; // and its marked cells as bits 0..24
+        bool playersCall() const { return !rebuild && !byComputer; }
         bool operator==(const Step&) const = default;
     };
 
@@ -44,6 +45,12 @@ struct GameRecord {
 // are distinct and counted in order, and a replay gives the lines and verdict.
 // What is read from outside (the history, an import) must pass it.
 bool playable(const GameRecord& record);
+
+// Whether the player was to call after the first `steps` steps of a played
+// game: its next step is their call.
+inline bool playerToCallAt(const GameRecord& record, std::size_t steps) {
+    return steps < record.steps.size() && record.steps[steps].playersCall();
+}
 
 // Both cards, their marks and stars as they stood after the first `steps`
 // steps (0: at Start), worked out again by the rules from the record.

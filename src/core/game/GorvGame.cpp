@@ -310,9 +310,7 @@ bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
 }
 
 bool GorvGame::practiseFrom(const GameRecord& record, std::size_t steps) {
-    if (computerReplying()) return false;
-    const GameRecord past = record; // `record` may be this game's own
-    if (!setUpAt(past, steps)) return false;
+    if (computerReplying() || !setUpAt(record, steps)) return false;
     record_.practice = true;
     view_.refresh();
     return true;
@@ -322,7 +320,7 @@ bool GorvGame::undoLastCall() {
     if (phase_ != Phase::PlayerToCall) return false;
     // The player's last call: the position before it is the player's to call from.
     for (std::size_t i = record_.steps.size(); i-- > 0;)
-        if (!record_.steps[i].rebuild && !record_.steps[i].byComputer) return setUpAt(record_, i);
+        if (record_.steps[i].playersCall()) return setUpAt(record_, i);
     return false;
 }
 

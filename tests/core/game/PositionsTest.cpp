@@ -38,6 +38,14 @@ struct Quiet : TurnView, GameObserver {
     }
 };
 
+// Start-up, the options, Start.
+void start(GorvGame& game, std::int16_t level, std::int16_t lines) {
+    game.setUp();
+    game.mCompLevel_Click(level);
+    game.mWinLine_Click(lines);
+    game.cmdStart_Click();
+}
+
 void call(GorvGame& game, int cell) {
     game.lblPanel_Click(static_cast<std::int16_t>(cell));
     game.lblPanel_DblClick(static_cast<std::int16_t>(cell));
@@ -110,10 +118,7 @@ TEST(Positions, WhatIsNoPlayersPositionIsRefused) {
     Quiet view;
     GorvGame game(view, random);
     view.game = &game;
-    game.setUp();
-    game.mCompLevel_Click(kHard);
-    game.mWinLine_Click(3);
-    game.cmdStart_Click();
+    start(game, kHard, 3);
     while (game.phase() != Phase::Decided)
         callRandomCell(game, player);
     const GameRecord played = game.record();
@@ -138,10 +143,7 @@ TEST(Positions, UndoTakesBackEachCallWithItsReply) {
     Quiet view;
     GorvGame game(view, random);
     view.game = &game;
-    game.setUp();
-    game.mCompLevel_Click(kHard);
-    game.mWinLine_Click(5);
-    game.cmdStart_Click();
+    start(game, kHard, 5);
     EXPECT_FALSE(game.undoLastCall());
     struct Before {
         Board board;
@@ -215,10 +217,7 @@ TEST(Positions, AVerdictIsToldOnceFollowersFirstTheStoreThenTheView) {
     GorvGame game(view, random, &store);
     view.game = &game;
     game.addObserver(&view);
-    game.setUp();
-    game.mCompLevel_Click(kEasy);
-    game.mWinLine_Click(1);
-    game.cmdStart_Click();
+    start(game, kEasy, 1);
     while (game.phase() != Phase::Decided)
         callRandomCell(game, player);
     const bool won = game.record().status == kPlayerWon;
