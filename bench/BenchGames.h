@@ -31,7 +31,7 @@ inline std::vector<GameRecord> playGames(int count) {
     GorvGame game(view, random);
     game.setUp();
     for (int g = 0; g < count; ++g) {
-        game.mCompLevel_Click(static_cast<std::int16_t>(1 + g % 3));
+        game.mCompLevel_Click(kLevels[static_cast<std::size_t>(g) % kLevels.size()].level);
         game.mWinLine_Click(static_cast<std::int16_t>(1 + g % 5));
         game.cmdStart_Click();
         while (records.size() == static_cast<std::size_t>(g)) {

@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     const std::vector<GameRecord> games = bench::playGames(15);
     const GameRecord* picked[2] = {nullptr, nullptr};
     for (const GameRecord& g : games) {
-        if (g.level == kHard && g.lines == 5 && !picked[0]) picked[0] = &g;
-        if (g.level == kEasy && g.lines == 1 && !picked[1]) picked[1] = &g;
+        if (g.level == Level::Hard && g.lines == 5 && !picked[0]) picked[0] = &g;
+        if (g.level == Level::Easy && g.lines == 1 && !picked[1]) picked[1] = &g;
     }
     const int all = sim::usableCores();
     std::vector<int> jobs = {1, 2, 4, all};
@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
                     done += c.playouts;
             std::printf("%-6s %d lines, %2zu calls: %2d threads %.3f s, %.0f playouts/s (%.0f per "
                         "thread)\n",
-                        g->level == kHard ? "HARD" : "EASY", g->lines, decisions.size(), j, took,
-                        done / took, done / took / j);
+                        g->level == Level::Hard ? "HARD" : "EASY", g->lines, decisions.size(), j,
+                        took, done / took, done / took / j);
         }
     }
 }

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     Board board;
     Random shuffleRandom = Random::seeded(1);
     sim::Simulation simulation(1, sim::PlayerKind::Random);
-    simulation.setOptions(3, 5);
+    simulation.setOptions(Level::Hard, 5);
     long long played = 0;
     simulation.prepare(played);
     long long checksum = 0;
@@ -50,13 +50,13 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         shuffleSeconds = std::min(shuffleSeconds, timed([&] {
                                       for (long long i = 0; i < games; ++i) {
-                                          Set_Panel(board, shuffleRandom, kPanelPlayer);
-                                          Set_Panel(board, shuffleRandom, kPanelComputer);
+                                          Set_Panel(board, shuffleRandom, Card::Player);
+                                          Set_Panel(board, shuffleRandom, Card::Computer);
                                       }
                                   }));
         gameSeconds = std::min(gameSeconds, timed([&] {
                                    for (long long i = 0; i < games; ++i, ++played)
-                                       checksum += simulation.play(played, played + 1);
+                                       checksum += statusOf(simulation.play(played, played + 1));
                                }));
         if (round == 0) memoryAfterFirstRound = peakKiB();
     }

@@ -32,7 +32,7 @@ inline int completeLines(const CardNumbers& card, const std::set<int>& called) {
     Board b;
     for (int i = 0; i < 25; ++i)
         if (called.count(card[i])) b.setState(i, CellState::Marked);
-    return Cnt_Line(b, kCountPlayer);
+    return Cnt_Line(b, Card::Player);
 }
 
 // The player calls a random open cell of their card: a click, then a double click.
@@ -57,7 +57,7 @@ struct Games : TurnView {
     void waitTime(float, std::function<void()> then) override { then(); }
     bool confirmSettingsReset() override { return false; }
 
-    const GameRecord& play(std::int16_t level, std::int16_t lines) {
+    const GameRecord& play(Level level, std::int16_t lines) {
         game.mCompLevel_Click(level);
         game.mWinLine_Click(lines);
         game.cmdStart_Click();

@@ -28,17 +28,17 @@ class Player {
     Player() : random_(Random::seeded(0)), game_(view_, random_) {}
 
     // A playout of `number` called at the decision after `steps` steps of
-    // `game`, on the draws of `seed`: the status it ends in, or kUndecided
-    // when no computer's card of this game was drawn.
-    std::int16_t playout(const GameRecord& game, std::size_t steps, std::int16_t number,
-                         std::uint64_t seed) {
+    // `game`, on the draws of `seed`: the verdict it ends in, or none when no
+    // computer's card of this game was drawn.
+    Verdict playout(const GameRecord& game, std::size_t steps, std::int16_t number,
+                    std::uint64_t seed) {
         random_ = Random::seeded(seed);
-        if (!drawHidden(game, steps)) return kUndecided;
-        if (!game_.setUpAt(hypothesis_, hypothesis_.steps.size())) return kUndecided;
+        if (!drawHidden(game, steps)) return std::nullopt;
+        if (!game_.setUpAt(hypothesis_, hypothesis_.steps.size())) return std::nullopt;
         call(game_.board().cellOf(Card::Player, number));
         while (game_.phase() == Phase::PlayerToCall)
             call(simulatedPlayerCell(game_.board(), random_, true));
-        return game_.record().status;
+        return game_.record().result;
     }
 
   private:
@@ -50,28 +50,28 @@ class Player {
     // What the player could not see, drawn afresh into hypothesis_: the
     // computer's card (rebuilt where the game had rebuilt it) and HARD's turn.
     bool drawHidden(const GameRecord& game, std::size_t steps) {
-        const LevelInfo* level = levelInfo(game.level);
-        const std::int16_t rebuildAt = level->rebuilds ? triggerCount(game.lines) : 0;
+        const LevelInfo& level = levelInfo(game.level);
+        const std::int16_t rebuildAt = level.rebuilds ? triggerCount(game.lines) : 0;
         for (int attempt = 0; attempt < 1000; ++attempt) {
             GameRecord& h = hypothesis_;
             h.level = game.level;
             h.lines = game.lines;
             h.player = game.player;
             Board board;
-            Set_Panel(board, random_, kPanelComputer);
+            Set_Panel(board, random_, Card::Computer);
             h.computer = board.numbers(Card::Computer);
-            h.hardTurn = level->drawsTurn ? Get_HardTurn(random_, game.lines) : game.hardTurn;
+            h.hardTurn = level.drawsTurn ? Get_HardTurn(random_, game.lines) : game.hardTurn;
             h.steps.clear();
             bool possible = true;
             for (std::size_t i = 0; i < steps && possible; ++i) {
                 const GameRecord::Step& s = game.steps[i];
                 if (s.rebuild) continue;
                 h.steps.push_back(s);
-                Set_Mark(board, kMarkComputer, s.number);
+                Set_Mark(board, Card::Computer, s.number);
                 if (s.count == rebuildAt) {
                     // No game ends before its rebuild with the computer's lines made.
                     Board counted = board;
-                    possible = Cnt_Line(counted, kCountComputer) < game.lines;
+                    possible = Cnt_Line(counted, Card::Computer) < game.lines;
                     LinePlan plan;
                     if (possible &&
                         rebuildComputerCard(board, random_, lists_, s.count, game.lines, &plan)) {
@@ -87,7 +87,7 @@ class Player {
             }
             if (!possible) continue;
             Board counted = board;
-            if (Cnt_Line(counted, kCountComputer) < game.lines) return true;
+            if (Cnt_Line(counted, Card::Computer) < game.lines) return true;
         }
         return false;
     }
@@ -173,12 +173,12 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
             CandidateScore& c = d.candidates[tasks[t].second];
             for (long long p = 0; p < settings.playouts; ++p) {
                 if (settings.stop && settings.stop->load(std::memory_order_relaxed)) return;
-                const std::int16_t status = player.playout(
-                    game, d.steps, c.number, seedOf(settings, gameId, tasks[t].first, p));
-                if (status == kUndecided) continue;
+                const Verdict verdict = player.playout(game, d.steps, c.number,
+                                                       seedOf(settings, gameId, tasks[t].first, p));
+                if (!verdict) continue;
                 ++c.playouts;
-                c.wins += status == kPlayerWon;
-                c.draws += status == kDraw;
+                c.wins += verdict == Result::Won;
+                c.draws += verdict == Result::Draw;
             }
             if (settings.done) settings.done->fetch_add(1);
         }

@@ -372,7 +372,7 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
     auto present = [&](const GameRecord& r) -> std::optional<qint64> {
         find.bind(1, cardChars(r.player, player))
             .bind(2, cardChars(r.computer, computer))
-            .bind(3, r.level)
+            .bind(3, numberOf(r.level))
             .bind(4, r.lines)
             .bind(5, r.hardTurn);
         std::vector<qint64> candidates;
@@ -407,12 +407,12 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
         if (!g->played.isValid()) g->played = QDateTime::currentDateTimeUtc();
         const QByteArray played = g->played.toUTC().toString(Qt::ISODate).toLatin1();
         game.bind(1, std::string_view(played.constData(), std::size_t(played.size())))
-            .bind(2, r.level)
+            .bind(2, numberOf(r.level))
             .bind(3, r.lines)
             .bind(4, r.hardTurn)
             .bind(5, cardChars(r.player, player))
             .bind(6, cardChars(r.computer, computer))
-            .bind(7, r.status)
+            .bind(7, statusOf(r.result))
             .bind(8, r.playerLines)
             .bind(9, r.computerLines)
             .bind(10, cardChars(r.computerAtEnd, other))
@@ -700,9 +700,11 @@ void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) c
         g.played = QDateTime::fromString(
             QString::fromLatin1(played.data(), qsizetype(played.size())), Qt::ISODate);
         GameRecord& r = g.record;
-        const auto level = games.small(2), lines = games.small(3), turn = games.small(4);
+        const auto level = levelFrom(games.small(2));
+        const auto lines = games.small(3), turn = games.small(4);
         const auto player = cardOf(games.text(5)), computer = cardOf(games.text(6));
-        const auto status = games.small(7), p = games.small(8), c = games.small(9);
+        const auto status = resultFrom(games.small(7));
+        const auto p = games.small(8), c = games.small(9);
         const auto atEnd = cardOf(games.text(10));
         const auto marks = games.whole(11);
         r.practice = games.column(12) != 0;
@@ -711,7 +713,7 @@ void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) c
         if (whole) {
             r.level = *level, r.lines = *lines, r.hardTurn = *turn;
             r.player = *player, r.computer = *computer;
-            r.status = *status, r.playerLines = *p, r.computerLines = *c;
+            r.result = *status, r.playerLines = *p, r.computerLines = *c;
             r.computerAtEnd = *atEnd;
             r.computerMarksAtEnd = static_cast<std::uint32_t>(*marks);
         }
@@ -775,18 +777,19 @@ std::vector<GameSummary> History::summaries() const {
     if (!readable()) return out;
     sqlite3* db = db_;
     Statement rows(db, (std::string("SELECT id, played, level, lines, status, calls, ") +
-                        practiceColumn() +
-                        " FROM games WHERE level BETWEEN 1 AND 3 AND lines BETWEEN 1 AND 5"
-                        " AND status BETWEEN 0 AND 2 AND calls BETWEEN 1 AND 25 ORDER BY id")
+                        practiceColumn() + " FROM games WHERE level BETWEEN 1 AND " +
+                        std::to_string(kLevels.size()) +
+                        " AND lines BETWEEN 1 AND 5 AND status BETWEEN 0 AND 2"
+                        " AND calls BETWEEN 1 AND 25 ORDER BY id")
                            .c_str());
     while (rows.step()) {
         GameSummary g;
         g.id = rows.column(0);
         const std::string_view played = rows.text(1);
         std::copy_n(played.begin(), std::min(played.size(), g.played.size() - 1), g.played.begin());
-        g.level = static_cast<std::int16_t>(rows.column(2));
+        g.level = *levelFrom(rows.column(2)); // the query's range
         g.lines = static_cast<std::int16_t>(rows.column(3));
-        g.status = static_cast<std::int16_t>(rows.column(4));
+        g.result = *resultFrom(rows.column(4));
         g.calls = static_cast<std::int16_t>(rows.column(5));
         g.practice = rows.column(6) != 0;
         out.push_back(g);
@@ -807,7 +810,7 @@ GameSummary summaryOf(const PlayedGame& game) {
     g.id = game.id;
     g.level = game.record.level;
     g.lines = game.record.lines;
-    g.status = game.record.status;
+    g.result = game.record.result.value_or(Result::Draw); // kept games are decided
     g.calls = static_cast<std::int16_t>(game.record.calls());
     g.practice = game.record.practice;
     const QByteArray played = game.played.toUTC().toString(Qt::ISODate).toLatin1();
@@ -836,13 +839,11 @@ std::vector<std::size_t> thinnedPlaces(std::size_t n, int points) {
 void RollingFigures::add(const GameSummary& game) {
     const int place = static_cast<int>(calls_.size()) + 1;
     calls_.push_back(callsInAll() + game.calls);
-    const LevelInfo* level = levelInfo(game.level);
-    if (!level) return;
-    auto& sums = levels_[level->index()];
+    auto& sums = levels_[indexOf(game.level)];
     Sums s = sums.empty() ? Sums{} : sums.back();
     s.game = place;
-    s.wins += game.status == kPlayerWon;
-    s.losses += game.status == kPlayerLost;
+    s.wins += game.result == Result::Won;
+    s.losses += game.result == Result::Lost;
     sums.push_back(s);
 }
 

@@ -32,7 +32,9 @@ struct PlayedGame {
 // steps: a few bytes a game, so that a player's years of games fit at once.
 struct GameSummary {
     qint64 id = 0; // 0 and below: a game this session decided that the file does not hold
-    std::int16_t level = 0, lines = 0, status = 0, calls = 0;
+    Level level = Level::Normal;
+    Result result = Result::Lost;
+    std::int16_t lines = 0, calls = 0;
     bool practice = false;         // played on from a past game's position
     std::array<char, 24> played{}; // as the file holds it, ISO 8601 in UTC
     QDateTime playedAt() const;

@@ -267,13 +267,13 @@ std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused
             openId = id;
             openWhole = gameId.kind == Value::Kind::Number;
             GameRecord& r = open->game.record;
-            const auto level = small(event["level"]);
+            const auto level = levelFrom(small(event["level"]));
             const auto lineCount = small(event["lines"]);
             const auto turn = small(event["hardTurn"]);
             const auto player = card(event["player"]);
             const auto computer = card(event["computer"]);
             if (!level || !lineCount || !turn || !player || !computer) openWhole = false;
-            r.level = level.value_or(0);
+            r.level = level.value_or(Level::Normal);
             r.lines = lineCount.value_or(0);
             r.hardTurn = turn.value_or(0);
             r.player = player.value_or(CardNumbers{});
@@ -333,13 +333,13 @@ std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused
             continue;
         }
         if (kind.text == "verdict") {
-            const auto status = small(event["status"]);
+            const auto status = resultFrom(small(event["status"]));
             const auto p = small(event["playerLines"]);
             const auto c = small(event["computerLines"]);
             const auto atEnd = card(event["computer"]);
             const auto marked = marks(event["computerMarked"]);
             if (!status || !p || !c || !atEnd || !marked) openWhole = false;
-            r.status = status.value_or(kUndecided);
+            r.result = status;
             r.playerLines = p.value_or(0);
             r.computerLines = c.value_or(0);
             r.computerAtEnd = atEnd.value_or(CardNumbers{});

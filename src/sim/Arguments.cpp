@@ -79,14 +79,14 @@ const Option kOptions[] = {
          for (const LevelInfo& level : kLevels) {
              names += (names.empty() ? "" : ", ") + std::string(level.simName);
              if (v == level.simName) {
-                 c.levels = {level.number()};
+                 c.levels = {level.level};
                  return std::string();
              }
          }
          if (v == "all") {
              c.levels.clear();
              for (const LevelInfo& level : kLevels)
-                 c.levels.push_back(level.number());
+                 c.levels.push_back(level.level);
              return std::string();
          }
          const std::string need = "gorvsim: --level needs " + names + " or all";

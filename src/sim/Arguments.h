@@ -1,6 +1,8 @@
 // gorvsim's command line: the options, their defaults, and the usage text.
 #pragma once
 
+#include "computer/Level.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +15,7 @@ enum class PlayerKind { Random, Greedy };
 
 struct Config {
     long long games = 10000; // per row: a level and a number of lines
-    std::vector<std::int16_t> levels{1, 2, 3};
+    std::vector<Level> levels{kEveryLevel.begin(), kEveryLevel.end()};
     std::vector<std::int16_t> lines{1, 2, 3, 4, 5};
     std::optional<std::uint64_t> seed;
     PlayerKind player = PlayerKind::Random;

@@ -8,10 +8,8 @@
 namespace gorv::sim {
 namespace {
 
-// gorvsim's name of a level; a row only ever holds a known one.
-const char* levelName(int level) {
-    const LevelInfo* info = levelInfo(level);
-    return info ? info->simName.data() : "?";
+const char* levelName(Level level) {
+    return levelInfo(level).simName.data();
 }
 
 } // namespace

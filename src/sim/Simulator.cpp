@@ -22,8 +22,7 @@ namespace gorv::sim {
 class SimView final : public TurnView, public GameObserver {
   public:
     long long gameNumber = 0;
-    bool decided = false;
-    std::int16_t status = 0;
+    Verdict verdict;
     long long calls = 0;
     std::string* trace = nullptr; // each decided game goes into it from its record
 
@@ -31,13 +30,12 @@ class SimView final : public TurnView, public GameObserver {
     bool confirmSettingsReset() override { return false; }
 
     void gameStarted() override {
-        decided = false;
+        verdict.reset();
         calls = 0;
     }
     void numberCalled(bool, std::int16_t, std::int16_t) override { ++calls; }
     void gameDecided(const GameRecord& record) override {
-        decided = true;
-        status = record.status;
+        verdict = record.result;
         if (trace) appendTrace(record, gameNumber, *trace);
     }
 };
@@ -57,7 +55,7 @@ Simulation::Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace)
 
 Simulation::~Simulation() = default;
 
-void Simulation::setOptions(std::int16_t level, std::int16_t lines) {
+void Simulation::setOptions(Level level, std::int16_t lines) {
     game_->mCompLevel_Click(level);
     game_->mWinLine_Click(lines);
 }
@@ -78,22 +76,22 @@ void Simulation::prepare(long long index) {
     game_->cmdRandom_Click(); // the cards, as a Reset would lay them out
 }
 
-std::int16_t Simulation::play(long long index, long long next) {
+Verdict Simulation::play(long long index, long long next) {
     view_->gameNumber = index + 1;
     game_->cmdStart_Click();
     // 25 calls mark every number, which decides any game; the bound only
     // guards against a fault looping forever.
-    for (int call = 0; call < 25 && !view_->decided; ++call) {
+    for (int call = 0; call < 25 && !view_->verdict; ++call) {
         const int cell = playerChoice(game_->board(), playerRandom_, kind_);
         if (cell < 0) break;
         game_->lblPanel_Click(static_cast<std::int16_t>(cell));
         game_->lblPanel_DblClick(static_cast<std::int16_t>(cell));
     }
-    const std::int16_t status = view_->decided ? view_->status : kUndecided;
+    const Verdict verdict = view_->verdict;
     // The Reset lays out the next game's cards: they come from its streams.
     if (next >= 0) seedFor(next);
     game_->cmdReset_Click();
-    return status;
+    return verdict;
 }
 
 namespace {
@@ -120,7 +118,7 @@ class BatchStore final : public Store {
 };
 
 struct Outcome {
-    std::int16_t status;
+    Verdict verdict;
     std::int16_t calls;
 };
 
@@ -137,7 +135,8 @@ struct Worker {
         : simulation(seed, kind, traced ? &trace : nullptr) {}
     std::string trace;
     Simulation simulation;
-    std::int16_t level = 0, lines = 0;
+    std::optional<Level> level; // none before the first game
+    std::int16_t lines = 0;
 
     void playChunk(const Config& config, const std::vector<Row>& rows, Chunk& chunk,
                    const std::atomic<bool>* stop) {
@@ -150,10 +149,10 @@ struct Worker {
             if (row.level != level || row.lines != lines) {
                 level = row.level;
                 lines = row.lines;
-                simulation.setOptions(level, lines);
+                simulation.setOptions(row.level, lines);
             }
-            const std::int16_t status = simulation.play(g, g + 1 < chunk.end ? g + 1 : -1);
-            chunk.outcomes.push_back({status, static_cast<std::int16_t>(simulation.lastCalls())});
+            const Verdict verdict = simulation.play(g, g + 1 < chunk.end ? g + 1 : -1);
+            chunk.outcomes.push_back({verdict, static_cast<std::int16_t>(simulation.lastCalls())});
         }
         chunk.trace.swap(trace);
     }
@@ -164,7 +163,7 @@ struct Worker {
 RunResult run(const Config& config, TraceWriter* trace, Store* store, const RunHooks& hooks) {
     RunResult result;
     result.seed = config.seed ? *config.seed : steadyNanos();
-    for (const std::int16_t level : config.levels)
+    for (const Level level : config.levels)
         for (const std::int16_t lines : config.lines)
             result.rows.push_back({level, lines, 0, 0, 0, 0, 0});
     result.planned = config.games * static_cast<long long>(result.rows.size());
@@ -243,10 +242,10 @@ RunResult run(const Config& config, TraceWriter* trace, Store* store, const RunH
                 const Outcome& o = chunk.outcomes[i];
                 ++row.games;
                 row.calls += o.calls;
-                row.wins += o.status == kPlayerWon;
-                row.losses += o.status == kPlayerLost;
-                row.draws += o.status == kDraw;
-                if (batched) Upd_WinLose(*batched, row.level, row.lines, o.status);
+                row.wins += o.verdict == Result::Won;
+                row.losses += o.verdict == Result::Lost;
+                row.draws += o.verdict == Result::Draw;
+                if (batched && o.verdict) Upd_WinLose(*batched, row.level, row.lines, *o.verdict);
             }
             result.games += static_cast<long long>(chunk.outcomes.size());
             if (static_cast<long long>(chunk.outcomes.size()) < chunk.end - chunk.first) {

@@ -23,7 +23,7 @@
 namespace gorv::sim {
 
 struct Row {
-    std::int16_t level = 0;
+    Level level = Level::Normal;
     std::int16_t lines = 0;
     long long games = 0, wins = 0, losses = 0, draws = 0, calls = 0;
 };
@@ -55,12 +55,12 @@ class Simulation {
     Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace = nullptr);
     ~Simulation();
     // Sets the options through the menus (the game must be ready).
-    void setOptions(std::int16_t level, std::int16_t lines);
+    void setOptions(Level level, std::int16_t lines);
     // Lays out the cards of game `index` (the first game a Simulation plays).
     void prepare(long long index);
-    // Plays game `index`, laid out before; returns its result status. When
-    // `next` is not negative, the Reset after it lays out game `next`.
-    std::int16_t play(long long index, long long next);
+    // Plays game `index`, laid out before; returns its verdict. When `next`
+    // is not negative, the Reset after it lays out game `next`.
+    Verdict play(long long index, long long next);
     long long lastCalls() const;
     const GorvGame& game() const { return *game_; }
 

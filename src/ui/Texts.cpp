@@ -34,11 +34,23 @@ QString informationText(const Information& information) {
     return {};
 }
 
-QString verdictText(std::int16_t status) {
+QString verdictText(Result result) {
     using Kind = Information::Kind;
-    return informationText({status == kPlayerWon    ? Kind::Win
-                            : status == kPlayerLost ? Kind::Lose
-                                                    : Kind::Draw});
+    return informationText({result == Result::Won    ? Kind::Win
+                            : result == Result::Lost ? Kind::Lose
+                                                     : Kind::Draw});
+}
+
+QString resultWord(Result result) {
+    switch (result) {
+    case Result::Won:
+        return QStringLiteral("勝ち");
+    case Result::Lost:
+        return QStringLiteral("負け");
+    case Result::Draw:
+        break;
+    }
+    return QStringLiteral("引き分け");
 }
 
 QString streakText(const QString& stored) {

@@ -13,8 +13,10 @@ namespace gorv::ui {
 
 // The information label's exact caption.
 QString informationText(const Information& information);
-// The caption of a verdict by its result status (lost, won, draw).
-QString verdictText(std::int16_t status);
+// The caption of a verdict.
+QString verdictText(Result result);
+// A result in the list of past games: 勝ち, 負け, 引き分け.
+QString resultWord(Result result);
 
 // Why the history could not be used, as the end of a sentence ("…ため").
 QString historyFailureText(history::Failure failure);

@@ -187,10 +187,10 @@ void frmGorvGame::buildMenus() {
     mVsCom->setObjectName("mVsCom");
     for (const LevelInfo& level : kLevels) {
         const std::int16_t i = level.number();
-        mCompLevel_[i] = action(mVsCom, "", levelCaption(i));
+        mCompLevel_[i] = action(mVsCom, "", levelCaption(level.level));
         mCompLevel_[i]->setObjectName(QStringLiteral("mCompLevel_%1").arg(i));
         mCompLevel_[i]->setCheckable(true);
-        run(mCompLevel_[i], [this, i] { game_.mCompLevel_Click(i); });
+        run(mCompLevel_[i], [this, l = level.level] { game_.mCompLevel_Click(l); });
     }
     mVsMan_ = action(mMode_, "mVsMan", QStringLiteral("VS MAN"));
     mVsMan_->setCheckable(true);

@@ -39,10 +39,7 @@ namespace {
 QStringList gameColumns(const history::GameSummary& g) {
     return {g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
             levelCaption(g.level), QStringLiteral("%1ﾗｲﾝ").arg(g.lines),
-            (g.status == kPlayerWon    ? QStringLiteral("勝ち")
-             : g.status == kPlayerLost ? QStringLiteral("負け")
-                                       : QStringLiteral("引き分け")) +
-                (g.practice ? QStringLiteral("（練習）") : QString()),
+            resultWord(g.result) + (g.practice ? QStringLiteral("（練習）") : QString()),
             QStringLiteral("%1手").arg(g.calls)};
 }
 
@@ -86,9 +83,9 @@ class GamesModel final : public QAbstractTableModel {
     const history::GameSummary& at(std::size_t row) const {
         return games_[filtered() ? rows_[row] : games_.size() - 1 - row];
     }
-    // 0: any level, any number of lines; practice games shown or not (`any`:
+    // None: any level; 0: any number of lines; practice games shown or not (`any`:
     // whether the games hold one, so that a history without any is never filtered).
-    void setFilter(int level, int lines, bool practiceShown, bool any) {
+    void setFilter(std::optional<Level> level, int lines, bool practiceShown, bool any) {
         level_ = level;
         lines_ = lines;
         hidePractice_ = !practiceShown && any;
@@ -110,7 +107,8 @@ class GamesModel final : public QAbstractTableModel {
   private:
     bool filtered() const { return level_ || lines_ || hidePractice_; }
     const std::vector<history::GameSummary>& games_;
-    int level_ = 0, lines_ = 0;
+    std::optional<Level> level_;
+    int lines_ = 0;
     bool hidePractice_ = false;
     std::vector<std::size_t> rows_; // newest first, when filtered
 };
@@ -123,7 +121,8 @@ QString stepText(const GameRecord& record, int step) {
     QString text = s.rebuild      ? QStringLiteral("相手がカードを組み替えました。")
                    : s.byComputer ? informationText({Information::Kind::Announcement, s.number})
                                   : QStringLiteral("あなたは%1番を選択しました。").arg(s.number);
-    if (step >= last) text += QStringLiteral("\r") + verdictText(record.status);
+    if (step >= last)
+        text += QStringLiteral("\r") + verdictText(record.result.value_or(Result::Draw));
     return text;
 }
 
@@ -336,7 +335,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     cboLevel_->setAccessibleName(QStringLiteral("レベルで絞り込む"));
     cboLevel_->addItem(QStringLiteral("全レベル"), 0);
     for (const LevelInfo& level : kLevels)
-        cboLevel_->addItem(levelCaption(level.number()), int(level.number()));
+        cboLevel_->addItem(levelCaption(level.level), int(level.number()));
     cboLines_ = new QComboBox(tab);
     cboLines_->setObjectName(QStringLiteral("cboLines"));
     cboLines_->setAccessibleName(QStringLiteral("ライン数で絞り込む"));
@@ -570,7 +569,7 @@ void frmReview::buildChartTab(QWidget* tab) {
     static_assert(kLevelColours.size() == kLevels.size(), "a colour for each level");
     for (const LevelInfo& level : kLevels) {
         auto* series = new QLineSeries;
-        series->setName(levelCaption(level.number()));
+        series->setName(levelCaption(level.level));
         series->setColor(kLevelColours[level.index()]);
         rates_->chart()->addSeries(series);
         rateLines_[level.index()] = series;
@@ -638,7 +637,7 @@ void frmReview::fillCharts() {
     QStringList latest;
     for (const LevelInfo& level : kLevels) {
         const auto& rate = points[level.index()];
-        latest << levelCaption(level.number()) + QStringLiteral("　") +
+        latest << levelCaption(level.level) + QStringLiteral("　") +
                       (rate.empty() ? QStringLiteral("ゲームなし")
                                     : QStringLiteral("%1％").arg(qRound(rate.back().percent)));
     }
@@ -675,7 +674,7 @@ void frmReview::counted(const history::GameSummary& g) {
 }
 
 void frmReview::applyFilter() {
-    model_->setFilter(cboLevel_->currentData().toInt(), cboLines_->currentData().toInt(),
+    model_->setFilter(levelFrom(cboLevel_->currentData().toInt()), cboLines_->currentData().toInt(),
                       chkPractice_->isChecked(), practiceGames_ > 0);
 }
 
@@ -827,7 +826,7 @@ void frmReview::showAnalysis() {
     const history::PlayedGame* g = shownGame();
     // The steps list: each of the player's calls with its score and grade.
     const analysis::Decision* losing = nullptr;
-    if (g && g->record.status == kPlayerLost)
+    if (g && g->record.result == Result::Lost)
         for (const analysis::Decision& d : decisions_)
             if (!losing || lostBy(d) > lostBy(*losing)) losing = &d;
     for (const analysis::Decision& d : decisions_) {
@@ -992,7 +991,8 @@ void frmReview::setStep(int step) {
     // The end as the main window shows it: the verdict alone, large and italic
     // (the last call stands in the list of steps, and is read with the slider).
     const bool verdict = g && step == stepCount() && step > 0;
-    board_.information->setText(shown(verdict ? verdictText(g->record.status) : text));
+    board_.information->setText(
+        shown(verdict ? verdictText(g->record.result.value_or(Result::Draw)) : text));
     QFont font = makeFont(kMincho, verdict ? 22.0 : 10.0);
     font.setItalic(verdict);
     board_.information->setFont(font);

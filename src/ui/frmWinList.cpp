@@ -93,7 +93,7 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
     for (const LevelInfo& level : kLevels) {
         const int k = static_cast<int>(level.index());
         levels_[level.index()] =
-            row(levels, "Level_" + QString::number(k), u' ' + levelCaption(level.number()),
+            row(levels, "Level_" + QString::number(k), u' ' + levelCaption(level.level),
                 240 + 240 * k, 915, blockLefts, blockWidths);
     }
 

@@ -18,8 +18,7 @@ using gorv::analysis::Settings;
 namespace {
 
 // A played game that meets `wanted`, from seeded players.
-template <typename Wanted>
-GameRecord gameWhere(std::int16_t level, std::int16_t lines, Wanted wanted) {
+template <typename Wanted> GameRecord gameWhere(Level level, std::int16_t lines, Wanted wanted) {
     Games games;
     for (int i = 0; i < 5000; ++i)
         if (const GameRecord& g = games.play(level, lines); wanted(g)) return g;
@@ -38,11 +37,14 @@ double halfWidth(long long n) {
 // draw where the computer's drawn card completes them with it.
 TEST(Analysis, TheWinningCallScoresOneAndIsTheBest) {
     const struct {
-        std::int16_t level, lines;
-    } cases[] = {{kEasy, 1}, {kEasy, 3}, {kHard, 5}}; // HARD rebuilds before a win at 5 lines
+        Level level;
+        std::int16_t lines;
+    } cases[] = {{Level::Easy, 1},
+                 {Level::Easy, 3},
+                 {Level::Hard, 5}}; // HARD rebuilds before a win at 5 lines
     for (const auto [level, lines] : cases) {
         const GameRecord g = gameWhere(level, lines, [](const GameRecord& r) {
-            return r.status == kPlayerWon && !r.steps.back().byComputer;
+            return r.result == Result::Won && !r.steps.back().byComputer;
         });
         Settings settings;
         settings.playouts = 400;
@@ -62,7 +64,7 @@ TEST(Analysis, TheWinningCallScoresOneAndIsTheBest) {
 // them on the computer's card is counted (the rest of its card is marked),
 // with EASY's own way of calling one of two, and the player's last call.
 TEST(Analysis, ALatePositionAgreesWithItsExactChances) {
-    const GameRecord g = gameWhere(kEasy, 5, [](const GameRecord& r) {
+    const GameRecord g = gameWhere(Level::Easy, 5, [](const GameRecord& r) {
         // The player's call with three numbers open: count 23.
         for (const GameRecord::Step& s : r.steps)
             if (!s.byComputer && s.count == 23) return true;
@@ -83,7 +85,7 @@ TEST(Analysis, ALatePositionAgreesWithItsExactChances) {
         Board b;
         for (int cell = 0; cell < 25; ++cell)
             if (!openCells.count(cell)) b.setState(cell, CellState::Marked);
-        return Cnt_Line(b, kCountPlayer);
+        return Cnt_Line(b, Card::Player);
     };
     const auto playerLines = [&](const std::set<std::int16_t>& called) {
         std::set<int> cells;
@@ -118,10 +120,10 @@ TEST(Analysis, ALatePositionAgreesWithItsExactChances) {
                             still.erase(cellOf[index(n)]);
                         return decideResult(playerLines(called), lines(still), 5);
                     };
-                    const auto value = [](std::int16_t status) {
-                        return status == kPlayerWon ? 1.0 : status == kDraw ? 0.5 : 0.0;
+                    const auto value = [](Verdict v) {
+                        return v == Result::Won ? 1.0 : v == Result::Draw ? 0.5 : 0.0;
                     };
-                    if (const std::int16_t v = verdict({x}); v != kUndecided) {
+                    if (const Verdict v = verdict({x})) {
                         score += value(v);
                         continue;
                     }
@@ -132,8 +134,8 @@ TEST(Analysis, ALatePositionAgreesWithItsExactChances) {
                         const std::int16_t y = rest[k], z = rest[1 - k];
                         const bool lower = cellOf[index(y)] < cellOf[index(z)];
                         const double p = (1 - fallback) / 2 + (lower ? fallback : 0);
-                        std::int16_t v = verdict({x, y});
-                        if (v == kUndecided) v = verdict({x, y, z});
+                        Verdict v = verdict({x, y});
+                        if (!v) v = verdict({x, y, z});
                         score += p * value(v);
                     }
                 }
@@ -147,7 +149,7 @@ TEST(Analysis, ALatePositionAgreesWithItsExactChances) {
 
 // The figures depend on the seed alone, not on how many threads work.
 TEST(Analysis, TheSameSeedGivesTheSameFiguresOnAnyNumberOfThreads) {
-    const GameRecord g = gameWhere(kHard, 4, [](const GameRecord&) { return true; });
+    const GameRecord g = gameWhere(Level::Hard, 4, [](const GameRecord&) { return true; });
     Settings settings;
     settings.playouts = 50;
     settings.seed = 11;

@@ -48,10 +48,10 @@ TEST(History, KeepsEveryGameWholeAndReadsItBack) {
     std::vector<GameRecord> played;
     {
         History history(path);
-        for (std::int16_t level = kEasy; level <= kHard; ++level)
+        for (const Level level : kEveryLevel)
             for (std::int16_t lines = 1; lines <= 5; ++lines) {
                 played.push_back(games.play(level, lines));
-                const auto id = history.add(played.back(), at(lines + 5 * level));
+                const auto id = history.add(played.back(), at(lines + 5 * numberOf(level)));
                 ASSERT_TRUE(id.has_value());
             }
         EXPECT_EQ(history.problem().waiting, 0);
@@ -62,7 +62,7 @@ TEST(History, KeepsEveryGameWholeAndReadsItBack) {
     ASSERT_EQ(kept.size(), played.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         EXPECT_EQ(kept[i].record, played[i]) << "game " << i;
-        EXPECT_EQ(kept[i].played, at(kept[i].record.lines + 5 * kept[i].record.level));
+        EXPECT_EQ(kept[i].played, at(kept[i].record.lines + 5 * numberOf(kept[i].record.level)));
     }
     EXPECT_EQ(reader.readError(), Failure::None) << reader.readErrorText().toStdString();
     ASSERT_TRUE(reader.game(kept[3].id).has_value());
@@ -74,7 +74,7 @@ TEST(History, KeepsEveryGameWholeAndReadsItBack) {
 // into a new one.
 TEST(History, ADamagedFileIsKeptAsideByteForByteAndANewOneBegun) {
     Games games;
-    const GameRecord game = games.play(kHard, 3);
+    const GameRecord game = games.play(Level::Hard, 3);
     QTemporaryDir dir;
     // Not a database; a database cut short after its first page.
     QByteArray cut;
@@ -105,7 +105,7 @@ TEST(History, ADamagedFileIsKeptAsideByteForByteAndANewOneBegun) {
 
 TEST(History, AFolderThatCannotBeMadeStopsNothing) {
     Games games;
-    const GameRecord game = games.play(kNormal, 2);
+    const GameRecord game = games.play(Level::Normal, 2);
     QTemporaryDir dir;
     QFile blocker(dir.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -135,8 +135,8 @@ struct Holder {
 std::vector<GameRecord> gamesOf(Games& games, int n) {
     std::vector<GameRecord> played;
     for (int i = 0; i < n; ++i)
-        played.push_back(
-            games.play(static_cast<std::int16_t>(1 + i % 3), static_cast<std::int16_t>(1 + i % 5)));
+        played.push_back(games.play(kEveryLevel[static_cast<std::size_t>(i) % kEveryLevel.size()],
+                                    static_cast<std::int16_t>(1 + i % 5)));
     return played;
 }
 
@@ -213,8 +213,8 @@ TEST(History, AnAnalysisIsKeptWithItsGame) {
     QTemporaryDir dir;
     const QString path = dir.filePath("history.sqlite");
     History history(path);
-    const qint64 first = *history.add(games.play(kEasy, 1), at(0));
-    const qint64 second = *history.add(games.play(kEasy, 1), at(1));
+    const qint64 first = *history.add(games.play(Level::Easy, 1), at(0));
+    const qint64 second = *history.add(games.play(Level::Easy, 1), at(1));
     StoredAnalysis a{7, 2401, {{0, 1, 13, 13, 900, 100, 2401}, {0, 1, 13, 4, 800, 50, 2401}}};
     EXPECT_FALSE(history.analysis(first).has_value());
     ASSERT_EQ(history.keepAnalysis(second, a), Failure::None);
@@ -248,7 +248,7 @@ TEST(History, PracticeIsKeptMarkedAndOlderFilesTakeTheMark) {
     const QString path = dir.filePath("history.sqlite");
     {
         History history(path);
-        ASSERT_TRUE(history.add(games.play(kEasy, 1), at(0)));
+        ASSERT_TRUE(history.add(games.play(Level::Easy, 1), at(0)));
     }
     {
         SqlConnection older(path); // as the program before this one left it
@@ -256,7 +256,7 @@ TEST(History, PracticeIsKeptMarkedAndOlderFilesTakeTheMark) {
         ASSERT_TRUE(older.exec("PRAGMA user_version=2"));
     }
     ASSERT_EQ(History(path, History::Mode::Read).games().size(), 1u);
-    GameRecord practice = games.play(kHard, 2);
+    GameRecord practice = games.play(Level::Hard, 2);
     practice.practice = true;
     History history(path);
     ASSERT_TRUE(history.add(practice, at(1)));
@@ -487,7 +487,7 @@ TEST(History, AReadOnlyMountIsReadAndAFifoIsRefused) {
 // yet, to read and to write.
 TEST(History, AnEmptyOrTablelessFileIsAnEmptyHistory) {
     Games games;
-    const GameRecord game = games.play(kEasy, 1);
+    const GameRecord game = games.play(Level::Easy, 1);
     QTemporaryDir dir;
     const QString empty = dir.filePath("empty.sqlite"), bare = dir.filePath("bare.sqlite");
     QFile(empty).open(QIODevice::WriteOnly);
@@ -513,7 +513,7 @@ TEST(History, RowsThatAreNoGameAreLeftOut) {
     {
         History history(path);
         for (int i = 0; i < 8; ++i)
-            ids.push_back(*history.add(games.play(i < 5 ? kEasy : kHard, 1), at(i)));
+            ids.push_back(*history.add(games.play(i < 5 ? Level::Easy : Level::Hard, 1), at(i)));
     }
     const char* edits[] = {
         "UPDATE steps SET number = 99 WHERE game = %1 AND step = 0",
@@ -540,7 +540,7 @@ TEST(History, TheTraceIsTheSimulatorsWithTheTimePlayed) {
     Games games;
     std::vector<PlayedGame> kept;
     for (int i = 0; i < 3; ++i)
-        kept.push_back({10 + i, at(i), games.play(kHard, 5)});
+        kept.push_back({10 + i, at(i), games.play(Level::Hard, 5)});
     const QList<QByteArray> lines =
         QByteArray::fromStdString(historyTrace(kept)).trimmed().split('\n');
     const QJsonObject run = QJsonDocument::fromJson(lines[0]).object();
@@ -627,15 +627,18 @@ TEST(History, AnImportRoundTripsAddsNothingTwiceAndNamesWhatItRefuses) {
 TEST(History, RollingFiguresCountAsTheRecordsWindowAndThinLongHistories) {
     // Level, result and calls of each game, oldest first.
     const struct {
-        std::int16_t level, status, calls;
-    } results[] = {{kEasy, kPlayerWon, 9},  {kHard, kPlayerLost, 11}, {kEasy, kPlayerLost, 13},
-                   {kEasy, kDraw, 25},      {kHard, kPlayerWon, 7},   {kEasy, kPlayerWon, 9},
-                   {kEasy, kPlayerWon, 10}, {kEasy, kDraw, 24}};
+        Level level;
+        Result result;
+        std::int16_t calls;
+    } results[] = {{Level::Easy, Result::Won, 9},   {Level::Hard, Result::Lost, 11},
+                   {Level::Easy, Result::Lost, 13}, {Level::Easy, Result::Draw, 25},
+                   {Level::Hard, Result::Won, 7},   {Level::Easy, Result::Won, 9},
+                   {Level::Easy, Result::Won, 10},  {Level::Easy, Result::Draw, 24}};
     std::vector<GameSummary> games;
     for (const auto& r : results) {
         GameSummary g;
         g.level = r.level;
-        g.status = r.status;
+        g.result = r.result;
         g.calls = r.calls;
         games.push_back(g);
     }
@@ -655,7 +658,7 @@ TEST(History, RollingFiguresCountAsTheRecordsWindowAndThinLongHistories) {
 
     std::vector<GameSummary> many(100000, games[0]);
     for (std::size_t i = 0; i < many.size(); i += 2)
-        many[i].status = kPlayerLost;
+        many[i].result = Result::Lost;
     const auto thin = figuresOf(many).winRates(10, 500)[0];
     ASSERT_EQ(thin.size(), 500u);
     EXPECT_EQ(thin.front().game, 1);

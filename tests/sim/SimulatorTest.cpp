@@ -28,7 +28,7 @@ TEST(SimArguments, GoodAndBad) {
     ASSERT_TRUE(std::holds_alternative<Config>(parsed));
     const Config& c = std::get<Config>(parsed);
     EXPECT_EQ(c.games, 5);
-    EXPECT_EQ(c.levels, std::vector<std::int16_t>{3});
+    EXPECT_EQ(c.levels, std::vector<Level>{Level::Hard});
     EXPECT_EQ(c.lines, std::vector<std::int16_t>{3});
     EXPECT_EQ(c.seed, std::optional<std::uint64_t>{17});
     EXPECT_EQ(c.player, PlayerKind::Greedy);
@@ -180,7 +180,7 @@ TEST(SimTrace, HardTracesReplay) {
     Config c;
     c.games = 40;
     c.seed = 12;
-    c.levels = {3};
+    c.levels = {Level::Hard};
     const std::vector<QJsonObject> trace = tracedRun(c);
     struct Replay {
         CardNumbers player{}, computer{};
@@ -234,9 +234,9 @@ TEST(SimTrace, HardTracesReplay) {
             const int q = completeLines(g.computer, g.called);
             ASSERT_EQ(e["playerLines"].toInt(), p);
             ASSERT_EQ(e["computerLines"].toInt(), q);
-            ASSERT_EQ(e["status"].toInt(), decideResult(p, q, g.lines));
+            ASSERT_TRUE(decideResult(p, q, g.lines));
+            ASSERT_EQ(e["status"].toInt(), statusOf(decideResult(p, q, g.lines)));
             ASSERT_EQ(toCard(e["computer"].toArray()), g.computer);
-            ASSERT_NE(e["status"].toInt(), kUndecided);
             g.decided = true;
         }
     }

@@ -26,10 +26,10 @@ struct RecordsWindow : ::testing::Test {
         };
         dialogs.inform = [this](QWidget*, const QString& title, const QString& text,
                                 QMessageBox::Icon) { said << title + "|" + text; };
-        Upd_WinLose(store, 3, 2, 1);
-        Upd_WinLose(store, 3, 2, 1);
-        Upd_WinLose(store, 3, 2, 1);
-        Upd_WinLose(store, 1, 2, 0);
+        Upd_WinLose(store, Level::Hard, 2, Result::Won);
+        Upd_WinLose(store, Level::Hard, 2, Result::Won);
+        Upd_WinLose(store, Level::Hard, 2, Result::Won);
+        Upd_WinLose(store, Level::Easy, 2, Result::Lost);
         list = std::make_unique<frmWinList>(store, dialogs, 1500, 4500);
     }
     QLabel* edit(const QString& name) const {

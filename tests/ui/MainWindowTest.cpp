@@ -147,9 +147,9 @@ TEST(Texts, EveryInformationCaptionAndVerdict) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::informationText(c.information), QString::fromUtf8(c.text)) << c.text;
-    EXPECT_EQ(ui::verdictText(kPlayerLost), "YOU LOSE!!");
-    EXPECT_EQ(ui::verdictText(kPlayerWon), "YOU WIN!!!");
-    EXPECT_EQ(ui::verdictText(kDraw), "DRAW");
+    EXPECT_EQ(ui::verdictText(Result::Lost), "YOU LOSE!!");
+    EXPECT_EQ(ui::verdictText(Result::Won), "YOU WIN!!!");
+    EXPECT_EQ(ui::verdictText(Result::Draw), "DRAW");
 }
 
 TEST_F(MainWindow, MenusAsTheyStand) {

@@ -107,14 +107,14 @@ TEST_F(ReviewWindow, AGameInTheWindowIsKeptWholeAndReviewedStepByStep) {
     ASSERT_EQ(kept.size(), 1u);
     const GameRecord& record = kept[0].record;
     EXPECT_EQ(kept[0].played, QDateTime(QDate(2026, 12, 20), QTime(9, 30), Qt::UTC));
-    EXPECT_EQ(record.level, kHard);
+    EXPECT_EQ(record.level, Level::Hard);
     EXPECT_EQ(record.lines, 3);
     EXPECT_EQ(record.calls(), static_cast<std::size_t>(window->game().state().g_Count));
     EXPECT_EQ(std::count_if(record.steps.begin(), record.steps.end(),
                             [](const GameRecord::Step& s) { return s.rebuild; }),
               1);
     const char* word[] = {"Lose", "Win", "Draw"};
-    EXPECT_EQ(ini.onDisk("WinLose", QStringLiteral("33") + word[record.status]), "1");
+    EXPECT_EQ(ini.onDisk("WinLose", QStringLiteral("33") + word[statusOf(record.result)]), "1");
 
     // The review opens on the game just decided, at its end, and shows every
     // moment of it as the game had it, by keys alone.
@@ -176,7 +176,7 @@ TEST_F(ReviewWindow, AGameInTheWindowIsKeptWholeAndReviewedStepByStep) {
 
 TEST_F(ReviewWindow, StepTexts) {
     GameRecord r;
-    r.status = kPlayerLost;
+    r.result = Result::Lost;
     r.steps = {{false, false, 7, 1, {}, {}, 0},
                {false, true, 12, 2, {}, {}, 0},
                {true, true, 0, 2, {}, {}, 0}};
@@ -330,14 +330,17 @@ TEST_F(ReviewWindow, ThePastGamesAreFilteredByLevelAndLines) {
     auto* lines = review->findChild<QComboBox*>("cboLines");
     const struct {
         int level, lines;
-        std::vector<std::int16_t> levels; // of the games listed, newest first
-    } cases[] = {
-        {0, 0, {kEasy, kNormal, kEasy}}, {1, 0, {kEasy, kEasy}}, {2, 0, {kNormal}}, {3, 0, {}},
-        {0, 1, {kNormal, kEasy}},        {1, 2, {kEasy}}};
+        std::vector<Level> levels; // of the games listed, newest first
+    } cases[] = {{0, 0, {Level::Easy, Level::Normal, Level::Easy}},
+                 {1, 0, {Level::Easy, Level::Easy}},
+                 {2, 0, {Level::Normal}},
+                 {3, 0, {}},
+                 {0, 1, {Level::Normal, Level::Easy}},
+                 {1, 2, {Level::Easy}}};
     for (const auto& c : cases) {
         level->setCurrentIndex(c.level);
         lines->setCurrentIndex(c.lines);
-        std::vector<std::int16_t> listed;
+        std::vector<Level> listed;
         for (std::size_t row = 0; row < review->gameCount(); ++row)
             listed.push_back(review->summary(row).level);
         EXPECT_EQ(listed, c.levels) << c.level << "/" << c.lines;
@@ -438,9 +441,10 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
     // The charts, as a screen reader has them once they are in front.
     review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(1);
     // As the records window counts it: draws take no part.
-    const int wins = (kept[0].record.status == kPlayerWon) + (kept[1].record.status == kPlayerWon);
+    const int wins =
+        (kept[0].record.result == Result::Won) + (kept[1].record.result == Result::Won);
     const int losses =
-        (kept[0].record.status == kPlayerLost) + (kept[1].record.status == kPlayerLost);
+        (kept[0].record.result == Result::Lost) + (kept[1].record.result == Result::Lost);
     EXPECT_EQ(review->findChild<QWidget*>("chtRates")->accessibleDescription(),
               QStringLiteral("直近の勝率　EASY　ゲームなし、NORMAL　%1％、HARD　ゲームなし")
                   .arg(wins ? qRound(100.0 * wins / (wins + losses)) : 0));
@@ -636,7 +640,7 @@ TEST(ReviewCharts, ReadAtAGlanceAtEverySize) {
     for (const int size : {1, 10, 100, 10000}) {
         std::vector<history::TracedGame> batch;
         for (; played < size; ++played) {
-            const auto level = static_cast<std::int16_t>(1 + played % 3);
+            const Level level = kEveryLevel[static_cast<std::size_t>(played % 3)];
             const QDateTime at =
                 QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC).addSecs(600LL * played);
             batch.push_back(
@@ -714,15 +718,15 @@ TEST(ReviewCharts, TheRateIsOfTheLastTenGamesAndEscClosesIt) {
     std::vector<history::TracedGame> batch;
     for (int i = 0; i < 15; ++i)
         batch.push_back(
-            {{0, QDateTime(QDate(2026, 1, 1), QTime(9, i), Qt::UTC), games.play(kEasy, 1)},
+            {{0, QDateTime(QDate(2026, 1, 1), QTime(9, i), Qt::UTC), games.play(Level::Easy, 1)},
              true,
              0});
     ASSERT_EQ(kept.import(batch, QDateTime::currentDateTimeUtc()).added, 15);
     const auto rate = [&](std::size_t from) {
         int wins = 0, losses = 0;
         for (std::size_t i = from; i < batch.size(); ++i) {
-            wins += batch[i].game.record.status == kPlayerWon;
-            losses += batch[i].game.record.status == kPlayerLost;
+            wins += batch[i].game.record.result == Result::Won;
+            losses += batch[i].game.record.result == Result::Lost;
         }
         return wins ? qRound(100.0 * wins / (wins + losses)) : 0;
     };
@@ -746,9 +750,9 @@ TEST(Review, TheLongestGamesStepFitsItsLabel) {
     // 25 calls and a rebuild: the most steps a game can have.
     history::PlayedGame longest;
     longest.played = QDateTime(QDate(2026, 12, 20), QTime(9, 30), Qt::UTC);
-    longest.record.level = kHard;
+    longest.record.level = Level::Hard;
     longest.record.lines = 5;
-    longest.record.status = kDraw;
+    longest.record.result = Result::Draw;
     for (std::int16_t n = 1; n <= 25; ++n) {
         longest.record.steps.push_back({false, n % 2 == 0, n, n, {}, {}, 0});
         if (n == 16) longest.record.steps.push_back({true, true, 0, n, {}, {}, 0});

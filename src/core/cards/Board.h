@@ -21,8 +21,7 @@ inline constexpr int kComputerBase = 25;
 // The numbers of one card, cell 0 to 24.
 using CardNumbers = std::array<std::int16_t, 25>;
 
-// Which card. Set_Panel, Set_Mark and Cnt_Line keep their numeric selectors,
-// each with its own meaning (named in Cards.h); everything else says the card this way.
+// Which card.
 enum class Card : std::uint8_t { Player, Computer };
 constexpr int baseOf(Card card) {
     return card == Card::Player ? 0 : kComputerBase;

@@ -5,7 +5,7 @@
 
 namespace gorv {
 
-void Set_Panel(Board& board, Random& random, std::int16_t card) {
+void Set_Panel(Board& board, Random& random, Card card) {
     random.reseed();
     CardNumbers numbers;
     for (int i = 0; i < 25; ++i)
@@ -15,16 +15,15 @@ void Set_Panel(Board& board, Random& random, std::int16_t card) {
         const double u2 = random.draw();
         std::swap(numbers[static_cast<int>(25 * u1)], numbers[static_cast<int>(25 * u2)]);
     }
-    board.setCard(card == kPanelPlayer ? Card::Player : Card::Computer, numbers);
+    board.setCard(card, numbers);
 }
 
-void Set_Mark(Board& board, std::int16_t side, std::int16_t number) {
-    const int cell = board.cellOf(side == kMarkComputer ? Card::Computer : Card::Player, number);
+void Set_Mark(Board& board, Card card, std::int16_t number) {
+    const int cell = board.cellOf(card, number);
     if (cell >= 0) board.setState(cell, CellState::Marked);
 }
 
-std::int16_t Cnt_Line(Board& board, std::int16_t side) {
-    const Card card = side == kCountComputer ? Card::Computer : Card::Player;
+std::int16_t Cnt_Line(Board& board, Card card) {
     const int starBase = card == Card::Computer ? 12 : 0;
     // A line is complete when none of its cells is open. Bit `line` of
     // `complete` is the line whose star is `line`.
@@ -40,11 +39,11 @@ std::int16_t Cnt_Line(Board& board, std::int16_t side) {
     return count;
 }
 
-std::int16_t decideResult(int p, int c, int w) {
-    if (p >= w && c >= w) return kDraw;
-    if (p >= w) return kPlayerWon;
-    if (c >= w) return kPlayerLost;
-    return kUndecided;
+Verdict decideResult(int p, int c, int w) {
+    if (p >= w && c >= w) return Result::Draw;
+    if (p >= w) return Result::Won;
+    if (c >= w) return Result::Lost;
+    return std::nullopt;
 }
 
 } // namespace gorv

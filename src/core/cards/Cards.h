@@ -3,6 +3,7 @@
 
 #include "Board.h"
 #include "Random.h"
+#include "computer/Level.h"
 
 #include <array>
 #include <cstdint>
@@ -39,29 +40,21 @@ inline constexpr std::array<std::uint32_t, 12> kLineBits = [] {
 inline constexpr std::array<std::int8_t, 12> kCountOrder = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 5};
 inline constexpr std::array<std::int8_t, 12> kScanOrder = {11, 5, 0, 1, 2, 3, 4, 6, 7, 8, 9, 10};
 
-// The card selectors of Set_Panel, Set_Mark and Cnt_Line, each procedure with its own.
-inline constexpr std::int16_t kPanelPlayer = 0, kPanelComputer = 1; // Set_Panel
-inline constexpr std::int16_t kMarkComputer = 0, kMarkPlayer = 1;   // Set_Mark (any non-0: player)
-inline constexpr std::int16_t kCountComputer = 0, kCountPlayer = 1; // Cnt_Line
+// Each rule names its card by its own number (Set_Panel 0 the player's,
+// Set_Mark and Cnt_Line 0 the computer's); here all three take a Card.
 
-// card 0: the player's (cells 0..24); 1: the computer's (25..49).
 // Writes 1..25 row by row, then makes 200 exchanges of two drawn cells.
-void Set_Panel(Board& board, Random& random, std::int16_t card);
+void Set_Panel(Board& board, Random& random, Card card);
 
-// side 0: the computer's card; any other side: the player's card.
-void Set_Mark(Board& board, std::int16_t side, std::int16_t number);
+// Marks the cell of the card that shows `number`, if any.
+void Set_Mark(Board& board, Card card, std::int16_t number);
 
-// side 1: the player's card; 0: the computer's card. Shows the star of every
-// complete line (never hides one) and returns the number of complete lines.
-std::int16_t Cnt_Line(Board& board, std::int16_t side);
+// Shows the star of every complete line of the card (never hides one) and
+// returns the number of complete lines.
+std::int16_t Cnt_Line(Board& board, Card card);
 
-// Result status as the verdict passes it on.
-inline constexpr std::int16_t kPlayerLost = 0;
-inline constexpr std::int16_t kPlayerWon = 1;
-inline constexpr std::int16_t kDraw = 2;
-inline constexpr std::int16_t kUndecided = -1;
-
-// The verdict for p player lines and c computer lines against w winning lines.
-std::int16_t decideResult(int p, int c, int w);
+// The verdict for p player lines and c computer lines against w winning
+// lines; none while the game goes on.
+Verdict decideResult(int p, int c, int w);
 
 } // namespace gorv

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace gorv {
@@ -23,6 +24,8 @@ std::int16_t chooseEasy(Board& board, Random& random, std::int16_t count, std::i
 std::int16_t chooseNormal(Board& board, Random& random, std::int16_t count, std::int16_t hardTurn);
 std::int16_t chooseHard(Board& board, Random& random, std::int16_t count, std::int16_t hardTurn);
 
+// Its number is g_Level's stored form (the settings' Level, the records' keys,
+// the history's column); inside the program a level travels as this type.
 enum class Level : std::int16_t { Easy = 1, Normal = 2, Hard = 3 };
 
 struct LevelInfo {
@@ -43,24 +46,65 @@ inline constexpr std::array<LevelInfo, 3> kLevels = {{
     {Level::Hard, "HARD", "hard", chooseHard, true, false, true},
 }};
 
-// The level that g_Level `number` names; none outside the table.
-constexpr const LevelInfo* levelInfo(int number) {
-    return number >= 1 && number <= static_cast<int>(kLevels.size())
-               ? &kLevels[static_cast<std::size_t>(number - 1)]
-               : nullptr;
+// Every level, in the table's order.
+inline constexpr std::array<Level, kLevels.size()> kEveryLevel = [] {
+    std::array<Level, kLevels.size()> all{};
+    for (std::size_t i = 0; i < kLevels.size(); ++i)
+        all[i] = kLevels[i].level;
+    return all;
+}();
+
+constexpr std::size_t indexOf(Level level) {
+    return static_cast<std::size_t>(level) - 1;
 }
+constexpr std::int16_t numberOf(Level level) {
+    return static_cast<std::int16_t>(level);
+}
+// The row of a level. Every Level is one of the table (levelFrom makes them).
+constexpr const LevelInfo& levelInfo(Level level) {
+    return kLevels[indexOf(level)];
+}
+// The level a stored number names; none outside the table.
+constexpr std::optional<Level> levelFrom(long long number) {
+    if (number < 1 || number > static_cast<long long>(kLevels.size())) return std::nullopt;
+    return kLevels[static_cast<std::size_t>(number - 1)].level;
+}
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kLevels.size(); ++i)
+            if (kLevels[i].index() != i) return false;
+        return true;
+    }(),
+    "the table's rows are its levels in order");
 
-// The rules' selectors for g_Level.
-inline constexpr std::int16_t kEasy = static_cast<std::int16_t>(Level::Easy);
-inline constexpr std::int16_t kNormal = static_cast<std::int16_t>(Level::Normal);
-inline constexpr std::int16_t kHard = static_cast<std::int16_t>(Level::Hard);
-
-// A decided game's result for the player; its number is the verdict's status
-// (kPlayerLost, kPlayerWon, kDraw) and the records' index.
+// A decided game's result for the player. Its number is the stored form (the
+// verdict's status in the history and traces, the records' index).
 enum class Result : std::int16_t { Lost = 0, Won = 1, Draw = 2 };
 inline constexpr std::array<Result, 3> kResults = {Result::Lost, Result::Won, Result::Draw};
 constexpr std::size_t indexOf(Result r) {
     return static_cast<std::size_t>(r);
+}
+constexpr std::int16_t numberOf(Result r) {
+    return static_cast<std::int16_t>(r);
+}
+// The result a stored status names; none for any other number.
+constexpr std::optional<Result> resultFrom(long long status) {
+    if (status < 0 || status >= static_cast<long long>(kResults.size())) return std::nullopt;
+    return kResults[static_cast<std::size_t>(status)];
+}
+// The same of a stored number that may be missing.
+template <typename Whole> constexpr std::optional<Level> levelFrom(const std::optional<Whole>& n) {
+    return n ? levelFrom(static_cast<long long>(*n)) : std::nullopt;
+}
+template <typename Whole>
+constexpr std::optional<Result> resultFrom(const std::optional<Whole>& n) {
+    return n ? resultFrom(static_cast<long long>(*n)) : std::nullopt;
+}
+// A game's verdict while it is played: none until it is decided.
+using Verdict = std::optional<Result>;
+// The stored status of a verdict: -1 for a game not decided.
+constexpr std::int16_t statusOf(Verdict v) {
+    return v ? numberOf(*v) : std::int16_t{-1};
 }
 
 } // namespace gorv

@@ -14,7 +14,7 @@ constexpr int kCentre = 37;
 
 std::int16_t markOnComputer(Board& board, int cell) {
     const std::int16_t n = board.number(cell);
-    Set_Mark(board, kMarkComputer, n);
+    Set_Mark(board, Card::Computer, n);
     return n;
 }
 
@@ -26,7 +26,7 @@ std::int16_t Sel_Random(Board& board, Random& random) {
         const auto n = static_cast<std::int16_t>(random.drawInt(25));
         const int cell = board.cellOf(Card::Computer, n);
         if (cell >= 0 && board.isOpen(cell)) {
-            Set_Mark(board, kMarkComputer, n);
+            Set_Mark(board, Card::Computer, n);
             return n;
         }
     }
@@ -36,9 +36,8 @@ std::int16_t Sel_Random(Board& board, Random& random) {
     return 0;
 }
 
-std::int16_t Sel_Normal(Board& board, Random& random, std::int16_t level) {
-    const LevelInfo* info = levelInfo(level);
-    if ((!info || info->centreFirst) && (!board.isMarked(kCentre) || !Is_AnyMarked(board)))
+std::int16_t Sel_Normal(Board& board, Random& random, Level level) {
+    if (levelInfo(level).centreFirst && (!board.isMarked(kCentre) || !Is_AnyMarked(board)))
         return markOnComputer(board, kCentre);
     if (const std::int16_t n = Sel_Line(board); n != 0) return n;
     return Sel_Random(board, random);
@@ -117,20 +116,18 @@ std::int16_t chooseEasy(Board& board, Random& random, std::int16_t, std::int16_t
 }
 
 std::int16_t chooseNormal(Board& board, Random& random, std::int16_t, std::int16_t) {
-    return Sel_Normal(board, random, kNormal);
+    return Sel_Normal(board, random, Level::Normal);
 }
 
 // At random until the switch-over count, then as NORMAL without its centre rule.
 std::int16_t chooseHard(Board& board, Random& random, std::int16_t count, std::int16_t hardTurn) {
     if (count < hardTurn) return Sel_Random(board, random);
-    return Sel_Normal(board, random, kHard);
+    return Sel_Normal(board, random, Level::Hard);
 }
 
-std::int16_t chooseComputerNumber(Board& board, Random& random, std::int16_t level,
-                                  std::int16_t count, std::int16_t hardTurn) {
-    // g_Level only ever holds a level of the table; anything else plays as NORMAL.
-    const LevelInfo* info = levelInfo(level);
-    return (info ? info->choose : chooseNormal)(board, random, count, hardTurn);
+std::int16_t chooseComputerNumber(Board& board, Random& random, Level level, std::int16_t count,
+                                  std::int16_t hardTurn) {
+    return levelInfo(level).choose(board, random, count, hardTurn);
 }
 
 } // namespace gorv

@@ -13,7 +13,7 @@
 namespace gorv {
 
 std::int16_t Sel_Random(Board& board, Random& random);
-std::int16_t Sel_Normal(Board& board, Random& random, std::int16_t level);
+std::int16_t Sel_Normal(Board& board, Random& random, Level level);
 std::int16_t Sel_Line(Board& board);
 bool Is_AnyMarked(const Board& board);
 // The HARD switch-over count for 1..5 winning lines; 0 for any other argument.
@@ -33,7 +33,7 @@ int lineChoiceCell(const Board& board, Card card);
 int simulatedPlayerCell(const Board& board, Random& random, bool greedy);
 
 // The chooser the turn cycle uses for a computer call at `count`.
-std::int16_t chooseComputerNumber(Board& board, Random& random, std::int16_t level,
-                                  std::int16_t count, std::int16_t hardTurn);
+std::int16_t chooseComputerNumber(Board& board, Random& random, Level level, std::int16_t count,
+                                  std::int16_t hardTurn);
 
 } // namespace gorv

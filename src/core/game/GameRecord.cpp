@@ -24,11 +24,11 @@ std::size_t GameRecord::calls() const {
 }
 
 bool playable(const GameRecord& r) {
-    if (!levelInfo(r.level) || r.lines < 1 || r.lines > 5) return false;
+    if (r.lines < 1 || r.lines > 5) return false;
     // HARD draws its turn at Start; another level keeps whatever it was (0 at
     // first, else an earlier HARD game's).
     const bool turnDrawn =
-        levelInfo(r.level)->drawsTurn ? isHardTurn(r.lines, r.hardTurn) : r.hardTurn == 0 || [&] {
+        levelInfo(r.level).drawsTurn ? isHardTurn(r.lines, r.hardTurn) : r.hardTurn == 0 || [&] {
             for (std::int16_t lines = 1; lines <= 5; ++lines)
                 if (isHardTurn(lines, r.hardTurn)) return true;
             return false;
@@ -54,10 +54,10 @@ bool playable(const GameRecord& r) {
         count = s.count;
     }
     Board end = positionAfter(r, r.steps.size());
-    const std::int16_t p = Cnt_Line(end, kCountPlayer);
-    const std::int16_t c = Cnt_Line(end, kCountComputer);
-    return p == r.playerLines && c == r.computerLines && r.status != kUndecided &&
-           decideResult(p, c, r.lines) == r.status &&
+    const std::int16_t p = Cnt_Line(end, Card::Player);
+    const std::int16_t c = Cnt_Line(end, Card::Computer);
+    return p == r.playerLines && c == r.computerLines && r.result &&
+           decideResult(p, c, r.lines) == r.result &&
            end.numbers(Card::Computer) == r.computerAtEnd;
 }
 
@@ -73,11 +73,11 @@ Board positionAfter(const GameRecord& record, std::size_t steps) {
             board.setCard(Card::Computer, step.computer);
             setMarks(board, Card::Computer, step.computerMarks);
         } else {
-            Set_Mark(board, kMarkComputer, step.number);
-            Set_Mark(board, kMarkPlayer, step.number);
+            Set_Mark(board, Card::Computer, step.number);
+            Set_Mark(board, Card::Player, step.number);
         }
-        Cnt_Line(board, kCountPlayer);
-        Cnt_Line(board, kCountComputer);
+        Cnt_Line(board, Card::Player);
+        Cnt_Line(board, Card::Computer);
     }
     return board;
 }
@@ -138,7 +138,7 @@ void appendTrace(const GameRecord& r, long long id, std::string& out, const std:
     start.text("{\"game\":").number(id).text(",\"event\":\"start\"");
     // The time is text the history wrote itself (ISO 8601): no escaping is needed.
     if (!played.empty()) start.text(",\"played\":\"").text(played).text("\"");
-    start.text(",\"level\":").number(r.level).text(",\"lines\":").number(r.lines);
+    start.text(",\"level\":").number(numberOf(r.level)).text(",\"lines\":").number(r.lines);
     start.text(",\"hardTurn\":").number(r.hardTurn);
     if (r.practice) start.text(",\"practice\":true"); // only the window plays practice
     start.numbers("player", r.player).numbers("computer", r.computer).end();
@@ -168,7 +168,7 @@ void appendTrace(const GameRecord& r, long long id, std::string& out, const std:
     }
     Line verdict(out);
     verdict.text("{\"game\":").number(id).text(",\"event\":\"verdict\",\"status\":");
-    verdict.number(r.status).text(",\"playerLines\":").number(r.playerLines);
+    verdict.number(statusOf(r.result)).text(",\"playerLines\":").number(r.playerLines);
     verdict.text(",\"computerLines\":").number(r.computerLines);
     verdict.numbers("computer", r.computerAtEnd)
         .marks("computerMarked", r.computerMarksAtEnd)

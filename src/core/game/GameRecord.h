@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cards/Board.h"
+#include "computer/Level.h"
 #include "computer/Rebuild.h"
 
 #include <array>
@@ -28,10 +29,12 @@ struct GameRecord {
         bool operator==(const Step&) const = default;
     };
 
-    std::int16_t level = 0, lines = 0, hardTurn = 0;
+    Level level = Level::Normal;
+    std::int16_t lines = 0, hardTurn = 0;
     CardNumbers player{}, computer{}; // at Start
     std::vector<Step> steps;
-    std::int16_t status = -1, playerLines = 0, computerLines = 0;
+    Verdict result; // none until decided
+    std::int16_t playerLines = 0, computerLines = 0;
     CardNumbers computerAtEnd{};
     std::uint32_t computerMarksAtEnd = 0;
     bool practice = false; // played on from a past game's position: no game of the records

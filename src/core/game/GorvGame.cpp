@@ -29,8 +29,8 @@ void GorvGame::setUp() {
 }
 
 void GorvGame::layOutBothCards() {
-    Set_Panel(board_, random_, kPanelPlayer);
-    Set_Panel(board_, random_, kPanelComputer);
+    Set_Panel(board_, random_, Card::Player);
+    Set_Panel(board_, random_, Card::Computer);
 }
 
 void GorvGame::Clr_Panel() {
@@ -78,7 +78,7 @@ void GorvGame::cmdStart_Click() {
     screen_.modeMenuEnabled = false;
     screen_.settingsResetEnabled = false;
     screen_.playerCardEnabled = true;
-    if (const LevelInfo* level = levelInfo(state_.g_Level); level && level->drawsTurn) {
+    if (levelInfo(state_.g_Level).drawsTurn) {
         // Re-selecting the checked 5 lines leaves options and title as they were.
         if (menus_.winLineChecked[5]) mWinLine_Click(5);
         state_.g_HardTurn = Get_HardTurn(random_, state_.g_WinLine);
@@ -91,7 +91,7 @@ void GorvGame::cmdStart_Click() {
     record_.hardTurn = state_.g_HardTurn;
     record_.player = board_.numbers(Card::Player);
     record_.computer = board_.numbers(Card::Computer);
-    record_.status = kUndecided;
+    record_.result.reset();
     record_.practice = false;
     tell([](GameObserver& o) { o.gameStarted(); });
     view_.refresh();
@@ -115,7 +115,7 @@ void GorvGame::lblPanel_Click(std::int16_t index) {
     if (!board_.isMarked(index)) {
         board_.setState(index, CellState::Highlighted);
         state_.g_SelNo = board_.number(index);
-        state_.g_SelOn = kTrue;
+        state_.g_SelOn = true;
         screen_.cmdOKEnabled = true;
     }
     view_.refresh();
@@ -133,7 +133,7 @@ void GorvGame::cmdOK_Click() {
 
 void GorvGame::lblPanel_DblClick(std::int16_t index) {
     if (index < 0 || index >= kComputerBase || !cardTakesClicks()) return;
-    if (state_.g_SelOn == kTrue && board_.number(index) != state_.g_SelNo) return;
+    if (state_.g_SelOn && board_.number(index) != state_.g_SelNo) return;
     if (board_.isMarked(index)) return;
 
     // The player's call.
@@ -142,15 +142,15 @@ void GorvGame::lblPanel_DblClick(std::int16_t index) {
     board_.setState(index, CellState::Marked);
     state_.g_LastNo = board_.number(index);
     state_.g_SelNo = 0;
-    state_.g_SelOn = kFalse;
+    state_.g_SelOn = false;
     screen_.cmdOKEnabled = false;
     ++state_.g_Count;
     recordCall(false, state_.g_LastNo);
-    Set_Mark(board_, kMarkComputer, state_.g_LastNo);
+    Set_Mark(board_, Card::Computer, state_.g_LastNo);
     // Every trigger count that falls on a player's call lies below any HardTurn
     // that can be drawn, so this guard never skips a rebuild that is due.
     if (rebuilds() && state_.g_Count < state_.g_HardTurn) Chg_ComPanel();
-    if (Chk_Winner() == 1) return;
+    if (Chk_Winner()) return;
     computerCall();
 }
 
@@ -176,10 +176,10 @@ void GorvGame::computerChooses() {
 void GorvGame::computerMarks(std::int16_t n) {
     // The chooser marked n on the computer's card already: marking it again
     // changes nothing, and the rebuild must see it before the player's card does.
-    Set_Mark(board_, kMarkComputer, n);
+    Set_Mark(board_, Card::Computer, n);
     if (rebuilds()) Chg_ComPanel();
-    Set_Mark(board_, kMarkPlayer, n);
-    if (Chk_Winner() == 1) return;
+    Set_Mark(board_, Card::Player, n);
+    if (Chk_Winner()) return;
     screen_.information = {Kind::YourTurn, n};
     screen_.mainEnabled = true;
     phase_ = Phase::PlayerToCall;
@@ -201,14 +201,14 @@ void GorvGame::Chg_ComPanel() {
     }
 }
 
-std::int16_t GorvGame::Chk_Winner() {
-    const std::int16_t p = Cnt_Line(board_, kCountPlayer);
-    const std::int16_t c = Cnt_Line(board_, kCountComputer);
-    const std::int16_t status = decideResult(p, c, state_.g_WinLine);
-    if (status == kUndecided) return 0;
-    Show_Result(status);
+bool GorvGame::Chk_Winner() {
+    const std::int16_t p = Cnt_Line(board_, Card::Player);
+    const std::int16_t c = Cnt_Line(board_, Card::Computer);
+    const Verdict verdict = decideResult(p, c, state_.g_WinLine);
+    if (!verdict) return false;
+    Show_Result(*verdict);
     phase_ = Phase::Decided;
-    record_.status = status;
+    record_.result = verdict;
     record_.playerLines = p;
     record_.computerLines = c;
     record_.computerAtEnd = board_.numbers(Card::Computer);
@@ -216,22 +216,24 @@ std::int16_t GorvGame::Chk_Winner() {
     // The followers first (the history keeps the game before the records take it).
     tell([&](GameObserver& o) { o.gameDecided(record_); });
     // Practice counts in no record: the records count whole games.
-    if (store_ && !record_.practice) Upd_WinLose(*store_, state_.g_Level, state_.g_WinLine, status);
+    if (store_ && !record_.practice)
+        Upd_WinLose(*store_, state_.g_Level, state_.g_WinLine, *verdict);
     view_.showDecided(record_);
-    return 1;
+    return true;
 }
 
-void GorvGame::Show_Result(std::int16_t status) {
+void GorvGame::Show_Result(Result result) {
     screen_.mainEnabled = true;
-    screen_.information = {status == kPlayerLost  ? Kind::Lose
-                           : status == kPlayerWon ? Kind::Win
-                                                  : Kind::Draw};
+    screen_.information = {result == Result::Lost  ? Kind::Lose
+                           : result == Result::Won ? Kind::Win
+                                                   : Kind::Draw};
     screen_.playerCardEnabled = false;
     screen_.computerCardShown = true;
 }
 
-void GorvGame::mCompLevel_Click(std::int16_t index) {
-    if (applyLevel(menus_, index)) state_.g_Level = index;
+void GorvGame::mCompLevel_Click(Level level) {
+    applyLevel(menus_, level);
+    state_.g_Level = level;
     view_.refresh();
 }
 
@@ -244,7 +246,7 @@ void GorvGame::mSReset_Click() {
     if (!screen_.settingsResetEnabled || computerReplying()) return;
     if (!view_.confirmSettingsReset()) return;
     mWinLine_Click(5);
-    mCompLevel_Click(2);
+    mCompLevel_Click(kDefaultLevel);
     menus_.winLoseChecked = false;
     view_.settingsReset();
     if (store_) resetListPlace(*store_);
@@ -252,9 +254,7 @@ void GorvGame::mSReset_Click() {
 }
 
 bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
-    if (steps > record.steps.size() || !levelInfo(record.level) || record.lines < 1 ||
-        record.lines > 5)
-        return false;
+    if (steps > record.steps.size() || record.lines < 1 || record.lines > 5) return false;
     // The player calls first, and again after each reply of the computer's;
     // a rebuild belongs to the call before it.
     const GameRecord::Step* last = nullptr;
@@ -264,11 +264,11 @@ bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
     if (steps < record.steps.size() && record.steps[steps].rebuild) return false;
     const Board board = positionAfter(record, steps);
     Board counted = board;
-    if (decideResult(Cnt_Line(counted, kCountPlayer), Cnt_Line(counted, kCountComputer),
-                     record.lines) != kUndecided)
+    if (decideResult(Cnt_Line(counted, Card::Player), Cnt_Line(counted, Card::Computer),
+                     record.lines))
         return false;
     // The options as the menus hold them (a playout sets up the same ones again and again).
-    if (!menus_.compLevelChecked[static_cast<std::size_t>(record.level)])
+    if (!menus_.compLevelChecked[static_cast<std::size_t>(numberOf(record.level))])
         mCompLevel_Click(record.level);
     if (!menus_.winLineChecked[static_cast<std::size_t>(record.lines)])
         mWinLine_Click(record.lines);
@@ -284,14 +284,14 @@ bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
             if (!record.steps[i].byComputer) state_.g_LastNo = record.steps[i].number;
         }
     state_.g_SelNo = 0;
-    state_.g_SelOn = kFalse;
+    state_.g_SelOn = false;
     if (&record != &record_) {
         const bool practising = record_.practice;
         record_ = record;
         record_.practice = practising;
     }
     record_.steps.resize(steps);
-    record_.status = kUndecided;
+    record_.result.reset();
     record_.playerLines = record_.computerLines = 0;
     record_.computerAtEnd = {};
     record_.computerMarksAtEnd = 0;

@@ -50,9 +50,9 @@ class GorvGame {
     void cmdRandom_Click();                     // new cards before Start
 
     // Option menus; also the setters of the options (start-up, reset, Start).
-    void mCompLevel_Click(std::int16_t index); // the computer's level (a row of kLevels)
-    void mWinLine_Click(std::int16_t index);   // the lines that win, 1..5
-    void mSReset_Click();                      // the settings back to their defaults, if confirmed
+    void mCompLevel_Click(Level level);      // the computer's level
+    void mWinLine_Click(std::int16_t index); // the lines that win, 1..5
+    void mSReset_Click();                    // the settings back to their defaults, if confirmed
     void setWinLoseChecked(bool checked) { menus_.winLoseChecked = checked; }
     // A follower told of every start, call, rebuild and verdict, after those
     // added before it; none by default. It must outlive the game or its games.
@@ -93,14 +93,12 @@ class GorvGame {
     void Clr_Count() { state_.g_Count = 0; }
     void Set_ReadyMode();
     void Set_PlayMode();
-    std::int16_t Chk_Winner();
-    void Show_Result(std::int16_t status);
+    // Whether the game is decided: then shown, recorded and told.
+    bool Chk_Winner();
+    void Show_Result(Result result);
     void Chg_ComPanel();
 
-    bool rebuilds() const {
-        const LevelInfo* level = levelInfo(state_.g_Level);
-        return level && level->rebuilds;
-    }
+    bool rebuilds() const { return levelInfo(state_.g_Level).rebuilds; }
     bool cardTakesClicks() const { return phase_ == Phase::PlayerToCall; }
     // While the computer replies, the window takes no input.
     bool computerReplying() const {

@@ -44,17 +44,17 @@ std::optional<Streak> streakOf(const QString& stored) {
     return std::nullopt;
 }
 
-QString nextStreakText(const QString& before, int result, std::int32_t& length) {
+QString nextStreakText(const QString& before, Result result, std::int32_t& length) {
     length = 1;
-    if (result == 2) return before;
+    if (result == Result::Draw) return before;
     if (before == QStringLiteral("0連勝"))
-        return result == 1 ? QStringLiteral("1連勝") : QStringLiteral("1連敗");
+        return result == Result::Won ? QStringLiteral("1連勝") : QStringLiteral("1連敗");
     if (before.endsWith(kWinStreak)) {
-        if (result == 0) return QStringLiteral("1連敗");
+        if (result == Result::Lost) return QStringLiteral("1連敗");
         length = leadingPlusOne(before);
         return QString::number(length) + kWinStreak;
     }
-    if (result == 1) return QStringLiteral("1連勝");
+    if (result == Result::Won) return QStringLiteral("1連勝");
     if (before.size() == 1) return QStringLiteral("1連敗");
     if (before.size() > 1 && allDigits(before)) // never written by the game: left as it is
         return before;
@@ -64,27 +64,27 @@ QString nextStreakText(const QString& before, int result, std::int32_t& length) 
 
 namespace {
 
-void countGame(Store& store, std::int16_t level, std::int16_t winLine, std::int32_t result) {
+void countGame(Store& store, Level level, std::int16_t winLine, Result result) {
     using namespace store;
     const QString counter = counterKey(level, winLine, result);
     const std::int32_t count = parseCount(store.read(kWinLose, counter, QStringLiteral("0")));
-    const QString streak = store.read(kWinLose, conKey(2), QStringLiteral("0"));
-    const QString longestKey = conKey(result);
-    const std::int32_t longest = parseCount(store.read(kWinLose, longestKey, QStringLiteral("0")));
+    const QString streak = store.read(kWinLose, kStreakKey, QStringLiteral("0"));
+    const QString streakKey = longestKey(result);
+    const std::int32_t longest = parseCount(store.read(kWinLose, streakKey, QStringLiteral("0")));
 
     std::int32_t length = 1;
     const QString newStreak = nextStreakText(streak, result, length);
 
     store.write(kWinLose, counter, QString::number(count == kMaxCount ? count : count + 1));
-    if (result != 2) {
-        if (length >= longest) store.write(kWinLose, longestKey, QString::number(length));
-        store.write(kWinLose, conKey(2), newStreak);
+    if (result != Result::Draw) {
+        if (length >= longest) store.write(kWinLose, streakKey, QString::number(length));
+        store.write(kWinLose, kStreakKey, newStreak);
     }
 }
 
 } // namespace
 
-bool Upd_WinLose(Store& store, std::int16_t level, std::int16_t winLine, std::int32_t result) {
+bool Upd_WinLose(Store& store, Level level, std::int16_t winLine, Result result) {
     // One read-modify-write: made on the store as another writer left it.
     return store.update([=](Store& s) { countGame(s, level, winLine, result); });
 }

@@ -1,6 +1,7 @@
 // Counting a decided game: its counter, the current streak and the longest streaks.
 #pragma once
 
+#include "computer/Level.h"
 #include "settings/Store.h"
 
 #include <QString>
@@ -9,9 +10,9 @@
 
 namespace gorv {
 
-// The current streak after a game of `result` (0 loss, 1 win, 2 draw), from the
-// streak text before it; `length` receives the new streak length.
-QString nextStreakText(const QString& before, int result, std::int32_t& length);
+// The current streak after a game of `result`, from the streak text before
+// it; `length` receives the new streak length.
+QString nextStreakText(const QString& before, Result result, std::int32_t& length);
 
 // The current streak as a value. The store keeps it as text ("3連勝",
 // "2連敗"): that is its format, not words to show; the window words it.
@@ -28,6 +29,6 @@ std::optional<Streak> streakOf(const QString& stored);
 // writes the counter of level and lines, the longest streak and the current
 // streak as their rules say, and has them on disk before it returns.
 // Returns whether the store could be written now.
-bool Upd_WinLose(Store& store, std::int16_t level, std::int16_t winLine, std::int32_t result);
+bool Upd_WinLose(Store& store, Level level, std::int16_t winLine, Result result);
 
 } // namespace gorv

@@ -59,7 +59,7 @@ std::optional<QString> stepView(const QString& view, int step) {
     static const std::array<QString, kLevels.size() + 1> kViews = [] {
         std::array<QString, kLevels.size() + 1> views{QStringLiteral("TOTAL")};
         for (std::size_t i = 0; i < kLevels.size(); ++i)
-            views[i + 1] = levelCaption(kLevels[kLevels.size() - 1 - i].number());
+            views[i + 1] = levelCaption(kLevels[kLevels.size() - 1 - i].level);
         return views;
     }();
     const QString v = trimmedRight(view);
@@ -83,9 +83,8 @@ void RecordsTable::Load_WinLose(Store& s) {
     for (int i = 0; i < 5; ++i)
         for (const LevelInfo& level : kLevels)
             for (const Result result : kResults)
-                g_WinLoseTbl[i].counts[level.index()][indexOf(result)] = s.read(
-                    store::kWinLose,
-                    store::counterKey(level.number(), i + 1, static_cast<int>(result)), zero);
+                g_WinLoseTbl[i].counts[level.index()][indexOf(result)] =
+                    s.read(store::kWinLose, store::counterKey(level.level, i + 1, result), zero);
 }
 
 void RecordsTable::Set_WinLoseH() {
@@ -124,7 +123,7 @@ void RecordsTable::Set_WinLoseB() {
             continue;
         }
         for (const LevelInfo& level : kLevels)
-            if (view == levelCaption(level.number())) {
+            if (view == levelCaption(level.level)) {
                 row.wins = r.at(level, Result::Won);
                 row.losses = r.at(level, Result::Lost);
                 row.draws = r.at(level, Result::Draw);
@@ -142,9 +141,9 @@ void RecordsTable::Cal_WinRitu() {
 
 void RecordsTable::Get_ConData(Store& s) {
     const QString zero = QStringLiteral("0");
-    conW = s.read(store::kWinLose, store::conKey(1), zero);
-    conL = s.read(store::kWinLose, store::conKey(0), zero);
-    conNow = s.read(store::kWinLose, store::conKey(2), zero);
+    conW = s.read(store::kWinLose, store::longestKey(Result::Won), zero);
+    conL = s.read(store::kWinLose, store::longestKey(Result::Lost), zero);
+    conNow = s.read(store::kWinLose, store::kStreakKey, zero);
 }
 
 void RecordsTable::refresh(Store& s) {
@@ -175,10 +174,11 @@ void RecordsTable::clear(Store& s) {
     const QString zero = QStringLiteral("0");
     for (int winLines = 1; winLines <= 5; ++winLines)
         for (const LevelInfo& level : kLevels)
-            for (const int result : {kPlayerWon, kPlayerLost, kDraw})
-                s.write(store::kWinLose, store::counterKey(level.number(), winLines, result), zero);
-    for (int result : {0, 1, 2})
-        s.write(store::kWinLose, store::conKey(result), zero);
+            for (const Result result : {Result::Won, Result::Lost, Result::Draw})
+                s.write(store::kWinLose, store::counterKey(level.level, winLines, result), zero);
+    s.write(store::kWinLose, store::longestKey(Result::Lost), zero);
+    s.write(store::kWinLose, store::longestKey(Result::Won), zero);
+    s.write(store::kWinLose, store::kStreakKey, zero);
     s.sync();
     refresh(s);
 }

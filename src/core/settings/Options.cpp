@@ -14,14 +14,12 @@ QString linePrefix(int lines) {
     return (lines >= 1 && lines <= 5) ? kPrefixes[lines] : QString();
 }
 
-QString levelCaption(int level) {
-    const LevelInfo* info = levelInfo(level);
-    return info ? QString::fromLatin1(info->caption.data(),
-                                      static_cast<qsizetype>(info->caption.size()))
-                : QString();
+QString levelCaption(Level level) {
+    const std::string_view caption = levelInfo(level).caption;
+    return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-QString titleFor(int lines, int level) {
+QString titleFor(int lines, Level level) {
     return linePrefix(lines) + u'(' + levelCaption(level) + u')';
 }
 
@@ -36,14 +34,12 @@ QString titleLevelTail(const QString& title) {
     return open < 0 ? QString() : title.mid(open);
 }
 
-bool applyLevel(OptionMenus& menus, int index) {
-    if (!levelInfo(index)) return false;
+void applyLevel(OptionMenus& menus, Level level) {
     menus.compLevelChecked.fill(false);
-    menus.compLevelChecked[index] = true;
+    menus.compLevelChecked[static_cast<std::size_t>(numberOf(level))] = true;
     menus.vsManChecked = false;
     if (const int lines = titleLineDigit(menus.title); lines != 0)
-        menus.title = titleFor(lines, index);
-    return true;
+        menus.title = titleFor(lines, level);
 }
 
 bool applyWinLine(OptionMenus& menus, int index) {

@@ -13,15 +13,15 @@
 
 namespace gorv {
 
-inline constexpr std::int16_t kDefaultLevel = kNormal;
+inline constexpr Level kDefaultLevel = Level::Normal;
 inline constexpr std::int16_t kDefaultWinLine = 5;
 
 // "GORV × GORV → 1LINE", "… 2LINES" … "… 5LINES"; empty outside 1..5.
 QString linePrefix(int lines);
-// The caption of mCompLevel(level): "EASY", "NORMAL", "HARD"; empty outside the table.
-QString levelCaption(int level);
+// The caption of mCompLevel(level): "EASY", "NORMAL", "HARD".
+QString levelCaption(Level level);
 // The title for both options, as the menus build it: prefix, "(", caption, ")".
-QString titleFor(int lines, int level);
+QString titleFor(int lines, Level level);
 
 // The character at position 15 as a line count 1..5, or 0 when it is no such digit.
 int titleLineDigit(const QString& title);
@@ -34,7 +34,7 @@ struct OptionMenus {
     // By level number; [0] stands for none.
     std::array<bool, kLevels.size() + 1> compLevelChecked = [] {
         std::array<bool, kLevels.size() + 1> checked{};
-        checked[kDefaultLevel] = true;
+        checked[numberOf(kDefaultLevel)] = true;
         return checked;
     }();
     bool vsManChecked = false;
@@ -43,8 +43,8 @@ struct OptionMenus {
 };
 
 // What mCompLevel_Click and mWinLine_Click do to the menus and the title.
-// Indices outside the level table and 1..5 change nothing and return false.
-bool applyLevel(OptionMenus& menus, int index);
+// Line counts outside 1..5 change nothing and return false.
+void applyLevel(OptionMenus& menus, Level level);
 bool applyWinLine(OptionMenus& menus, int index);
 
 } // namespace gorv

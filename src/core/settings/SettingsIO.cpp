@@ -33,8 +33,9 @@ WindowSettings readSettings(Store& s) {
     WindowSettings r;
     r.left = positionOf(s.read(kWinPos, QStringLiteral("Left"), zero));
     r.top = positionOf(s.read(kWinPos, QStringLiteral("Top"), zero));
-    r.level = wholeIn(s.read(kWinLv, QStringLiteral("Level"), QString::number(kDefaultLevel)),
-                      kLevels.front().number(), kLevels.back().number(), kDefaultLevel);
+    const auto level = parseWhole(
+        s.read(kWinLv, QStringLiteral("Level"), QString::number(numberOf(kDefaultLevel))));
+    r.level = levelFrom(level).value_or(kDefaultLevel);
     r.winLine = wholeIn(s.read(kWinLv, QStringLiteral("Winner"), QString::number(kDefaultWinLine)),
                         1, 5, kDefaultWinLine);
     r.listShown =
@@ -65,7 +66,7 @@ bool writeSettings(Store& s, const WindowSettings& v) {
         s.write(kWinPos, QStringLiteral("ListLeft"), positionText(v.listLeft));
         s.write(kWinPos, QStringLiteral("ListTop"), positionText(v.listTop));
     }
-    s.write(kWinLv, QStringLiteral("Level"), QString::number(v.level));
+    s.write(kWinLv, QStringLiteral("Level"), QString::number(numberOf(v.level)));
     s.write(kWinLv, QStringLiteral("Winner"), QString::number(v.winLine));
     s.write(kWinOpt, QStringLiteral("List"),
             v.listShown ? QStringLiteral("True") : QStringLiteral("False"));

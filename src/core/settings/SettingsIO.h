@@ -16,7 +16,7 @@ namespace gorv {
 struct WindowSettings {
     double left = 0, top = 0;         // main window, twips
     double listLeft = 0, listTop = 0; // records window, twips; read as 32-bit integers
-    std::int16_t level = kDefaultLevel;
+    Level level = kDefaultLevel;
     std::int16_t winLine = kDefaultWinLine;
     bool listShown = false;                 // "List": read, exactly "True"; written, the check mark
     QString line = QStringLiteral("TOTAL"); // the records view caption

@@ -5,15 +5,14 @@
 
 namespace gorv::store {
 
-QString counterKey(int level, int lines, int result) {
-    static const QString kWords[3] = {QStringLiteral("Lose"), QStringLiteral("Win"),
-                                      QStringLiteral("Draw")};
-    return QString::number(level) + QString::number(lines) +
-           kWords[result < 0 || result > 2 ? 2 : result];
+QString counterKey(Level level, int lines, Result result) {
+    static const QString kWords[kResults.size()] = {QStringLiteral("Lose"), QStringLiteral("Win"),
+                                                    QStringLiteral("Draw")};
+    return QString::number(numberOf(level)) + QString::number(lines) + kWords[indexOf(result)];
 }
 
-QString conKey(int result) {
-    return QString::number(result) + QStringLiteral("Con");
+QString longestKey(Result result) {
+    return result == Result::Won ? QStringLiteral("1Con") : QStringLiteral("0Con");
 }
 
 RecordKey recordKeyOf(const QString& key) {

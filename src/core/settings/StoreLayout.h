@@ -3,6 +3,8 @@
 // a counter that is not a decimal number counts as 0.
 #pragma once
 
+#include "computer/Level.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -14,10 +16,12 @@ inline const QString kWinLv = QStringLiteral("WinLv");
 inline const QString kWinOpt = QStringLiteral("WinOpt");
 inline const QString kWinLose = QStringLiteral("WinLose");
 
-// "11Win" … "35Draw": level digit, lines digit, and the word of result 0, 1 or 2.
-QString counterKey(int level, int lines, int result);
-// "0Con" (losses), "1Con" (wins), "2Con" (the current streak text).
-QString conKey(int result);
+// "11Win" … "35Draw": level digit, lines digit, and the result's word.
+QString counterKey(Level level, int lines, Result result);
+// The longest streak of wins ("1Con") or losses ("0Con"); draws have none.
+QString longestKey(Result result);
+// The current streak's text.
+inline const QString kStreakKey = QStringLiteral("2Con");
 
 // The records' keys by their shape, whatever section they stand in: a counter
 // (two digits, then Win, Lose or Draw), a longest streak (0Con, 1Con), the

@@ -31,8 +31,8 @@ TEST(SetPanel, LaysOutEachNumberOnceAndKeepsStates) {
     Random r = Random::seeded(7);
     b.setState(3, CellState::Marked);
     b.setState(30, CellState::Highlighted);
-    Set_Panel(b, r, 0);
-    Set_Panel(b, r, 1);
+    Set_Panel(b, r, Card::Player);
+    Set_Panel(b, r, Card::Computer);
     EXPECT_TRUE(holdsOneToTwentyFive(b, 0));
     EXPECT_TRUE(holdsOneToTwentyFive(b, 25));
     EXPECT_EQ(b.state(3), CellState::Marked);
@@ -50,7 +50,7 @@ TEST(SetPanel, MakesExactly200ExchangesOfTwoDrawsEach) {
     draws[1] = 0.99;
     Random r = Random::scripted(draws);
     Board b;
-    Set_Panel(b, r, 1);
+    Set_Panel(b, r, Card::Computer);
     std::vector<int> expected;
     for (int i = 1; i <= 25; ++i)
         expected.push_back(i);
@@ -60,26 +60,27 @@ TEST(SetPanel, MakesExactly200ExchangesOfTwoDrawsEach) {
     EXPECT_THROW(r.draw(), std::logic_error); // all 400 used, none more
 
     Random tooFew = Random::scripted(std::vector<double>(399, 0.5));
-    EXPECT_THROW(Set_Panel(b, tooFew, 0), std::logic_error);
+    EXPECT_THROW(Set_Panel(b, tooFew, Card::Player), std::logic_error);
 }
 
 TEST(SetPanel, TwoShufflesInTheSameClockTickDiffer) {
     Random r = Random::withClock(42, [] { return std::uint64_t{1000}; });
     Board b;
-    Set_Panel(b, r, 0);
+    Set_Panel(b, r, Card::Player);
     const auto first = cardNumbers(b, 0);
-    Set_Panel(b, r, 0);
+    Set_Panel(b, r, Card::Player);
     EXPECT_NE(cardNumbers(b, 0), first);
 }
 
-TEST(SetMark, SideSelectsTheCardAndOnlyTheHoldingCellChanges) {
+TEST(SetMark, TheCardIsChosenAndOnlyTheHoldingCellChanges) {
     struct Case {
-        std::int16_t side;
+        Card side;
         std::int16_t number;
         int markedCell; // -1: nothing changes
     };
     // Both cards laid out 1..25 in order.
-    const Case cases[] = {{0, 7, 31}, {1, 7, 6}, {5, 25, 24}, {-1, 1, 0}, {0, 0, -1}, {1, 26, -1}};
+    const Case cases[] = {{Card::Computer, 7, 31}, {Card::Player, 7, 6},    {Card::Player, 25, 24},
+                          {Card::Player, 1, 0},    {Card::Computer, 0, -1}, {Card::Player, 26, -1}};
     for (const Case& c : cases) {
         Board b;
         for (int i = 0; i < 50; ++i)
@@ -87,7 +88,7 @@ TEST(SetMark, SideSelectsTheCardAndOnlyTheHoldingCellChanges) {
         Set_Mark(b, c.side, c.number);
         for (int i = 0; i < 50; ++i)
             EXPECT_EQ(b.isMarked(i), i == c.markedCell)
-                << "side " << c.side << " number " << c.number;
+                << "card " << int(c.side) << " number " << c.number;
     }
 }
 
@@ -96,9 +97,9 @@ TEST(SetMark, HighlightedBecomesMarkedAndMarkedStays) {
     for (int i = 0; i < 50; ++i)
         b.setNumber(i, static_cast<std::int16_t>(i % 25 + 1));
     b.setState(4, CellState::Highlighted);
-    Set_Mark(b, 1, 5);
+    Set_Mark(b, Card::Player, 5);
     EXPECT_TRUE(b.isMarked(4));
-    Set_Mark(b, 1, 5);
+    Set_Mark(b, Card::Player, 5);
     EXPECT_TRUE(b.isMarked(4));
 }
 
@@ -115,15 +116,15 @@ TEST(CntLine, EachLineShowsItsOwnStarOnEitherCard) {
         {{3, 8, 13, 18, 23}, 9},   {{4, 9, 14, 19, 24}, 10},  {{0, 6, 12, 18, 24}, 11},
     };
     for (const Case& c : cases) {
-        for (const std::int16_t side : {std::int16_t{1}, std::int16_t{0}}) {
+        for (const Card side : {Card::Player, Card::Computer}) {
             Board b;
-            const int base = side == 1 ? 0 : 25;
+            const int base = baseOf(side);
             for (int cell : c.cells)
                 b.setState(base + cell, CellState::Marked);
             EXPECT_EQ(Cnt_Line(b, side), 1);
             for (int s = 0; s < 24; ++s)
-                EXPECT_EQ(b.star(s), s == c.star + (side == 1 ? 0 : 12))
-                    << "star " << s << " side " << side;
+                EXPECT_EQ(b.star(s), s == c.star + (side == Card::Player ? 0 : 12))
+                    << "star " << s << " card " << int(side);
         }
     }
 }
@@ -132,22 +133,24 @@ TEST(CntLine, CountsSeveralLinesAndNeverHidesAStar) {
     Board b;
     for (int cell : {10, 11, 12, 13, 14, 2, 7, 17, 22, 0, 6, 18, 24, 4, 8, 16, 20})
         b.setState(cell, CellState::Marked);
-    b.setStar(3, true);           // shown earlier; not complete now
-    EXPECT_EQ(Cnt_Line(b, 1), 4); // row 2, column 2, both diagonals: all through the centre
+    b.setStar(3, true); // shown earlier; not complete now
+    EXPECT_EQ(Cnt_Line(b, Card::Player),
+              4); // row 2, column 2, both diagonals: all through the centre
     EXPECT_TRUE(b.star(3));
-    EXPECT_EQ(Cnt_Line(b, 0), 0);
+    EXPECT_EQ(Cnt_Line(b, Card::Computer), 0);
 }
 
 TEST(DecideResult, ComparesWithAtLeast) {
     struct Case {
         int p, c, w;
-        std::int16_t status;
+        Verdict verdict;
     };
-    const Case cases[] = {{5, 5, 5, kDraw},        {6, 5, 5, kDraw},       {2, 0, 1, kPlayerWon},
-                          {4, 3, 5, kUndecided},   {0, 1, 1, kPlayerLost}, {12, 4, 5, kPlayerWon},
-                          {1, 12, 5, kPlayerLost}, {0, 0, 1, kUndecided}};
+    const Case cases[] = {{5, 5, 5, Result::Draw},  {6, 5, 5, Result::Draw},
+                          {2, 0, 1, Result::Won},   {4, 3, 5, std::nullopt},
+                          {0, 1, 1, Result::Lost},  {12, 4, 5, Result::Won},
+                          {1, 12, 5, Result::Lost}, {0, 0, 1, std::nullopt}};
     for (const Case& c : cases)
-        EXPECT_EQ(decideResult(c.p, c.c, c.w), c.status) << c.p << " " << c.c << " " << c.w;
+        EXPECT_EQ(decideResult(c.p, c.c, c.w), c.verdict) << c.p << " " << c.c << " " << c.w;
 }
 
 TEST(Random, DrawsIntegersAndPositionsByFloor) {

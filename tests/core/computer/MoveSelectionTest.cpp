@@ -145,7 +145,7 @@ TEST(Choosers, NormalAndRandomOnTheirCases) {
         const std::int16_t n =
             c.chooser == Chooser::Random
                 ? Sel_Random(b, r)
-                : Sel_Normal(b, r, c.chooser == Chooser::Normal ? kNormal : kHard);
+                : Sel_Normal(b, r, c.chooser == Chooser::Normal ? Level::Normal : Level::Hard);
         EXPECT_EQ(n, c.called);
         EXPECT_TRUE(c.calledCell < 0 || b.isMarked(c.calledCell));
         EXPECT_TRUE(c.unmarked < 0 || !b.isMarked(c.unmarked));
@@ -191,18 +191,20 @@ TEST(ChooseComputerNumber, ChooserByLevelAndCount) {
     // Ordered card, nothing marked: Sel_Random drawing 23 gives 23, the centre
     // rule gives 13, the line choice gives 1 (cell 25).
     struct Case {
-        std::int16_t level, count, hardTurn;
+        Level level;
+        std::int16_t count, hardTurn;
         std::int16_t expected;
     };
+    constexpr Level E = Level::Easy, N = Level::Normal, H = Level::Hard;
     const Case cases[] = {
-        {1, 2, 0, 23}, {1, 20, 5, 23}, {2, 2, 0, 13}, {2, 2, 30, 13}, {3, 2, 6, 23},
-        {3, 4, 6, 23}, {3, 6, 6, 1},   {3, 8, 6, 1},  {3, 4, 5, 23},  {3, 6, 5, 1},
+        {E, 2, 0, 23}, {E, 20, 5, 23}, {N, 2, 0, 13}, {N, 2, 30, 13}, {H, 2, 6, 23},
+        {H, 4, 6, 23}, {H, 6, 6, 1},   {H, 8, 6, 1},  {H, 4, 5, 23},  {H, 6, 5, 1},
     };
     for (const Case& c : cases) {
         Board b = orderedBoard();
         Random r = Random::scripted({drawFor(23, 25)});
         EXPECT_EQ(chooseComputerNumber(b, r, c.level, c.count, c.hardTurn), c.expected)
-            << "level " << c.level << " count " << c.count << " hardTurn " << c.hardTurn;
+            << "level " << numberOf(c.level) << " count " << c.count << " hardTurn " << c.hardTurn;
         EXPECT_TRUE(b.isMarked(b.cellOf(Card::Computer, c.expected)));
     }
 }

@@ -68,7 +68,7 @@ const std::array<std::array<int, 5>, 12> kFirstLines = {{
 }};
 
 int completeLines(Board b) {
-    return Cnt_Line(b, 0);
+    return Cnt_Line(b, Card::Computer);
 }
 
 int linesWithMarks(const Board& b, int marks) {
@@ -401,7 +401,7 @@ TEST(Rebuild, TriggerPlanDrawsAndGuards) {
 
     Board b;
     Random seeded = Random::seeded(3);
-    Set_Panel(b, seeded, 1);
+    Set_Panel(b, seeded, Card::Computer);
     for (int c : {25, 30, 31, 40})
         b.setState(c, CellState::Marked);
     b.setStar(15, true);

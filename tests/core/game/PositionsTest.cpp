@@ -34,12 +34,12 @@ struct Quiet : TurnView, GameObserver {
         verdicts << "view " + stored();
         EXPECT_EQ(game->phase(), Phase::Decided);
         EXPECT_EQ(&record, &game->record());
-        EXPECT_EQ(record.status, game->record().status);
+        EXPECT_EQ(record.result, game->record().result);
     }
 };
 
 // Start-up, the options, Start.
-void start(GorvGame& game, std::int16_t level, std::int16_t lines) {
+void start(GorvGame& game, Level level, std::int16_t lines) {
     game.setUp();
     game.mCompLevel_Click(level);
     game.mWinLine_Click(lines);
@@ -58,7 +58,7 @@ void call(GorvGame& game, int cell) {
 TEST(Positions, AGamePlayedOnFromAnyOfItsStepsWithTheSameDrawsEndsAsItDid) {
     std::uint64_t seed = 1;
     int positions = 0;
-    for (std::int16_t level = 1; level <= 3; ++level)
+    for (const Level level : kEveryLevel)
         for (std::int16_t lines = 1; lines <= 5; ++lines)
             for (int g = 0; g < 12; ++g) {
                 Random random = Random::seeded(seed++), player = Random::seeded(seed++);
@@ -118,7 +118,7 @@ TEST(Positions, WhatIsNoPlayersPositionIsRefused) {
     Quiet view;
     GorvGame game(view, random);
     view.game = &game;
-    start(game, kHard, 3);
+    start(game, Level::Hard, 3);
     while (game.phase() != Phase::Decided)
         callRandomCell(game, player);
     const GameRecord played = game.record();
@@ -143,7 +143,7 @@ TEST(Positions, UndoTakesBackEachCallWithItsReply) {
     Quiet view;
     GorvGame game(view, random);
     view.game = &game;
-    start(game, kHard, 5);
+    start(game, Level::Hard, 5);
     EXPECT_FALSE(game.undoLastCall());
     struct Before {
         Board board;
@@ -184,7 +184,7 @@ TEST(Positions, UndoTakesBackEachCallWithItsReply) {
 // of the line nearest to complete. None but when the player is to call.
 TEST(Positions, TheHintCompletesTheLineNearestToDone) {
     GameRecord record;
-    record.level = kEasy;
+    record.level = Level::Easy;
     record.lines = 1;
     for (std::int16_t i = 0; i < 25; ++i) {
         record.player[i] = static_cast<std::int16_t>(i + 1);
@@ -203,7 +203,7 @@ TEST(Positions, TheHintCompletesTheLineNearestToDone) {
     EXPECT_EQ(game.hintCell(), 4) << "the fifth cell of the first row";
     call(game, 4);
     EXPECT_EQ(game.phase(), Phase::Decided);
-    EXPECT_EQ(game.record().status, kPlayerWon);
+    EXPECT_EQ(game.record().result, Result::Won);
     EXPECT_EQ(game.hintCell(), -1);
 }
 
@@ -217,11 +217,11 @@ TEST(Positions, AVerdictIsToldOnceFollowersFirstTheStoreThenTheView) {
     GorvGame game(view, random, &store);
     view.game = &game;
     game.addObserver(&view);
-    start(game, kEasy, 1);
+    start(game, Level::Easy, 1);
     while (game.phase() != Phase::Decided)
         callRandomCell(game, player);
-    const bool won = game.record().status == kPlayerWon;
-    ASSERT_NE(game.record().status, kDraw);
+    const bool won = game.record().result == Result::Won;
+    ASSERT_NE(game.record().result, Result::Draw);
     EXPECT_EQ(view.verdicts,
               (QStringList{"follower none/none", won ? "view none/1" : "view 1/none"}));
 }

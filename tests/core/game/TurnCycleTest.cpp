@@ -20,7 +20,7 @@ struct Recorder : TurnView, GameObserver {
     const GorvGame* game = nullptr;
     std::vector<float> waits;
     std::vector<Information> infoAtWait;
-    std::vector<std::int16_t> recorded;
+    std::vector<Verdict> recorded;
     std::vector<std::pair<bool, std::int16_t>> calls; // by computer, count
     std::vector<std::int16_t> rebuildCounts;
     bool answer = false;
@@ -39,7 +39,7 @@ struct Recorder : TurnView, GameObserver {
     }
     void settingsReset() override { ++settingsResets; }
     void showDecided(const GameRecord& record) override {
-        recorded.push_back(record.status);
+        recorded.push_back(record.result);
         refresh();
     }
     void numberCalled(bool byComputer, std::int16_t, std::int16_t count) override {
@@ -71,8 +71,8 @@ struct Table : ::testing::Test {
     // Numbers called earlier, marked on both cards.
     void premark(std::initializer_list<int> numbers) {
         for (int n : numbers) {
-            Set_Mark(game.editBoard(), 0, static_cast<std::int16_t>(n));
-            Set_Mark(game.editBoard(), 1, static_cast<std::int16_t>(n));
+            Set_Mark(game.editBoard(), Card::Computer, static_cast<std::int16_t>(n));
+            Set_Mark(game.editBoard(), Card::Player, static_cast<std::int16_t>(n));
             game.editState().g_Count++;
         }
     }
@@ -120,7 +120,7 @@ TEST_F(Table, StartUpIsReadyWithBothCardsShuffled) {
     EXPECT_FALSE(s.resetEnabled());
     EXPECT_FALSE(s.playerCardEnabled);
     EXPECT_FALSE(s.computerCardShown);
-    EXPECT_EQ(game.state().g_Level, 2);
+    EXPECT_EQ(game.state().g_Level, Level::Normal);
     EXPECT_EQ(game.state().g_WinLine, 5);
     EXPECT_EQ(game.state().g_Count, 0);
     EXPECT_EQ(game.menus().title, QString::fromUtf8("GORV × GORV → 5LINES(NORMAL)"));
@@ -163,7 +163,7 @@ TEST_F(Table, HardStartDrawsTheSwitchOverAndKeepsTheTitle) {
                                                         {3, {12, 13, 14, 15}},
                                                         {4, {14, 15, 16, 17}},
                                                         {5, {17, 18, 19, 20}}};
-    game.mCompLevel_Click(3);
+    game.mCompLevel_Click(Level::Hard);
     for (const auto& [lines, values] : allowed) {
         game.mWinLine_Click(static_cast<std::int16_t>(lines));
         const QString title = game.menus().title;
@@ -182,7 +182,7 @@ TEST_F(Table, SingleClicksMoveTheHighlightAndMarkedCellsTakeNone) {
     game.lblPanel_Click(3);
     EXPECT_EQ(game.board().state(3), CellState::Highlighted);
     EXPECT_EQ(game.state().g_SelNo, 4);
-    EXPECT_EQ(game.state().g_SelOn, kTrue);
+    EXPECT_EQ(game.state().g_SelOn, true);
     EXPECT_TRUE(game.screen().cmdOKEnabled);
     game.lblPanel_Click(5);
     EXPECT_EQ(game.board().state(3), CellState::Open);
@@ -229,7 +229,7 @@ TEST_F(Table, OneTurnMarksBothCardsThenJudgesThenReplies) {
     EXPECT_EQ(view.calls, (std::vector<std::pair<bool, std::int16_t>>{{false, 1}, {true, 2}}));
     EXPECT_EQ(game.state().g_Count, 2);
     EXPECT_EQ(game.state().g_LastNo, 1);
-    EXPECT_EQ(game.state().g_SelOn, kFalse);
+    EXPECT_EQ(game.state().g_SelOn, false);
     EXPECT_FALSE(game.screen().cmdOKEnabled);
     EXPECT_TRUE(game.screen().mainEnabled);
     EXPECT_EQ(markedNumbers(game.board(), Card::Player), (std::set<int>{1, 13}));
@@ -281,19 +281,19 @@ TEST_F(Table, VerdictAfterThePlayersCall) {
         int winLine;
         std::initializer_list<int> earlier;
         int cell;
-        std::int16_t status;
+        Result result;
         Kind verdict;
     };
     const Case cases[] = {
-        {"win", scattered(), 1, {1, 2, 3, 4}, 4, kPlayerWon, Kind::Win},
-        {"draw on the same call", ordered(), 1, {1, 2, 3, 4}, 4, kDraw, Kind::Draw},
+        {"win", scattered(), 1, {1, 2, 3, 4}, 4, Result::Won, Kind::Win},
+        {"draw on the same call", ordered(), 1, {1, 2, 3, 4}, 4, Result::Draw, Kind::Draw},
         // Centre completes row 2 and column 2 at once: 2 lines against W = 1.
         {"two lines at once",
          scattered(),
          1,
          {11, 12, 14, 15, 3, 8, 18, 23},
          12,
-         kPlayerWon,
+         Result::Won,
          Kind::Win},
     };
     for (const Case& c : cases) {
@@ -308,14 +308,14 @@ TEST_F(Table, VerdictAfterThePlayersCall) {
             g.editBoard().setNumber(25 + i, static_cast<std::int16_t>(c.computer[i]));
         }
         for (int n : c.earlier) {
-            Set_Mark(g.editBoard(), 0, static_cast<std::int16_t>(n));
-            Set_Mark(g.editBoard(), 1, static_cast<std::int16_t>(n));
+            Set_Mark(g.editBoard(), Card::Computer, static_cast<std::int16_t>(n));
+            Set_Mark(g.editBoard(), Card::Player, static_cast<std::int16_t>(n));
         }
         g.lblPanel_Click(static_cast<std::int16_t>(c.cell));
         g.lblPanel_DblClick(static_cast<std::int16_t>(c.cell));
         EXPECT_TRUE(v.waits.empty()) << c.what; // the computer never calls
         EXPECT_EQ(v.calls.size(), 1u) << c.what;
-        EXPECT_EQ(v.recorded, std::vector<std::int16_t>{c.status}) << c.what;
+        EXPECT_EQ(v.recorded, std::vector<Verdict>{c.result}) << c.what;
         EXPECT_EQ(g.screen().information, (Information{c.verdict})) << c.what;
         EXPECT_TRUE(g.screen().computerCardShown);
         EXPECT_FALSE(g.screen().playerCardEnabled);
@@ -332,7 +332,7 @@ TEST_F(Table, VerdictAfterTheComputersCallAndNothingActsUntilReset) {
     game.cmdStart_Click();
     premark({11, 12, 14, 15});
     call(0); // number 2; NORMAL answers with its open centre
-    EXPECT_EQ(view.recorded, std::vector<std::int16_t>{kPlayerLost});
+    EXPECT_EQ(view.recorded, std::vector<Verdict>{Result::Lost});
     EXPECT_EQ(game.screen().information, (Information{Kind::Lose}));
     EXPECT_TRUE(game.board().star(12 + 2)); // computer's row 3 (index 2)
     const auto count = game.state().g_Count;
@@ -390,19 +390,19 @@ TEST_F(Table, RandomReshufflesBothCardsAndKeepsTheText) {
 }
 
 TEST_F(Table, SettingsResetAsksAndRestoresTheDefaults) {
-    game.mCompLevel_Click(3);
+    game.mCompLevel_Click(Level::Hard);
     game.mWinLine_Click(2);
     game.setWinLoseChecked(true);
     view.answer = false;
     game.mSReset_Click();
     EXPECT_EQ(view.questions, 1);
-    EXPECT_EQ(game.state().g_Level, 3);
+    EXPECT_EQ(game.state().g_Level, Level::Hard);
     EXPECT_EQ(game.menus().title, QString::fromUtf8("GORV × GORV → 2LINES(HARD)"));
     EXPECT_EQ(view.settingsResets, 0);
 
     view.answer = true;
     game.mSReset_Click();
-    EXPECT_EQ(game.state().g_Level, 2);
+    EXPECT_EQ(game.state().g_Level, Level::Normal);
     EXPECT_EQ(game.state().g_WinLine, 5);
     EXPECT_EQ(game.menus().title, QString::fromUtf8("GORV × GORV → 5LINES(NORMAL)"));
     EXPECT_TRUE(game.menus().compLevelChecked[2]);
@@ -429,7 +429,7 @@ struct Checker : Recorder {
         Recorder::cardRebuilt(plan);
         ++rebuilds;
         EXPECT_EQ(game->state().g_Count, triggerCount(game->state().g_WinLine));
-        EXPECT_EQ(game->state().g_Level, 3);
+        EXPECT_EQ(game->state().g_Level, Level::Hard);
     }
     void gameDecided(const GameRecord&) override { decided = true; }
     void refresh() override {
@@ -474,7 +474,7 @@ struct Checker : Recorder {
 TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
     Random random = Random::seeded(2024);
     Random player = Random::seeded(99);
-    for (std::int16_t level = 1; level <= 3; ++level) {
+    for (const Level level : kEveryLevel) {
         for (std::int16_t lines = 1; lines <= 5; ++lines) {
             for (int g = 0; g < 60; ++g) {
                 Checker v;
@@ -492,8 +492,8 @@ TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
                     EXPECT_EQ(r.lines, lines);
                     EXPECT_EQ(r.hardTurn, game.state().g_HardTurn);
                     EXPECT_EQ(r.calls(), v.called.size());
-                    EXPECT_EQ(r.playerLines, Cnt_Line(game.editBoard(), kCountPlayer));
-                    EXPECT_EQ(r.status, decideResult(r.playerLines, r.computerLines, lines));
+                    EXPECT_EQ(r.playerLines, Cnt_Line(game.editBoard(), Card::Player));
+                    EXPECT_EQ(r.result, decideResult(r.playerLines, r.computerLines, lines));
                     EXPECT_EQ(positionAfter(r, 0).numbers(Card::Player),
                               game.board().numbers(Card::Player));
                 };
@@ -510,9 +510,9 @@ TEST(WholeGames, EveryLevelAndLineCountKeepsTheRules) {
                 EXPECT_GE(v.checks, static_cast<int>(v.called.size()));
                 const int k = triggerCount(lines);
                 const bool reached = static_cast<int>(v.called.size()) >= k;
-                EXPECT_EQ(v.rebuilds, level == 3 && reached ? 1 : 0)
-                    << "level " << level << " lines " << lines;
-                if (level == 3) {
+                EXPECT_EQ(v.rebuilds, level == Level::Hard && reached ? 1 : 0)
+                    << "level " << numberOf(level) << " lines " << lines;
+                if (level == Level::Hard) {
                     EXPECT_TRUE(reached) << "no HARD game ends before its trigger count";
                 }
                 // The computer's first call comes at count 2.
@@ -554,7 +554,7 @@ TEST(WholeGames, HardRebuildComesAtItsCallSiteAndStarsFollow) {
         } v;
         GorvGame game(v, random);
         startUp(game, v);
-        game.mCompLevel_Click(3);
+        game.mCompLevel_Click(Level::Hard);
         game.mWinLine_Click(lines);
         game.cmdStart_Click();
         while (v.rebuildCounts.empty() && v.recorded.empty()) {
@@ -580,7 +580,7 @@ TEST(TurnCycleStore, EveryDecidedGameIsRecordedAndTheResetWritesItsKeys) {
     Random random = Random::seeded(3);
     GorvGame game(view, random, &store);
     startUp(game, view);
-    game.mCompLevel_Click(1);
+    game.mCompLevel_Click(Level::Easy);
     game.mWinLine_Click(1);
     for (int g = 0; g < 5; ++g) {
         game.cmdStart_Click();
@@ -619,7 +619,7 @@ struct EventLog : GameObserver {
     void cardRebuilt(const LinePlan&) override { events << "rebuild"; }
     void gameDecided(const GameRecord& r) override {
         events << QString("verdict %1 (%2 to %3)")
-                      .arg(r.status)
+                      .arg(statusOf(r.result))
                       .arg(r.playerLines)
                       .arg(r.computerLines);
     }
@@ -635,7 +635,7 @@ TEST(TurnCycleObservers, EveryFollowerIsToldTheWholeGame) {
     EventLog first, second;
     game.addObserver(&first);
     game.addObserver(&second);
-    game.mCompLevel_Click(kHard);
+    game.mCompLevel_Click(Level::Hard);
     game.mWinLine_Click(5);
     game.cmdStart_Click();
     for (int cell = 0; cell < 25 && view.recorded.empty(); ++cell)

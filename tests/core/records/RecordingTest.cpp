@@ -12,7 +12,7 @@ using gorv::testing::TempIni;
 
 TEST(UpdWinLose, WorkedExampleAgainstARealFile) {
     struct Row {
-        int result;
+        Result result;
         const char* streakAfter; // "2Con" on disk
         const char* longestWins;
         const char* longestLosses;
@@ -20,17 +20,20 @@ TEST(UpdWinLose, WorkedExampleAgainstARealFile) {
         const char* counter;
     };
     const Row rows[] = {
-        {1, "1連勝", "1", "<absent>", "25Win", "1"},  {1, "2連勝", "2", "<absent>", "25Win", "2"},
-        {2, "2連勝", "2", "<absent>", "25Draw", "1"}, {1, "3連勝", "3", "<absent>", "25Win", "3"},
-        {0, "1連敗", "3", "1", "25Lose", "1"},        {0, "2連敗", "3", "2", "25Lose", "2"},
-        {1, "1連勝", "3", "2", "25Win", "4"},
+        {Result::Won, "1連勝", "1", "<absent>", "25Win", "1"},
+        {Result::Won, "2連勝", "2", "<absent>", "25Win", "2"},
+        {Result::Draw, "2連勝", "2", "<absent>", "25Draw", "1"},
+        {Result::Won, "3連勝", "3", "<absent>", "25Win", "3"},
+        {Result::Lost, "1連敗", "3", "1", "25Lose", "1"},
+        {Result::Lost, "2連敗", "3", "2", "25Lose", "2"},
+        {Result::Won, "1連勝", "3", "2", "25Win", "4"},
     };
     TempIni ini;
     IniStore store(ini.path());
     int game = 0;
     for (const Row& r : rows) {
         ++game;
-        ASSERT_TRUE(Upd_WinLose(store, 2, 5, r.result));
+        ASSERT_TRUE(Upd_WinLose(store, Level::Normal, 5, r.result));
         // On disk before Upd_WinLose returned.
         EXPECT_EQ(ini.onDisk("WinLose", "2Con"), QString::fromUtf8(r.streakAfter))
             << "game " << game;
@@ -42,12 +45,12 @@ TEST(UpdWinLose, WorkedExampleAgainstARealFile) {
 
 TEST(UpdWinLose, FirstGamesWriteOnlyTheirKeys) {
     LogStore win;
-    Upd_WinLose(win, 1, 1, 1);
+    Upd_WinLose(win, Level::Easy, 1, Result::Won);
     EXPECT_EQ(win.writes, QStringList({"WinLose/11Win=1", "WinLose/1Con=1", "WinLose/2Con=1連勝"}));
     EXPECT_EQ(win.syncs, 1);
 
     LogStore draw;
-    Upd_WinLose(draw, 3, 4, 2);
+    Upd_WinLose(draw, Level::Hard, 4, Result::Draw);
     EXPECT_EQ(draw.writes, QStringList({"WinLose/34Draw=1"}));
 }
 
@@ -55,21 +58,21 @@ TEST(UpdWinLose, LongestStreaksAreAtLeastAndRunAcrossOptions) {
     LogStore s;
     s.values["WinLose/2Con"] = "9連勝";
     s.values["WinLose/1Con"] = "9";
-    Upd_WinLose(s, 3, 1, 1);
+    Upd_WinLose(s, Level::Hard, 1, Result::Won);
     EXPECT_EQ(s.values["WinLose/2Con"], "10連勝");
     EXPECT_EQ(s.values["WinLose/1Con"], "10");
     EXPECT_EQ(s.values["WinLose/31Win"], "1");
     // A restarted streak of 1 or 2 never replaces 10.
-    Upd_WinLose(s, 1, 2, 0);
-    Upd_WinLose(s, 2, 3, 1);
-    Upd_WinLose(s, 2, 4, 1);
+    Upd_WinLose(s, Level::Easy, 2, Result::Lost);
+    Upd_WinLose(s, Level::Normal, 3, Result::Won);
+    Upd_WinLose(s, Level::Normal, 4, Result::Won);
     EXPECT_EQ(s.values["WinLose/2Con"], "2連勝");
     EXPECT_EQ(s.values["WinLose/1Con"], "10");
     EXPECT_EQ(s.values["WinLose/0Con"], "1");
     // An equal length rewrites the same value.
     s.writes.clear();
     s.values["WinLose/0Con"] = "1";
-    Upd_WinLose(s, 2, 4, 0);
+    Upd_WinLose(s, Level::Normal, 4, Result::Lost);
     EXPECT_TRUE(s.writes.contains("WinLose/0Con=1"));
 }
 
@@ -90,7 +93,7 @@ TEST(UpdWinLose, CountersTheGameNeverWrites) {
         LogStore s;
         s.values["WinLose/25Win"] = c.stored;
         s.values["WinLose/1Con"] = "abc";
-        Upd_WinLose(s, 2, 5, 1);
+        Upd_WinLose(s, Level::Normal, 5, Result::Won);
         EXPECT_EQ(s.values["WinLose/25Win"], c.written) << c.stored;
         EXPECT_EQ(s.values["WinLose/1Con"], "1") << c.stored;
     }
@@ -99,53 +102,54 @@ TEST(UpdWinLose, CountersTheGameNeverWrites) {
 TEST(StreakText, EveryRuleAndEdge) {
     struct Case {
         const char* before;
-        int result;
+        Result result;
         const char* after;
         int length;
     };
     const Case cases[] = {
-        {"0", 1, "1連勝", 1},
-        {"0", 0, "1連敗", 1},
-        {"0", 2, "0", 1},
-        {"0連勝", 1, "1連勝", 1},
-        {"0連勝", 0, "1連敗", 1},
-        {"0連勝", 2, "0連勝", 1},
-        {"3連勝", 1, "4連勝", 4},
-        {"3連勝", 0, "1連敗", 1},
-        {"3連勝", 2, "3連勝", 1},
-        {"1連敗", 0, "2連敗", 2},
-        {"12連敗", 0, "13連敗", 13},
-        {"12連敗", 1, "1連勝", 1},
-        {"9連勝", 1, "10連勝", 10},
-        {"99連敗", 2, "99連敗", 1},
+        {"0", Result::Won, "1連勝", 1},
+        {"0", Result::Lost, "1連敗", 1},
+        {"0", Result::Draw, "0", 1},
+        {"0連勝", Result::Won, "1連勝", 1},
+        {"0連勝", Result::Lost, "1連敗", 1},
+        {"0連勝", Result::Draw, "0連勝", 1},
+        {"3連勝", Result::Won, "4連勝", 4},
+        {"3連勝", Result::Lost, "1連敗", 1},
+        {"3連勝", Result::Draw, "3連勝", 1},
+        {"1連敗", Result::Lost, "2連敗", 2},
+        {"12連敗", Result::Lost, "13連敗", 13},
+        {"12連敗", Result::Won, "1連勝", 1},
+        {"9連勝", Result::Won, "10連勝", 10},
+        {"99連敗", Result::Draw, "99連敗", 1},
         // Texts the game never writes: no leading digits is no streak.
-        {"連敗", 0, "1連敗", 1},
-        {"連勝", 1, "1連勝", 1},
-        {"abc", 0, "1連敗", 1},
-        {"x", 0, "1連敗", 1},
-        {"0連敗", 0, "1連敗", 1},
-        {"12", 0, "12", 1},
-        {"12", 1, "1連勝", 1},
-        {"", 1, "1連勝", 1},
-        {"", 0, "1連敗", 1},
-        {"", 2, "", 1},
-        {"2147483647連勝", 1, "2147483647連勝", 2147483647},
-        {"99999999999999999999連敗", 0, "2147483647連敗", 2147483647},
+        {"連敗", Result::Lost, "1連敗", 1},
+        {"連勝", Result::Won, "1連勝", 1},
+        {"abc", Result::Lost, "1連敗", 1},
+        {"x", Result::Lost, "1連敗", 1},
+        {"0連敗", Result::Lost, "1連敗", 1},
+        {"12", Result::Lost, "12", 1},
+        {"12", Result::Won, "1連勝", 1},
+        {"", Result::Won, "1連勝", 1},
+        {"", Result::Lost, "1連敗", 1},
+        {"", Result::Draw, "", 1},
+        {"2147483647連勝", Result::Won, "2147483647連勝", 2147483647},
+        {"99999999999999999999連敗", Result::Lost, "2147483647連敗", 2147483647},
     };
     for (const Case& c : cases) {
         std::int32_t length = 0;
         EXPECT_EQ(nextStreakText(QString::fromUtf8(c.before), c.result, length),
                   QString::fromUtf8(c.after))
-            << c.before << " result " << c.result;
-        EXPECT_EQ(length, c.length) << c.before << " result " << c.result;
+            << c.before << " result " << numberOf(c.result);
+        EXPECT_EQ(length, c.length) << c.before << " result " << numberOf(c.result);
     }
 }
 
 TEST(StoreLayout, KeysAndNumbers) {
-    EXPECT_EQ(store::counterKey(1, 1, 1), "11Win");
-    EXPECT_EQ(store::counterKey(3, 5, 2), "35Draw");
-    EXPECT_EQ(store::counterKey(2, 3, 0), "23Lose");
-    EXPECT_EQ(store::conKey(0), "0Con");
+    EXPECT_EQ(store::counterKey(Level::Easy, 1, Result::Won), "11Win");
+    EXPECT_EQ(store::counterKey(Level::Hard, 5, Result::Draw), "35Draw");
+    EXPECT_EQ(store::counterKey(Level::Normal, 3, Result::Lost), "23Lose");
+    EXPECT_EQ(store::longestKey(Result::Lost), "0Con");
+    EXPECT_EQ(store::longestKey(Result::Won), "1Con");
     EXPECT_EQ(store::positionText(1200), "1200");
     EXPECT_EQ(store::positionText(1200.5), "1200.5");
     EXPECT_EQ(store::positionText(-30), "-30");

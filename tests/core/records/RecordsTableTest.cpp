@@ -2,6 +2,7 @@
 
 #include "TestStore.h"
 #include "records/Recording.h"
+#include "settings/Options.h"
 #include "settings/StoreLayout.h"
 
 #include <gtest/gtest.h>
@@ -56,9 +57,9 @@ TEST(RecordsTable, EmptyStoreShowsZerosInRed) {
 TEST(RecordsTable, SumsAgreeInEveryView) {
     LogStore s;
     int n = 1;
-    for (int level = 1; level <= 3; ++level)
+    for (const Level level : kEveryLevel)
         for (int lines = 1; lines <= 5; ++lines)
-            for (int result = 0; result < 3; ++result)
+            for (const Result result : kResults)
                 s.values["WinLose/" + store::counterKey(level, lines, result)] =
                     QString::number(n++ * 7 % 23);
     s.values["WinLose/2Con"] = "4連敗";
@@ -72,14 +73,11 @@ TEST(RecordsTable, SumsAgreeInEveryView) {
         t.Cal_WinRitu();
         for (int i = 0; i < 5; ++i) {
             long long w = 0, l = 0, d = 0;
-            for (int level = 1; level <= 3; ++level) {
-                if (QString(view) != "TOTAL" && level != (QString(view) == "EASY"     ? 1
-                                                          : QString(view) == "NORMAL" ? 2
-                                                                                      : 3))
-                    continue;
-                w += num(s.values["WinLose/" + store::counterKey(level, i + 1, 1)]);
-                l += num(s.values["WinLose/" + store::counterKey(level, i + 1, 0)]);
-                d += num(s.values["WinLose/" + store::counterKey(level, i + 1, 2)]);
+            for (const Level level : kEveryLevel) {
+                if (QString(view) != "TOTAL" && levelCaption(level) != view) continue;
+                w += num(s.values["WinLose/" + store::counterKey(level, i + 1, Result::Won)]);
+                l += num(s.values["WinLose/" + store::counterKey(level, i + 1, Result::Lost)]);
+                d += num(s.values["WinLose/" + store::counterKey(level, i + 1, Result::Draw)]);
             }
             EXPECT_EQ(num(t.lines[i].wins), w) << view << " line " << i;
             EXPECT_EQ(num(t.lines[i].losses), l) << view << " line " << i;
@@ -156,8 +154,8 @@ TEST(RecordsTable, ViewCycling) {
 TEST(RecordsTable, ClearWrites48ZerosInOrderAndShowsZeros) {
     TempIni ini;
     IniStore file(ini.path());
-    Upd_WinLose(file, 3, 2, 1);
-    Upd_WinLose(file, 1, 5, 0);
+    Upd_WinLose(file, Level::Hard, 2, Result::Won);
+    Upd_WinLose(file, Level::Easy, 5, Result::Lost);
     RecordsTable t;
     t.refresh(file);
     EXPECT_EQ(t.total.wins, "1");
@@ -165,9 +163,9 @@ TEST(RecordsTable, ClearWrites48ZerosInOrderAndShowsZeros) {
     EXPECT_EQ(t.total.wins, "0");
     EXPECT_EQ(t.conNow, "0");
     EXPECT_EQ(t.total.rate, "0.000");
-    for (int level = 1; level <= 3; ++level)
+    for (const Level level : kEveryLevel)
         for (int lines = 1; lines <= 5; ++lines)
-            for (int result = 0; result < 3; ++result)
+            for (const Result result : kResults)
                 EXPECT_EQ(ini.onDisk("WinLose", store::counterKey(level, lines, result)), "0");
     for (const char* key : {"0Con", "1Con", "2Con"})
         EXPECT_EQ(ini.onDisk("WinLose", key), "0");

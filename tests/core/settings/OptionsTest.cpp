@@ -9,9 +9,9 @@ TEST(Options, EveryTitleReadsBackItsDigitAndLevel) {
                               "GORV × GORV → 4LINES", "GORV × GORV → 5LINES"};
     const char* levels[] = {"EASY", "NORMAL", "HARD"};
     for (int lines = 1; lines <= 5; ++lines) {
-        for (int level = 1; level <= 3; ++level) {
+        for (const Level level : kEveryLevel) {
             const QString expected =
-                QString::fromUtf8(prefixes[lines - 1]) + "(" + levels[level - 1] + ")";
+                QString::fromUtf8(prefixes[lines - 1]) + "(" + levels[indexOf(level)] + ")";
             // Both orders of choosing lead to the same title.
             OptionMenus a;
             applyLevel(a, level);
@@ -23,9 +23,9 @@ TEST(Options, EveryTitleReadsBackItsDigitAndLevel) {
             EXPECT_EQ(b.title, expected);
             EXPECT_EQ(titleFor(lines, level), expected);
             EXPECT_EQ(titleLineDigit(expected), lines);
-            EXPECT_EQ(titleLevelTail(expected), QString("(") + levels[level - 1] + ")");
-            for (int i = 1; i <= 3; ++i)
-                EXPECT_EQ(a.compLevelChecked[i], i == level);
+            EXPECT_EQ(titleLevelTail(expected), QString("(") + levels[indexOf(level)] + ")");
+            for (std::size_t i = 1; i < a.compLevelChecked.size(); ++i)
+                EXPECT_EQ(a.compLevelChecked[i], i == indexOf(level) + 1);
             for (int i = 1; i <= 5; ++i)
                 EXPECT_EQ(a.winLineChecked[i], i == lines);
         }
@@ -34,7 +34,7 @@ TEST(Options, EveryTitleReadsBackItsDigitAndLevel) {
 
 TEST(Options, TitleTextIsExact) {
     // The signs are U+00D7 and U+2192 between ordinary spaces; the digit is at position 15.
-    const QString t = titleFor(1, 1);
+    const QString t = titleFor(1, Level::Easy);
     EXPECT_EQ(t, QString::fromUtf16(u"GORV \u00D7 GORV \u2192 1LINE(EASY)"));
     EXPECT_EQ(t.at(14), u'1');
     EXPECT_EQ(OptionMenus{}.title, QString::fromUtf16(u"GORV \u00D7 GORV \u2192 5LINES(NORMAL)"));
@@ -42,7 +42,7 @@ TEST(Options, TitleTextIsExact) {
 
 TEST(Options, StoredHardWithTwoLinesAtStartUp) {
     OptionMenus m;
-    applyLevel(m, 3);
+    applyLevel(m, Level::Hard);
     EXPECT_EQ(m.title, QString::fromUtf8("GORV × GORV → 5LINES(HARD)"));
     applyWinLine(m, 2);
     EXPECT_EQ(m.title, QString::fromUtf8("GORV × GORV → 2LINES(HARD)"));
@@ -53,7 +53,7 @@ TEST(Options, ReadBackEdgeCases) {
     OptionMenus m;
     m.title = QString::fromUtf8("GORV × GORV → 7LINES(NORMAL)");
     m.vsManChecked = true;
-    EXPECT_TRUE(applyLevel(m, 1));
+    applyLevel(m, Level::Easy);
     EXPECT_EQ(m.title, QString::fromUtf8("GORV × GORV → 7LINES(NORMAL)"));
     EXPECT_TRUE(m.compLevelChecked[1]);
     EXPECT_FALSE(m.compLevelChecked[2]);
@@ -72,20 +72,27 @@ TEST(Options, ReadBackEdgeCases) {
     // Choosing the checked entry again changes nothing.
     OptionMenus same;
     const OptionMenus before = same;
-    applyLevel(same, 2);
+    applyLevel(same, Level::Normal);
     applyWinLine(same, 5);
     EXPECT_EQ(same.title, before.title);
     EXPECT_EQ(same.compLevelChecked, before.compLevelChecked);
     EXPECT_EQ(same.winLineChecked, before.winLineChecked);
 }
 
+// A stored level or result is a number; only the table's make a value.
+TEST(Options, StoredNumbersNameOnlyTheTablesLevelsAndResults) {
+    for (long long bad : {-1LL, 0LL, 4LL, 99LL, 1LL << 40})
+        EXPECT_FALSE(levelFrom(bad)) << bad;
+    for (const LevelInfo& level : kLevels)
+        EXPECT_EQ(levelFrom(level.number()), level.level);
+    for (long long bad : {-1LL, 3LL, 1LL << 40})
+        EXPECT_FALSE(resultFrom(bad)) << bad;
+    for (const Result r : kResults)
+        EXPECT_EQ(resultFrom(numberOf(r)), r);
+    EXPECT_EQ(statusOf(std::nullopt), -1);
+}
+
 TEST(Options, OutOfRangeIndicesChangeNothing) {
-    for (int bad : {-1, 0, 4, 99}) {
-        OptionMenus m;
-        EXPECT_FALSE(applyLevel(m, bad));
-        EXPECT_EQ(m.title, OptionMenus{}.title);
-        EXPECT_EQ(m.compLevelChecked, OptionMenus{}.compLevelChecked);
-    }
     for (int bad : {-1, 0, 6, 99}) {
         OptionMenus m;
         EXPECT_FALSE(applyWinLine(m, bad));

@@ -18,15 +18,17 @@
 
 namespace {
 
+using gorv::kEveryLevel, gorv::kResults, gorv::Level, gorv::Result;
+
 const QString kChild = QStringLiteral(GORV_STORE_CHILD);
 
 long long gamesOnDisk(const QString& path, bool* parsed) {
     const gorv::testing::IniOnDisk file = gorv::testing::iniOnDisk(path);
     *parsed = file.readable;
     long long games = 0;
-    for (int level = 1; level <= 3; ++level)
+    for (const Level level : kEveryLevel)
         for (int lines = 1; lines <= 5; ++lines)
-            for (int result = 0; result < 3; ++result) {
+            for (const Result result : kResults) {
                 const QString text = file.values.value(
                     "WinLose/" + gorv::store::counterKey(level, lines, result), "0");
                 const auto v = gorv::store::parseWhole(text);
@@ -73,7 +75,7 @@ TEST(StoreProcess, WritersAtOnceOnOneStoreLoseNoGame) {
     // This process holds the store open from before the others write, as the
     // game does while gorvsim records into the same file.
     gorv::IniStore mine(path);
-    ASSERT_TRUE(gorv::Upd_WinLose(mine, 1, 1, 1));
+    ASSERT_TRUE(gorv::Upd_WinLose(mine, Level::Easy, 1, Result::Won));
     constexpr int kWriters = 4, kGames = 150;
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int i = 0; i < kWriters; ++i) {
@@ -89,7 +91,7 @@ TEST(StoreProcess, WritersAtOnceOnOneStoreLoseNoGame) {
     EXPECT_TRUE(parsed);
     // Its next game counts on what the file holds now, and so do the settings
     // written at End: neither puts back the records it read before.
-    ASSERT_TRUE(gorv::Upd_WinLose(mine, 1, 1, 1));
+    ASSERT_TRUE(gorv::Upd_WinLose(mine, Level::Easy, 1, Result::Won));
     ASSERT_TRUE(gorv::writeSettings(mine, gorv::WindowSettings{}));
     EXPECT_EQ(gamesOnDisk(path, &parsed), 2 + kWriters * kGames);
     // The children lose every EASY 1-line game they play (game i: level

@@ -120,7 +120,7 @@ TEST(IniStore, ADamagedFileIsKeptWholeAndWhatIsWholeInItIsRead) {
             for (const auto& [key, value] : c.whole)
                 EXPECT_EQ(s.read("WinLose", key, "0"), value) << key.toStdString();
             EXPECT_TRUE(s.corruptCopy().isEmpty()); // reading alone touches nothing
-            ASSERT_TRUE(Upd_WinLose(s, 3, 5, 1));
+            ASSERT_TRUE(Upd_WinLose(s, Level::Hard, 5, Result::Won));
             ASSERT_TRUE(s.corruptCopy().startsWith(ini.path() + ".corrupt-"));
             QFile copy(s.corruptCopy());
             ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
@@ -131,7 +131,7 @@ TEST(IniStore, ADamagedFileIsKeptWholeAndWhatIsWholeInItIsRead) {
         EXPECT_EQ(ini.onDisk("WinLose", "35Win"), "1");
         // What was written is sound: the next run keeps no copy.
         IniStore next(ini.path());
-        ASSERT_TRUE(Upd_WinLose(next, 3, 5, 1));
+        ASSERT_TRUE(Upd_WinLose(next, Level::Hard, 5, Result::Won));
         EXPECT_TRUE(next.corruptCopy().isEmpty());
         EXPECT_EQ(QDir(ini.dir.path()).entryList({"*.corrupt-*"}, QDir::Files).size(), 1);
     }
@@ -186,15 +186,15 @@ QByteArray bytesOf(const QString& path) {
 void record1200Games(Store& games, unsigned seed) {
     std::mt19937 rng(seed);
     for (int game = 0; game < 1200; ++game)
-        Upd_WinLose(games, static_cast<std::int16_t>(rng() % 3 + 1),
-                    static_cast<std::int16_t>(rng() % 5 + 1), static_cast<std::int32_t>(rng() % 3));
+        Upd_WinLose(games, kEveryLevel[rng() % 3], static_cast<std::int16_t>(rng() % 5 + 1),
+                    kResults[rng() % 3]);
 }
 
 QMap<QString, int> countersOf(IniStore& s) {
     QMap<QString, int> out;
-    for (int level = 1; level <= 3; ++level)
+    for (const Level level : kEveryLevel)
         for (int lines = 1; lines <= 5; ++lines)
-            for (int result = 0; result < 3; ++result) {
+            for (const Result result : kResults) {
                 const QString key = store::counterKey(level, lines, result);
                 out[key] = store::parseCount(s.read("WinLose", key, "0"));
             }
@@ -252,7 +252,7 @@ TEST(IniStore, DamageThatStillParsesIsNoticedKeptAsideAndTheRecordsComeBack) {
         if (!c.lastGood) QFile::remove(ini.path() + ".last-good");
 
         IniStore s(ini.path());
-        ASSERT_TRUE(Upd_WinLose(s, 2, 3, 0)); // one more game, a loss
+        ASSERT_TRUE(Upd_WinLose(s, Level::Normal, 3, Result::Lost)); // one more game, a loss
         EXPECT_EQ(bytesOf(s.corruptCopy()), damaged) << "kept aside byte for byte";
         before["23Lose"] += 1;
         before["0Con"] = std::max(before["0Con"], 1);
@@ -313,7 +313,7 @@ TEST(IniStore, EveryDamageComesBackAsTheLastSoundWrite) {
         EXPECT_EQ(readsAsWritten(path), QString());
         {
             IniStore s(path);
-            ASSERT_TRUE(Upd_WinLose(s, 1, 1, 1));
+            ASSERT_TRUE(Upd_WinLose(s, Level::Easy, 1, Result::Won));
             EXPECT_EQ(bytesOf(s.corruptCopy()), damaged) << "kept aside byte for byte";
         }
         EXPECT_EQ(IniStore(path).read("WinLose", "11Win", "?").toInt(),
@@ -328,12 +328,12 @@ TEST(IniStore, OfTwoSoundCopiesTheLaterGenerationWins) {
     const QString good = ini.path() + ".last-good";
     {
         IniStore s(ini.path());
-        ASSERT_TRUE(Upd_WinLose(s, 1, 1, 1)); // generation 1
+        ASSERT_TRUE(Upd_WinLose(s, Level::Easy, 1, Result::Won)); // generation 1
     }
     const QByteArray first = bytesOf(ini.path());
     {
         IniStore s(ini.path());
-        ASSERT_TRUE(Upd_WinLose(s, 1, 1, 1)); // generation 2
+        ASSERT_TRUE(Upd_WinLose(s, Level::Easy, 1, Result::Won)); // generation 2
     }
     const QByteArray second = bytesOf(ini.path());
     EXPECT_EQ(ini::parse(second).generation, ini::parse(first).generation + 1);
@@ -343,7 +343,7 @@ TEST(IniStore, OfTwoSoundCopiesTheLaterGenerationWins) {
     writeFile(ini.path(), first); // an older sound store beside a later copy
     EXPECT_EQ(IniStore(ini.path()).read("WinLose", "11Win", "?"), "2");
     IniStore s(ini.path());
-    ASSERT_TRUE(Upd_WinLose(s, 1, 1, 1));
+    ASSERT_TRUE(Upd_WinLose(s, Level::Easy, 1, Result::Won));
     EXPECT_EQ(ini.onDisk("WinLose", "11Win"), "3");
     EXPECT_EQ(ini::parse(bytesOf(ini.path())).generation, 3u);
 }
@@ -356,7 +356,7 @@ TEST(IniStore, CopiesKeptAsideWithinOneSecondEachKeepTheirName) {
           QByteArray("junk\n[WinLose]\n11Win=3\n")}) {
         writeFile(ini.path(), damaged);
         IniStore s(ini.path());
-        ASSERT_TRUE(Upd_WinLose(s, 1, 1, 0));
+        ASSERT_TRUE(Upd_WinLose(s, Level::Easy, 1, Result::Lost));
         EXPECT_EQ(bytesOf(s.corruptCopy()), damaged);
         copies << s.corruptCopy();
     }
@@ -370,7 +370,7 @@ TEST(IniStore, AWriteRemovesTheTemporaryFilesAKilledWriteLeft) {
                              "GorvGorv.ini.corrupt-20261220-101010"})
         writeFile(ini.dir.filePath(name), "left behind\n");
     IniStore s(ini.path());
-    ASSERT_TRUE(Upd_WinLose(s, 1, 1, 1));
+    ASSERT_TRUE(Upd_WinLose(s, Level::Easy, 1, Result::Won));
     EXPECT_EQ(QDir(ini.dir.path()).entryList(QDir::Files),
               QStringList({"GorvGorv.ini", "GorvGorv.ini.corrupt-20261220-101010",
                            "GorvGorv.ini.last-good", "notes.txt"}));
@@ -435,7 +435,7 @@ TEST(IniStore, NoLockHoldsAWriteLong) {
         IniStore s(ini.path());
         QElapsedTimer clock;
         clock.start();
-        ASSERT_TRUE(Upd_WinLose(s, 1, 1, 1));
+        ASSERT_TRUE(Upd_WinLose(s, Level::Easy, 1, Result::Won));
         EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_EQ(ini.onDisk("WinLose", "11Win"), "1");
         EXPECT_FALSE(QFile::exists(ini.path() + ".lock"));
@@ -446,7 +446,7 @@ TEST(IniStore, NoLockHoldsAWriteLong) {
         TempIni ini;
         writeFile(ini.path() + ".lock", "4242\ngorvsim\nanother-host\n");
         IniStore s(ini.path(), {.waitMs = 200});
-        EXPECT_FALSE(Upd_WinLose(s, 1, 1, 1));
+        EXPECT_FALSE(Upd_WinLose(s, Level::Easy, 1, Result::Won));
         EXPECT_TRUE(QFile::exists(ini.path() + ".lock"));
     }
 
@@ -459,7 +459,7 @@ TEST(IniStore, NoLockHoldsAWriteLong) {
         IniStore s(ini.path());
         QElapsedTimer clock;
         clock.start();
-        EXPECT_FALSE(Upd_WinLose(s, 1, 1, 1));
+        EXPECT_FALSE(Upd_WinLose(s, Level::Easy, 1, Result::Won));
         EXPECT_GE(clock.elapsed(), 500);
         EXPECT_LT(clock.elapsed(), 5000);
     }
@@ -471,7 +471,7 @@ TEST(IniStore, NoLockHoldsAWriteLong) {
     IniStore s(ini.path(), {.waitMs = 200});
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(Upd_WinLose(s, 1, 1, 1));
+    EXPECT_FALSE(Upd_WinLose(s, Level::Easy, 1, Result::Won));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(ini.onDisk("WinLose", "11Win"), "<absent>");
     EXPECT_EQ(s.read("WinLose", "11Win", "0"), "1");
@@ -489,7 +489,7 @@ TEST(IniStore, OnlyARegularFileIsReadOrReplaced) {
     for (const QString& path : {fifo, dangling, ini.dir.path()}) {
         IniStore s(path);
         EXPECT_EQ(s.read("WinLose", "11Win", "0"), "0"); // a fifo would block here
-        EXPECT_FALSE(Upd_WinLose(s, 1, 1, 1));
+        EXPECT_FALSE(Upd_WinLose(s, Level::Easy, 1, Result::Won));
     }
     EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     EXPECT_TRUE(QFileInfo(dangling).isSymLink());
@@ -499,7 +499,7 @@ TEST(IniStore, OnlyARegularFileIsReadOrReplaced) {
     writeFile(ini.path(), "[WinLv]\nLevel=3\n");
     ASSERT_TRUE(QFile::link(ini.path(), link));
     IniStore viaLink(link);
-    ASSERT_TRUE(Upd_WinLose(viaLink, 1, 1, 1));
+    ASSERT_TRUE(Upd_WinLose(viaLink, Level::Easy, 1, Result::Won));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ini.onDisk("WinLose", "11Win"), "1");
     EXPECT_EQ(ini.onDisk("WinLv", "Level"), "3");
@@ -510,7 +510,8 @@ TEST(SettingsIO, LoadDecidesEveryValue) {
     struct Case {
         QMap<QString, QString> stored;
         double left = 0, top = 0;
-        int level = 2, winLine = 5;
+        Level level = Level::Normal;
+        int winLine = 5;
         bool listShown = false;
         double listLeft = 0, listTop = 0;
         const char* line = "TOTAL";
@@ -527,7 +528,7 @@ TEST(SettingsIO, LoadDecidesEveryValue) {
                     {"WinOpt/Line", "HARD"}},
          .left = 1200,
          .top = 450.5,
-         .level = 3,
+         .level = Level::Hard,
          .winLine = 2,
          .listShown = true,
          .listTop = 500,
@@ -571,7 +572,7 @@ TEST(SettingsIO, SaveWritesTheEightKeysInOrder) {
     v.top = 30.5;
     v.listLeft = 1200;
     v.listTop = 4350;
-    v.level = 3;
+    v.level = Level::Hard;
     v.winLine = 1;
     v.listShown = true;
     v.line = "HARD  ";

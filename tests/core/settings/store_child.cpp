@@ -20,11 +20,12 @@ int main(int argc, char** argv) {
         IniStore store(QString::fromLocal8Bit(argv[2]));
         const long limit = argc > 3 ? std::atol(argv[3]) : -1;
         for (long i = 0; limit < 0 || i < limit; ++i) {
-            const auto level = static_cast<std::int16_t>(i % 3 + 1);
+            const Level level = gorv::kEveryLevel[static_cast<std::size_t>(i % 3)];
             const auto lines = static_cast<std::int16_t>(i % 5 + 1);
             // A lock held past the bounded wait (many writers on a loaded
             // machine) keeps the game for the next sync, as the game does.
-            bool written = Upd_WinLose(store, level, lines, static_cast<std::int32_t>(i * 7 % 3));
+            bool written = Upd_WinLose(store, level, lines,
+                                       gorv::kResults[static_cast<std::size_t>(i * 7 % 3)]);
             for (int tries = 0; !written && tries < 20; ++tries)
                 written = store.sync();
             if (!written) return 3;
@@ -37,12 +38,12 @@ int main(int argc, char** argv) {
         // argv[2]: the store file, in the folder argv[3], both read-only but ours.
         const QString file = QString::fromLocal8Bit(argv[2]);
         IniStore store(file);
-        const bool first = Upd_WinLose(store, 2, 5, 1);
+        const bool first = Upd_WinLose(store, Level::Normal, 5, Result::Won);
         std::printf("first %s\n", first ? "written" : "not written");
         QFile::setPermissions(QString::fromLocal8Bit(argv[3]),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        const bool second = Upd_WinLose(store, 2, 5, 1);
+        const bool second = Upd_WinLose(store, Level::Normal, 5, Result::Won);
         std::printf("second %s\n", second ? "written" : "not written");
         return 0;
     }
