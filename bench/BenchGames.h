@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/GameRecord.h"
+#include "game/GorvGame.h"
 #include "sim/Simulator.h"
 
 #include <chrono>

@@ -9,7 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +30,32 @@ double timed(auto&& body) {
     body();
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
+
+// The instructions this thread retires in user space, where the machine
+// counts them (many virtual machines do not: then none).
+class Instructions {
+  public:
+    Instructions() {
+        perf_event_attr attr{};
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.size = sizeof attr;
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    }
+    ~Instructions() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool counted() const { return fd_ >= 0; }
+    long long now() const {
+        long long n = 0;
+        return fd_ >= 0 && read(fd_, &n, sizeof n) == sizeof n ? n : 0;
+    }
+
+  private:
+    int fd_ = -1;
+};
 
 } // namespace
 
@@ -71,6 +101,31 @@ int main(int argc, char** argv) {
     std::printf("game / shuffles: %.2f\n", gameMicros / shuffleMicros);
     std::printf("peak memory: %ld KiB after %lld games, %ld KiB after %lld games (checksum %lld)\n",
                 memoryAfterFirstRound, games, peakKiB(), games * rounds, checksum);
+
+    // Instructions per whole game, beside the plain bit-mask program of the
+    // same rules (-O2, one core) that the engine is measured against.
+    const struct {
+        Level level;
+        std::int16_t lines;
+        long long bitMask;
+    } rows[] = {{Level::Hard, 5, 28245}, {Level::Easy, 1, 21460}};
+    Instructions instructions;
+    for (const auto& row : rows) {
+        if (!instructions.counted()) {
+            std::printf("instructions per game: this machine counts none (bench/instructions.sh "
+                        "counts them under callgrind)\n");
+            break;
+        }
+        sim::Simulation counted(1, sim::PlayerKind::Random);
+        counted.setOptions(row.level, row.lines);
+        counted.prepare(0);
+        const long long before = instructions.now();
+        for (long long i = 0; i < games; ++i)
+            checksum += statusOf(counted.play(i, i + 1));
+        const double perGame = double(instructions.now() - before) / double(games);
+        std::printf("%s %d lines: %.0f instructions per game (the bit-mask program: %lld)\n",
+                    levelInfo(row.level).caption.data(), row.lines, perGame, row.bitMask);
+    }
 
     // Thread scaling: the same run of every level and line count on 1..N threads.
     const int cores = sim::usableCores();

@@ -2,7 +2,7 @@
 
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
-#include "game/GorvGame.h"
+#include "game/Playout.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,18 +14,10 @@ namespace gorv::analysis {
 
 namespace {
 
-// A view that never waits and asks nothing: the playouts run the turn cycle
-// as the simulator does.
-struct Silent final : TurnView {
-    void waitTime(float, std::function<void()> then) override { then(); }
-    bool confirmSettingsReset() override { return false; }
-    void showDecided(const GameRecord&) override {}
-};
-
 // One thread's game, replayed from each drawn position.
 class Player {
   public:
-    Player() : random_(Random::seeded(0)), game_(view_, random_) {}
+    Player() : random_(Random::seeded(0)) {}
 
     // A playout of `number` called at the decision after `steps` steps of
     // `game`, on the draws of `seed`: the verdict it ends in, or none when no
@@ -34,19 +26,16 @@ class Player {
                     std::uint64_t seed) {
         random_ = Random::seeded(seed);
         if (!drawHidden(game, steps)) return std::nullopt;
-        if (!game_.setUpAt(hypothesis_, hypothesis_.steps.size())) return std::nullopt;
-        call(game_.board().cellOf(Card::Player, number));
-        while (game_.phase() == Phase::PlayerToCall)
-            call(simulatedPlayerCell(game_.board(), random_, true));
-        return game_.record().result;
+        if (!callingPosition(hypothesis_, hypothesis_.steps.size(), game_.board, game_.state))
+            return std::nullopt;
+        Verdict verdict = game_.call(game_.board.cellOf(Card::Player, number), random_);
+        // A game is decided by its 25th call at the latest.
+        for (int call = 0; call < 25 && !verdict; ++call)
+            verdict = game_.call(simulatedPlayerCell(game_.board, random_, true), random_);
+        return verdict;
     }
 
   private:
-    void call(int cell) {
-        game_.lblPanel_Click(static_cast<std::int16_t>(cell));
-        game_.lblPanel_DblClick(static_cast<std::int16_t>(cell));
-    }
-
     // What the player could not see, drawn afresh into hypothesis_: the
     // computer's card (rebuilt where the game had rebuilt it) and HARD's turn.
     bool drawHidden(const GameRecord& game, std::size_t steps) {
@@ -92,9 +81,8 @@ class Player {
         return false;
     }
 
-    Silent view_;
     Random random_;
-    GorvGame game_;
+    Playout game_;
     GameRecord hypothesis_;
     RebuildLists lists_;
 };

@@ -18,50 +18,29 @@
 
 namespace gorv::sim {
 
-// The view of a simulated game: no waits, no questions, and its outcome.
-class SimView final : public TurnView, public GameObserver {
-  public:
-    long long gameNumber = 0;
-    Verdict verdict;
-    long long calls = 0;
-    std::string* trace = nullptr; // each decided game goes into it from its record
-
-    void waitTime(float, std::function<void()> then) override { then(); }
-    bool confirmSettingsReset() override { return false; }
-
-    void gameStarted() override {
-        verdict.reset();
-        calls = 0;
-    }
-    void numberCalled(bool, std::int16_t, std::int16_t) override { ++calls; }
-    void gameDecided(const GameRecord& record) override {
-        verdict = record.result;
-        if (trace) appendTrace(record, gameNumber, *trace);
-    }
-};
-
 int playerChoice(const Board& board, Random& random, PlayerKind kind) {
     return simulatedPlayerCell(board, random, kind == PlayerKind::Greedy);
 }
 
 Simulation::Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace)
     : seed_(seed), gameRandom_(Random::seeded(seed)), playerRandom_(Random::seeded(~seed)),
-      view_(std::make_unique<SimView>()), kind_(kind) {
-    game_ = std::make_unique<GorvGame>(*view_, gameRandom_);
-    game_->addObserver(view_.get());
-    view_->trace = trace;
-    game_->setUp();
+      trace_(trace), kind_(kind) {
+    game_.record = trace ? &record_ : nullptr;
+    layOut();
 }
 
 Simulation::~Simulation() = default;
 
 void Simulation::setOptions(Level level, std::int16_t lines) {
-    game_->mCompLevel_Click(level);
-    game_->mWinLine_Click(lines);
+    game_.state.g_Level = level;
+    game_.state.g_WinLine = lines;
 }
 
-long long Simulation::lastCalls() const {
-    return view_->calls;
+void Simulation::layOut() {
+    game_.board.clearAll();
+    Set_Panel(game_.board, gameRandom_, Card::Player);
+    Set_Panel(game_.board, gameRandom_, Card::Computer);
+    game_.state.g_Count = 0;
 }
 
 void Simulation::seedFor(long long index) {
@@ -73,24 +52,23 @@ void Simulation::seedFor(long long index) {
 
 void Simulation::prepare(long long index) {
     seedFor(index);
-    game_->cmdRandom_Click(); // the cards, as a Reset would lay them out
+    layOut();
 }
 
 Verdict Simulation::play(long long index, long long next) {
-    view_->gameNumber = index + 1;
-    game_->cmdStart_Click();
+    game_.start(gameRandom_);
+    Verdict verdict;
     // 25 calls mark every number, which decides any game; the bound only
     // guards against a fault looping forever.
-    for (int call = 0; call < 25 && !view_->verdict; ++call) {
-        const int cell = playerChoice(game_->board(), playerRandom_, kind_);
+    for (int call = 0; call < 25 && !verdict; ++call) {
+        const int cell = playerChoice(game_.board, playerRandom_, kind_);
         if (cell < 0) break;
-        game_->lblPanel_Click(static_cast<std::int16_t>(cell));
-        game_->lblPanel_DblClick(static_cast<std::int16_t>(cell));
+        verdict = game_.call(cell, gameRandom_);
     }
-    const Verdict verdict = view_->verdict;
+    if (verdict && trace_) appendTrace(record_, index + 1, *trace_);
     // The Reset lays out the next game's cards: they come from its streams.
     if (next >= 0) seedFor(next);
-    game_->cmdReset_Click();
+    layOut();
     return verdict;
 }
 

@@ -9,7 +9,8 @@
 #pragma once
 
 #include "game/GameRecord.h"
-#include "game/GorvGame.h"
+#include "game/Playout.h"
+#include "settings/Store.h"
 #include "sim/Arguments.h"
 #include "sim/TraceWriter.h"
 
@@ -45,8 +46,6 @@ struct RunResult {
 // cell; greedy, the centre while open, then the line choice on its own card.
 int playerChoice(const Board& board, Random& random, PlayerKind kind);
 
-class SimView;
-
 // Games of one run, one after the other, as a player plays them: Start, calls
 // until the verdict, Reset. Game `index` (0-based, in run order) draws only
 // from the streams of (seed, index).
@@ -61,15 +60,18 @@ class Simulation {
     // Plays game `index`, laid out before; returns its verdict. When `next`
     // is not negative, the Reset after it lays out game `next`.
     Verdict play(long long index, long long next);
-    long long lastCalls() const;
-    const GorvGame& game() const { return *game_; }
+    long long lastCalls() const { return game_.calls(); }
+    const Playout& game() const { return game_; }
 
   private:
     void seedFor(long long index);
+    // Reset's new cards: both laid out on a cleared board, the count at 0.
+    void layOut();
     std::uint64_t seed_;
     Random gameRandom_, playerRandom_;
-    std::unique_ptr<SimView> view_;
-    std::unique_ptr<GorvGame> game_;
+    Playout game_;
+    GameRecord record_;
+    std::string* trace_;
     PlayerKind kind_;
 };
 

@@ -20,11 +20,20 @@ void Board::setNumber(int cell, std::int16_t n) {
 void Board::clearAll() {
     number_.fill(0);
     state_.fill(CellState::Open);
-    star_.fill(false);
+    stars_ = 0;
     marked_.fill(0);
     notOpen_.fill(0);
     for (auto& card : where_)
         card.fill(-1);
+}
+
+void Board::clearCard(Card card) {
+    const int base = baseOf(card);
+    std::fill_n(number_.begin() + base, 25, std::int16_t{0});
+    std::fill_n(state_.begin() + base, 25, CellState::Open);
+    marked_[index(card)] = 0;
+    notOpen_[index(card)] = 0;
+    where_[index(card)].fill(-1);
 }
 
 CardNumbers Board::numbers(Card card) const {

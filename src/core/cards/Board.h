@@ -65,6 +65,8 @@ class Board {
     std::uint32_t notOpenBits(Card card) const { return notOpen_[index(card)]; }
     // Every cell of both cards without text and open, every star hidden.
     void clearAll();
+    // Every cell of the card without text and open; its stars stay.
+    void clearCard(Card card);
     // Writes a whole card at once: cheaper than 25 setNumber calls.
     void setCard(Card card, const CardNumbers& numbers);
     CardNumbers numbers(Card card) const;
@@ -74,8 +76,14 @@ class Board {
         return (n >= 1 && n <= 25) ? where_[index(card)][n] : -1;
     }
 
-    bool star(int i) const { return star_[i]; }
-    void setStar(int i, bool shown) { star_[i] = shown; }
+    bool star(int i) const { return (stars_ >> i) & 1u; }
+    void setStar(int i, bool shown) {
+        stars_ = (stars_ & ~(1u << i)) | (static_cast<std::uint32_t>(shown) << i);
+    }
+    // Shows the stars of bits 0..23 (as star(i)); hides none.
+    void showStars(std::uint32_t stars) { stars_ |= stars; }
+    // Hides every star of the card.
+    void hideStars(Card card) { stars_ &= card == Card::Player ? 0xFFF000u : 0xFFFu; }
 
   private:
     static constexpr int index(Card card) { return card == Card::Player ? 0 : 1; }
@@ -88,7 +96,7 @@ class Board {
     // keep the copies in step.
     std::array<std::int16_t, kCellCount> number_{};
     std::array<CellState, kCellCount> state_{};
-    std::array<bool, kStarCount> star_{};
+    std::uint32_t stars_ = 0; // bit i: star i shown
     // The states again as bit sets per card, so that lines are tested at once.
     std::array<std::uint32_t, 2> marked_{};
     std::array<std::uint32_t, 2> notOpen_{};

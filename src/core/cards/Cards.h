@@ -36,9 +36,22 @@ inline constexpr std::array<std::uint32_t, 12> kLineBits = [] {
             bits[line] |= 1u << cell;
     return bits;
 }();
-// The orders the rules visit the lines in: Cnt_Line's and Sel_Line's.
-inline constexpr std::array<std::int8_t, 12> kCountOrder = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 5};
+// The order Sel_Line visits the lines in (its ties go to the earliest).
 inline constexpr std::array<std::int8_t, 12> kScanOrder = {11, 5, 0, 1, 2, 3, 4, 6, 7, 8, 9, 10};
+
+// The complete lines of a card's cells not open (bits 0..24), as bits by
+// star: every row, column and diagonal tested at once, not line by line.
+constexpr std::uint32_t completeLines(std::uint32_t x) {
+    // Bit 5r: row r full; bit c: column c full.
+    const std::uint32_t rows = x & (x >> 1) & (x >> 2) & (x >> 3) & (x >> 4) & 0x108421u;
+    const std::uint32_t columns = x & (x >> 5) & (x >> 10) & (x >> 15) & (x >> 20) & 0x1Fu;
+    // Bits 0, 5, .. 20 to 20..24: the five shifted copies never overlap.
+    const std::uint32_t rowStars = ((rows * 0x111110u) >> 20) & 0x1Fu;
+    const auto full = [x](std::size_t line) {
+        return static_cast<std::uint32_t>((x & kLineBits[line]) == kLineBits[line]);
+    };
+    return rowStars | full(5) << 5 | columns << 6 | full(11) << 11;
+}
 
 // Each rule names its card by its own number (Set_Panel 0 the player's,
 // Set_Mark and Cnt_Line 0 the computer's); here all three take a Card.
@@ -47,7 +60,10 @@ inline constexpr std::array<std::int8_t, 12> kScanOrder = {11, 5, 0, 1, 2, 3, 4,
 void Set_Panel(Board& board, Random& random, Card card);
 
 // Marks the cell of the card that shows `number`, if any.
-void Set_Mark(Board& board, Card card, std::int16_t number);
+inline void Set_Mark(Board& board, Card card, std::int16_t number) {
+    const int cell = board.cellOf(card, number);
+    if (cell >= 0) board.setState(cell, CellState::Marked);
+}
 
 // Shows the star of every complete line of the card (never hides one) and
 // returns the number of complete lines.
@@ -55,6 +71,11 @@ std::int16_t Cnt_Line(Board& board, Card card);
 
 // The verdict for p player lines and c computer lines against w winning
 // lines; none while the game goes on.
-Verdict decideResult(int p, int c, int w);
+inline Verdict decideResult(int p, int c, int w) {
+    if (p >= w && c >= w) return Result::Draw;
+    if (p >= w) return Result::Won;
+    if (c >= w) return Result::Lost;
+    return std::nullopt;
+}
 
 } // namespace gorv

@@ -78,12 +78,4 @@ void Random::reseed() {
     next();
 }
 
-int Random::drawInt(int n) {
-    return static_cast<int>(std::floor(draw() * n)) + 1;
-}
-
-int Random::drawPos(int n) {
-    return static_cast<int>(std::floor(n * draw()));
-}
-
 } // namespace gorv

@@ -33,25 +33,50 @@ class Random {
     }
     void reseed();
 
+    // Calls body(draw) once, where draw() gives the same draws as draw()
+    // would, in order. For the rules' long runs of draws (the shuffles): the
+    // generator's state is held in locals meanwhile, not read and written
+    // back at every draw.
+    template <typename Body> void burst(Body&& body) {
+        if (scripted_) [[unlikely]] {
+            body([this] { return scriptedDraw(); });
+            return;
+        }
+        std::uint64_t s0 = s_[0], s1 = s_[1], s2 = s_[2], s3 = s_[3];
+        body([&] {
+            const std::uint64_t out = step(s0, s1, s2, s3);
+            return static_cast<double>(out >> 11) * 0x1.0p-53;
+        });
+        s_[0] = s0, s_[1] = s1, s_[2] = s2, s_[3] = s3;
+    }
+
     // floor(u x n) + 1: an integer 1..n.
-    int drawInt(int n);
+    int drawInt(int n) { return floorOf(draw() * n) + 1; }
     // floor(n x u): a position 0..n-1.
-    int drawPos(int n);
+    int drawPos(int n) { return floorOf(n * draw()); }
 
     std::uint64_t reseeds() const { return reseeds_; }
 
   private:
     explicit Random(std::uint64_t seed);
-    std::uint64_t next() {
-        const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
-        const std::uint64_t t = s_[1] << 17;
-        s_[2] ^= s_[0];
-        s_[3] ^= s_[1];
-        s_[1] ^= s_[2];
-        s_[0] ^= s_[3];
-        s_[2] ^= t;
-        s_[3] = rotl(s_[3], 45);
+    std::uint64_t next() { return step(s_[0], s_[1], s_[2], s_[3]); }
+    static std::uint64_t step(std::uint64_t& s0, std::uint64_t& s1, std::uint64_t& s2,
+                              std::uint64_t& s3) {
+        const std::uint64_t result = rotl(s1 * 5, 7) * 9;
+        const std::uint64_t t = s1 << 17;
+        s2 ^= s0;
+        s3 ^= s1;
+        s1 ^= s2;
+        s0 ^= s3;
+        s2 ^= t;
+        s3 = rotl(s3, 45);
         return result;
+    }
+    // floor(x) as an int, without a library call (x86-64's baseline has no
+    // rounding instruction): truncation, one less below zero.
+    static int floorOf(double x) {
+        const int t = static_cast<int>(x);
+        return t - (x < static_cast<double>(t));
     }
     static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
     double scriptedDraw();

@@ -96,11 +96,6 @@ LineStart firstLine(int P1) {
 
 } // namespace
 
-std::int16_t triggerCount(std::int16_t winLine) {
-    static constexpr std::int16_t kTrigger[5] = {4, 8, 11, 13, 16};
-    return (winLine >= 1 && winLine <= 5) ? kTrigger[winLine - 1] : 0;
-}
-
 void Get_Numbers(const Board& board, Random& random, RebuildLists& lists, std::int16_t winLine) {
     random.reseed();
     const int k = triggerCount(winLine);
@@ -121,14 +116,16 @@ void Get_Numbers(const Board& board, Random& random, RebuildLists& lists, std::i
     // Shuffle only what was filled, so the top positions stay 0.
     c = std::min(c, lists.calledSize);
     o = std::min(o, lists.openSize);
-    for (int step = 0; step < 50; ++step) {
-        int i = static_cast<int>(c * random.draw());
-        int j = static_cast<int>(c * random.draw());
-        std::swap(lists.g_CalledNo[i], lists.g_CalledNo[j]);
-        i = static_cast<int>(o * random.draw());
-        j = static_cast<int>(o * random.draw());
-        std::swap(lists.g_OpenNo[i], lists.g_OpenNo[j]);
-    }
+    random.burst([&](auto draw) {
+        for (int step = 0; step < 50; ++step) {
+            int i = static_cast<int>(c * draw());
+            int j = static_cast<int>(c * draw());
+            std::swap(lists.g_CalledNo[i], lists.g_CalledNo[j]);
+            i = static_cast<int>(o * draw());
+            j = static_cast<int>(o * draw());
+            std::swap(lists.g_OpenNo[i], lists.g_OpenNo[j]);
+        }
+    });
 }
 
 LinePlan Get_LinePlan(Random& random, std::int16_t winLine) {
@@ -237,13 +234,9 @@ bool rebuildComputerCard(Board& board, Random& random, RebuildLists& lists, std:
     if (k == 0 || count != k) return false;
     if (bitCount(board.markedBits(Card::Computer)) != k) return false;
 
-    for (int star = 12; star < kStarCount; ++star)
-        board.setStar(star, false);
+    board.hideStars(Card::Computer);
     Get_Numbers(board, random, lists, winLine);
-    for (int cell = kComputerBase; cell < kCellCount; ++cell) {
-        board.setNumber(cell, 0);
-        board.setState(cell, CellState::Open);
-    }
+    board.clearCard(Card::Computer);
     LinePlan plan = Get_LinePlan(random, winLine);
     if (planOut) *planOut = plan;
     // The plan reported is the one drawn, before Put_Lines moves P3 off the crossing.

@@ -27,7 +27,10 @@ struct LinePlan {
 };
 
 // The trigger count k for 1..5 winning lines; 0 for any other value.
-std::int16_t triggerCount(std::int16_t winLine);
+constexpr std::int16_t triggerCount(std::int16_t winLine) {
+    constexpr std::int16_t kTrigger[5] = {4, 8, 11, 13, 16};
+    return (winLine >= 1 && winLine <= 5) ? kTrigger[winLine - 1] : 0;
+}
 
 void Get_Numbers(const Board& board, Random& random, RebuildLists& lists, std::int16_t winLine);
 LinePlan Get_LinePlan(Random& random, std::int16_t winLine);

@@ -68,8 +68,7 @@ Board positionAfter(const GameRecord& record, std::size_t steps) {
     for (std::size_t i = 0; i < std::min(steps, record.steps.size()); ++i) {
         const GameRecord::Step& step = record.steps[i];
         if (step.rebuild) {
-            for (int star = 12; star < kStarCount; ++star)
-                board.setStar(star, false);
+            board.hideStars(Card::Computer);
             board.setCard(Card::Computer, step.computer);
             setMarks(board, Card::Computer, step.computerMarks);
         } else {

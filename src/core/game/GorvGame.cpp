@@ -2,6 +2,7 @@
 
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
+#include "game/Playout.h"
 #include "records/Recording.h"
 #include "settings/SettingsIO.h"
 
@@ -98,12 +99,11 @@ void GorvGame::cmdStart_Click() {
 }
 
 void GorvGame::recordCall(bool byComputer, std::int16_t number) {
-    GameRecord::Step step;
+    GameRecord::Step& step = record_.steps.emplace_back();
     step.byComputer = byComputer;
     step.number = number;
     step.count = state_.g_Count;
-    record_.steps.push_back(step);
-    tell([&](GameObserver& o) { o.numberCalled(byComputer, step.number, step.count); });
+    tell([&](GameObserver& o) { o.numberCalled(byComputer, number, state_.g_Count); });
 }
 
 void GorvGame::lblPanel_Click(std::int16_t index) {
@@ -187,32 +187,15 @@ void GorvGame::computerMarks(std::int16_t n) {
 }
 
 void GorvGame::Chg_ComPanel() {
-    LinePlan plan;
-    if (rebuildComputerCard(board_, random_, lists_, state_.g_Count, state_.g_WinLine, &plan)) {
-        GameRecord::Step step;
-        step.rebuild = true;
-        step.byComputer = true;
-        step.count = state_.g_Count;
-        step.plan = plan;
-        step.computer = board_.numbers(Card::Computer);
-        step.computerMarks = board_.markedBits(Card::Computer);
-        record_.steps.push_back(step);
-        tell([&](GameObserver& o) { o.cardRebuilt(plan); });
-    }
+    if (rebuildIfDue(board_, random_, lists_, state_.g_Count, state_.g_WinLine, &record_))
+        tell([&](GameObserver& o) { o.cardRebuilt(record_.steps.back().plan); });
 }
 
 bool GorvGame::Chk_Winner() {
-    const std::int16_t p = Cnt_Line(board_, Card::Player);
-    const std::int16_t c = Cnt_Line(board_, Card::Computer);
-    const Verdict verdict = decideResult(p, c, state_.g_WinLine);
+    const Verdict verdict = countLines(board_, state_.g_WinLine, &record_);
     if (!verdict) return false;
     Show_Result(*verdict);
     phase_ = Phase::Decided;
-    record_.result = verdict;
-    record_.playerLines = p;
-    record_.computerLines = c;
-    record_.computerAtEnd = board_.numbers(Card::Computer);
-    record_.computerMarksAtEnd = board_.markedBits(Card::Computer);
     // The followers first (the history keeps the game before the records take it).
     tell([&](GameObserver& o) { o.gameDecided(record_); });
     // Practice counts in no record: the records count whole games.
@@ -254,37 +237,22 @@ void GorvGame::mSReset_Click() {
 }
 
 bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
-    if (steps > record.steps.size() || record.lines < 1 || record.lines > 5) return false;
-    // The player calls first, and again after each reply of the computer's;
-    // a rebuild belongs to the call before it.
-    const GameRecord::Step* last = nullptr;
-    for (std::size_t i = steps; i-- > 0 && !last;)
-        if (!record.steps[i].rebuild) last = &record.steps[i];
-    if ((steps && !last) || (last && !last->byComputer)) return false;
-    if (steps < record.steps.size() && record.steps[steps].rebuild) return false;
-    const Board board = positionAfter(record, steps);
-    Board counted = board;
-    if (decideResult(Cnt_Line(counted, Card::Player), Cnt_Line(counted, Card::Computer),
-                     record.lines))
-        return false;
+    Board board;
+    GameState state = state_;
+    if (!callingPosition(record, steps, board, state)) return false;
     // The options as the menus hold them (a playout sets up the same ones again and again).
     if (!menus_.compLevelChecked[static_cast<std::size_t>(numberOf(record.level))])
         mCompLevel_Click(record.level);
     if (!menus_.winLineChecked[static_cast<std::size_t>(record.lines)])
         mWinLine_Click(record.lines);
     board_ = board;
-    state_.g_Level = record.level;
-    state_.g_WinLine = record.lines;
-    state_.g_HardTurn = record.hardTurn;
-    state_.g_Count = 0;
-    state_.g_LastNo = 0;
-    for (std::size_t i = 0; i < steps; ++i)
-        if (!record.steps[i].rebuild) {
-            state_.g_Count = record.steps[i].count;
-            if (!record.steps[i].byComputer) state_.g_LastNo = record.steps[i].number;
-        }
-    state_.g_SelNo = 0;
-    state_.g_SelOn = false;
+    state_ = state;
+    // The computer's last call, which the label names (a rebuild may follow it).
+    const GameRecord::Step* last = nullptr;
+    for (std::size_t i = steps; i-- > 0 && !last;)
+        if (!record.steps[i].rebuild) last = &record.steps[i];
+    const Information shown =
+        last ? Information{Kind::YourTurn, last->number} : Information{Kind::AfterStart};
     if (&record != &record_) {
         const bool practising = record_.practice;
         record_ = record;
@@ -303,8 +271,7 @@ bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
     screen_.computerCardShown = false;
     screen_.modeMenuEnabled = false;
     screen_.settingsResetEnabled = false;
-    screen_.information =
-        last ? Information{Kind::YourTurn, last->number} : Information{Kind::AfterStart};
+    screen_.information = shown;
     view_.refresh();
     return true;
 }

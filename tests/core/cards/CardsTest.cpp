@@ -129,6 +129,21 @@ TEST(CntLine, EachLineShowsItsOwnStarOnEitherCard) {
     }
 }
 
+// The lines tested all at once agree with testing each line against its
+// cells, on every one of the 2^25 sets of cells.
+TEST(CntLine, AllLinesAtOnceAgreeWithEachLineOnEverySetOfCells) {
+    for (std::uint32_t cells = 0; cells < (1u << 25); ++cells) {
+        std::uint32_t lineByLine = 0;
+        for (std::size_t line = 0; line < kLines.size(); ++line) {
+            bool full = true;
+            for (const int cell : kLines[line])
+                full = full && (cells >> cell & 1u);
+            lineByLine |= static_cast<std::uint32_t>(full) << line;
+        }
+        ASSERT_EQ(completeLines(cells), lineByLine) << cells;
+    }
+}
+
 TEST(CntLine, CountsSeveralLinesAndNeverHidesAStar) {
     Board b;
     for (int cell : {10, 11, 12, 13, 14, 2, 7, 17, 22, 0, 6, 18, 24, 4, 8, 16, 20})

@@ -4,6 +4,7 @@
 #include "TestStore.h"
 #include "cards/Cards.h"
 #include "game/GorvGame.h"
+#include "game/Playout.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -53,8 +54,18 @@ void call(GorvGame& game, int cell) {
 
 } // namespace
 
+// The player's calls of `played` from step `from` on, made on a playout, to
+// its verdict.
+void callAsPlayed(Playout& p, const GameRecord& played, std::size_t from, Random& random) {
+    Verdict verdict;
+    for (std::size_t i = from; !verdict && i < played.steps.size(); ++i)
+        if (played.steps[i].playersCall())
+            verdict = p.call(p.board.cellOf(Card::Player, played.steps[i].number), random);
+}
+
 // From every position the player called from, a game set up there with the
-// draws it had then, and the same calls of the player, is the same game.
+// draws it had then, and the same calls of the player, is the same game: on
+// the window's turn cycle, and on the playouts' loop, from Start as well.
 TEST(Positions, AGamePlayedOnFromAnyOfItsStepsWithTheSameDrawsEndsAsItDid) {
     std::uint64_t seed = 1;
     int positions = 0;
@@ -69,6 +80,10 @@ TEST(Positions, AGamePlayedOnFromAnyOfItsStepsWithTheSameDrawsEndsAsItDid) {
                 game.mCompLevel_Click(level);
                 game.mWinLine_Click(lines);
                 EXPECT_EQ(game.phase(), Phase::Ready);
+                Playout whole;
+                whole.board = game.board();
+                whole.state = game.state();
+                Random wholeRandom = random;
                 game.cmdStart_Click();
                 struct Moment {
                     std::size_t steps;
@@ -86,7 +101,23 @@ TEST(Positions, AGamePlayedOnFromAnyOfItsStepsWithTheSameDrawsEndsAsItDid) {
                     }
                 }
                 const GameRecord played = game.record();
+                GameRecord lean;
+                whole.record = &lean;
+                whole.start(wholeRandom);
+                callAsPlayed(whole, played, 0, wholeRandom);
+                EXPECT_EQ(lean, played) << "level " << level << ", " << lines << " lines";
+                EXPECT_EQ(whole.state.g_Count, game.state().g_Count);
+                EXPECT_EQ(static_cast<std::size_t>(whole.calls()), played.calls());
                 for (const Moment& m : moments) {
+                    Random leanRandom = m.random;
+                    Playout from;
+                    GameRecord fromRecord = played;
+                    fromRecord.steps.resize(m.steps);
+                    fromRecord.result.reset();
+                    ASSERT_TRUE(callingPosition(played, m.steps, from.board, from.state));
+                    from.record = &fromRecord;
+                    callAsPlayed(from, played, m.steps, leanRandom);
+                    EXPECT_EQ(fromRecord, played) << "playout from step " << m.steps;
                     Random again = m.random;
                     Quiet other;
                     GorvGame replay(other, again);

@@ -1,0 +1,117 @@
+#include "Playout.h"
+
+#include "cards/Cards.h"
+#include "computer/MoveSelection.h"
+
+namespace gorv {
+
+Verdict countLines(Board& board, std::int16_t winLine, GameRecord* record) {
+    const std::int16_t p = Cnt_Line(board, Card::Player);
+    const std::int16_t c = Cnt_Line(board, Card::Computer);
+    const Verdict verdict = decideResult(p, c, winLine);
+    if (verdict && record) {
+        record->result = verdict;
+        record->playerLines = p;
+        record->computerLines = c;
+        record->computerAtEnd = board.numbers(Card::Computer);
+        record->computerMarksAtEnd = board.markedBits(Card::Computer);
+    }
+    return verdict;
+}
+
+bool rebuildIfDue(Board& board, Random& random, RebuildLists& lists, std::int16_t count,
+                  std::int16_t winLine, GameRecord* record) {
+    // Once a game, at the trigger count: at any other the card stays.
+    if (count != triggerCount(winLine)) return false;
+    LinePlan plan;
+    if (!rebuildComputerCard(board, random, lists, count, winLine, &plan)) return false;
+    if (record) {
+        GameRecord::Step& step = record->steps.emplace_back();
+        step.rebuild = true;
+        step.byComputer = true;
+        step.count = count;
+        step.plan = plan;
+        step.computer = board.numbers(Card::Computer);
+        step.computerMarks = board.markedBits(Card::Computer);
+    }
+    return true;
+}
+
+bool callingPosition(const GameRecord& record, std::size_t steps, Board& board, GameState& state) {
+    if (steps > record.steps.size() || record.lines < 1 || record.lines > 5) return false;
+    // The player calls first, and again after each reply of the computer's;
+    // a rebuild belongs to the call before it.
+    const GameRecord::Step* last = nullptr;
+    for (std::size_t i = steps; i-- > 0 && !last;)
+        if (!record.steps[i].rebuild) last = &record.steps[i];
+    if ((steps && !last) || (last && !last->byComputer)) return false;
+    if (steps < record.steps.size() && record.steps[steps].rebuild) return false;
+    Board position = positionAfter(record, steps);
+    Board counted = position;
+    if (countLines(counted, record.lines, nullptr)) return false;
+    board = position;
+    state.g_Level = record.level;
+    state.g_WinLine = record.lines;
+    state.g_HardTurn = record.hardTurn;
+    state.g_Count = 0;
+    state.g_LastNo = 0;
+    for (std::size_t i = 0; i < steps; ++i)
+        if (!record.steps[i].rebuild) {
+            state.g_Count = record.steps[i].count;
+            if (!record.steps[i].byComputer) state.g_LastNo = record.steps[i].number;
+        }
+    state.g_SelNo = 0;
+    state.g_SelOn = false;
+    return true;
+}
+
+void Playout::start(Random& random) {
+    if (levelInfo(state.g_Level).drawsTurn)
+        state.g_HardTurn = Get_HardTurn(random, state.g_WinLine);
+    calls_ = 0;
+    if (!record) return;
+    record->steps.clear(); // its room kept for the next game
+    record->level = state.g_Level;
+    record->lines = state.g_WinLine;
+    record->hardTurn = state.g_HardTurn;
+    record->player = board.numbers(Card::Player);
+    record->computer = board.numbers(Card::Computer);
+    record->result.reset();
+    record->practice = false;
+}
+
+void Playout::note(bool byComputer, std::int16_t number) {
+    ++calls_;
+    if (!record) return;
+    GameRecord::Step& step = record->steps.emplace_back();
+    step.byComputer = byComputer;
+    step.number = number;
+    step.count = state.g_Count;
+}
+
+Verdict Playout::call(int cell, Random& random) {
+    if (cell < 0 || cell >= kComputerBase || board.isMarked(cell)) return std::nullopt;
+    const bool rebuilds = levelInfo(state.g_Level).rebuilds;
+    // The player's call, as GorvGame::lblPanel_DblClick makes it.
+    board.setState(cell, CellState::Marked);
+    state.g_LastNo = board.number(cell);
+    state.g_SelNo = 0;
+    state.g_SelOn = false;
+    ++state.g_Count;
+    note(false, state.g_LastNo);
+    Set_Mark(board, Card::Computer, state.g_LastNo);
+    if (rebuilds && state.g_Count < state.g_HardTurn)
+        rebuildIfDue(board, random, lists_, state.g_Count, state.g_WinLine, record);
+    if (const Verdict v = countLines(board, state.g_WinLine, record)) return v;
+    // The computer's reply: computerCall, computerChooses, computerMarks.
+    ++state.g_Count;
+    const std::int16_t n =
+        chooseComputerNumber(board, random, state.g_Level, state.g_Count, state.g_HardTurn);
+    note(true, n);
+    Set_Mark(board, Card::Computer, n);
+    if (rebuilds) rebuildIfDue(board, random, lists_, state.g_Count, state.g_WinLine, record);
+    Set_Mark(board, Card::Player, n);
+    return countLines(board, state.g_WinLine, record);
+}
+
+} // namespace gorv
