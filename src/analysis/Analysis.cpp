@@ -210,6 +210,27 @@ history::StoredAnalysis stored(const std::vector<Decision>& decisions, const Set
     return kept;
 }
 
+std::optional<double> lossPerCall(const history::StoredAnalysis& kept) {
+    // The scores come decision by decision (by steps), each decision's candidates together.
+    double lost = 0;
+    int decisions = 0;
+    for (std::size_t i = 0; i < kept.scores.size();) {
+        const std::int16_t steps = kept.scores[i].steps;
+        double best = 0, called = 0;
+        for (; i < kept.scores.size() && kept.scores[i].steps == steps; ++i) {
+            const history::StoredScore& s = kept.scores[i];
+            const double score =
+                s.done ? (double(s.wins) + double(s.draws) / 2) / double(s.done) : 0;
+            best = std::max(best, score);
+            if (s.number == s.called) called = score;
+        }
+        lost += best - called;
+        ++decisions;
+    }
+    if (decisions == 0) return std::nullopt;
+    return lost / decisions;
+}
+
 std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
                                                 const history::StoredAnalysis& kept) {
     std::vector<Decision> decisions = decisionsOf(game);

@@ -79,4 +79,8 @@ history::StoredAnalysis stored(const std::vector<Decision>& decisions, const Set
 std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
                                                 const history::StoredAnalysis& kept);
 
+// The mean score a kept analysis's calls lost against the best call of each
+// decision; none for an analysis without a decision.
+std::optional<double> lossPerCall(const history::StoredAnalysis& kept);
+
 } // namespace gorv::analysis

@@ -116,6 +116,8 @@ class PastGames {
     // A kept game's analysis, once one was kept; and keeping it (replacing any).
     virtual std::optional<StoredAnalysis> analysis(qint64 id) const = 0;
     virtual Failure keepAnalysis(qint64 id, const StoredAnalysis& analysis) = 0;
+    // The games that have a kept analysis, by id.
+    virtual std::vector<qint64> analysedGames() const = 0;
 };
 
 class History final : public PastGames {
@@ -139,7 +141,7 @@ class History final : public PastGames {
     Failure clear() override;
     std::optional<StoredAnalysis> analysis(qint64 id) const override;
     // The ids of the games with an analysis kept, ascending.
-    std::vector<qint64> analysedGames() const;
+    std::vector<qint64> analysedGames() const override;
     Failure keepAnalysis(qint64 id, const StoredAnalysis& analysis) override;
     // Adds the sound games of a trace that the history does not hold yet
     // (the same start, cards and calls), in batches.

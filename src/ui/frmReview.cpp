@@ -7,6 +7,7 @@
 #include "ui/Toolkit.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
@@ -41,6 +42,29 @@ QStringList gameColumns(const history::GameSummary& g) {
             levelCaption(g.level), QStringLiteral("%1ﾗｲﾝ").arg(g.lines),
             resultWord(g.result) + (g.practice ? QStringLiteral("（練習）") : QString()),
             QStringLiteral("%1手").arg(g.calls)};
+}
+
+// The games axis of `count` games, oldest first. Few games: a tick at each.
+// Else a round step, at most five ticks. A little room at both ends, so that
+// the first and last points stand clear of the axes.
+void fitGameAxis(QValueAxis* ax, int count) {
+    double step = 1;
+    while (count / step > 5)
+        for (const double factor : {2.0, 2.5, 2.0})
+            if (count / step > 5) step *= factor;
+    ax->setTickType(QValueAxis::TicksDynamic);
+    ax->setTickAnchor(count < 10 ? 1 : 0);
+    ax->setTickInterval(count < 10 ? 1 : step);
+    const double room = count < 10 ? 0.5 : count * 0.03;
+    ax->setRange(1 - room, std::max(count, 1) + room);
+}
+
+// A level's line in every chart.
+QColor levelColour(Level level) {
+    static const std::array kLevelColours = {QColor(0, 128, 0), QColor(0, 0, 255),
+                                             QColor(255, 0, 0)};
+    static_assert(kLevelColours.size() == kLevels.size(), "a colour for each level");
+    return kLevelColours[indexOf(level)];
 }
 
 // The step's own call, on the cards.
@@ -159,8 +183,10 @@ frmReview::frmReview(history::PastGames* history, Dialogs dialogs)
     tabs_->setObjectName(QStringLiteral("tabReview"));
     auto* gameTab = new QWidget;
     auto* chartTab = new QWidget;
+    auto* progressTab = new QWidget;
     tabs_->addTab(gameTab, QStringLiteral("ゲーム"));
     tabs_->addTab(chartTab, QStringLiteral("成績の推移"));
+    tabs_->addTab(progressTab, QStringLiteral("上達"));
     // The charts are drawn when they are looked at: a verdict with the game's
     // tab in front costs them nothing.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int) {
@@ -169,6 +195,7 @@ frmReview::frmReview(history::PastGames* history, Dialogs dialogs)
     });
     buildGameTab(gameTab);
     buildChartTab(chartTab);
+    buildProgressTab(progressTab);
     scroll_->setWidget(tabs_);
     setMinimumSize(tw(4500), tw(3000));
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -292,6 +319,13 @@ void frmReview::buildGameTab(QWidget* tab) {
     cmdPractice_->setAccessibleName(QStringLiteral("ここから練習"));
     cmdPractice_->setFocusPolicy(Qt::TabFocus);
     connect(cmdPractice_, &QPushButton::clicked, this, &frmReview::cmdPractice_Click);
+    // The same in the menu of the cards and of the steps (P there is the
+    // menu's own letter: the window's key stays the one shortcut).
+    actPractice_ = new QAction(QStringLiteral("ここから練習(&P)"), this);
+    actPractice_->setObjectName(QStringLiteral("actPractice"));
+    connect(actPractice_, &QAction::triggered, this, &frmReview::cmdPractice_Click);
+    board->setContextMenuPolicy(Qt::ActionsContextMenu);
+    board->addAction(actPractice_);
     auto* practiceKey = new QShortcut(QKeySequence(Qt::Key_P), this);
     connect(practiceKey, &QShortcut::activated, cmdPractice_, [this] {
         if (tabs_->currentIndex() == 0 && cmdPractice_->isEnabled()) cmdPractice_->click();
@@ -324,6 +358,8 @@ void frmReview::buildGameTab(QWidget* tab) {
         if (r >= 0) setStep(r);
     });
     side->addWidget(lstSteps_, 1);
+    lstSteps_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lstSteps_->addAction(actPractice_);
     buildGameChart(tab);
     side->addWidget(gameChart_);
     auto* gamesTitle = new QLabel(QStringLiteral("過去のゲーム"), tab);
@@ -564,13 +600,10 @@ void frmReview::buildChartTab(QWidget* tab) {
         }
         return ax;
     };
-    static const std::array kLevelColours = {QColor(0, 128, 0), QColor(0, 0, 255),
-                                             QColor(255, 0, 0)};
-    static_assert(kLevelColours.size() == kLevels.size(), "a colour for each level");
     for (const LevelInfo& level : kLevels) {
         auto* series = new QLineSeries;
         series->setName(levelCaption(level.level));
-        series->setColor(kLevelColours[level.index()]);
+        series->setColor(levelColour(level.level));
         rates_->chart()->addSeries(series);
         rateLines_[level.index()] = series;
     }
@@ -588,6 +621,83 @@ void frmReview::chartsWhenSeen() {
         chartsStale_ = false;
         fillCharts();
     }
+    if (progressStale_ && tabs_->currentIndex() == 2) {
+        progressStale_ = false;
+        fillProgress();
+    }
+}
+
+void frmReview::buildProgressTab(QWidget* tab) {
+    auto* page = new QVBoxLayout(tab);
+    lost_ = new QChartView(new QChart, tab);
+    lost_->setObjectName(QStringLiteral("chtLost"));
+    lost_->setAccessibleName(QStringLiteral("1手あたりの損失の推移"));
+    lost_->setRenderHint(QPainter::Antialiasing);
+    lost_->setMinimumSize(tw(5400), tw(4800));
+    lost_->chart()->setTitleFont(makeFont(kPGothic, 10, true));
+    page->addWidget(lost_, 1);
+    for (const LevelInfo& level : kLevels) {
+        auto* series = new QLineSeries;
+        series->setName(levelCaption(level.level));
+        series->setColor(levelColour(level.level));
+        lost_->chart()->addSeries(series);
+        lostLines_[level.index()] = series;
+    }
+    lostX_ = new QValueAxis;
+    lostX_->setTitleText(QStringLiteral("ゲーム（古い順）"));
+    lostX_->setLabelFormat(QStringLiteral("%d"));
+    lostY_ = new QValueAxis;
+    lostY_->setTitleText(QStringLiteral("損失（点）"));
+    lostY_->setLabelFormat(QStringLiteral("%d"));
+    lost_->chart()->addAxis(lostX_, Qt::AlignBottom);
+    lost_->chart()->addAxis(lostY_, Qt::AlignLeft);
+    for (QAbstractSeries* series : lost_->chart()->series()) {
+        series->attachAxis(lostX_);
+        series->attachAxis(lostY_);
+    }
+}
+
+void frmReview::fillProgress() {
+    // Each analysed game at its place among the charts' games (practice is none).
+    std::map<qint64, std::pair<int, Level>> placeOf;
+    int place = 0;
+    for (const history::GameSummary& g : summaries_)
+        if (!g.practice) placeOf[g.id] = {++place, g.level};
+    std::array<QList<QPointF>, kLevels.size()> points;
+    int analysed = 0;
+    double top = 10;
+    for (const qint64 id : history_ ? history_->analysedGames() : std::vector<qint64>{}) {
+        const auto at = placeOf.find(id);
+        if (at == placeOf.end()) continue;
+        const auto kept = history_->analysis(id);
+        const std::optional<double> loss = kept ? analysis::lossPerCall(*kept) : std::nullopt;
+        if (!loss) continue;
+        ++analysed;
+        points[indexOf(at->second.second)].append(QPointF(at->second.first, 100 * *loss));
+        top = std::max(top, 100 * *loss);
+    }
+    QStringList latest;
+    for (const LevelInfo& level : kLevels) {
+        QLineSeries* series = lostLines_[level.index()];
+        const QList<QPointF>& xy = points[level.index()];
+        series->setPointsVisible(xy.size() <= 60);
+        series->setMarkerSize(xy.size() <= 10 ? 9 : 5);
+        series->replace(xy);
+        latest << levelCaption(level.level) + QStringLiteral("　") +
+                      (xy.isEmpty() ? QStringLiteral("解析したゲームなし")
+                                    : QStringLiteral("%1点").arg(qRound(xy.back().y())));
+    }
+    fitGameAxis(lostX_, place);
+    const double step = top > 40 ? 20 : top > 20 ? 10 : 5;
+    lostY_->setRange(-top * 0.03, std::ceil(top / step) * step * 1.03);
+    lostY_->setTickType(QValueAxis::TicksDynamic);
+    lostY_->setTickAnchor(0);
+    lostY_->setTickInterval(step);
+    lost_->chart()->setTitle(
+        QStringLiteral("1手あたりの損失（解析した%1ゲーム）<br>（最善の手との勝算の差の平均）")
+            .arg(analysed));
+    lost_->setAccessibleDescription(QStringLiteral("直近の損失　") +
+                                    latest.join(QStringLiteral("、")));
 }
 
 void frmReview::fillCharts() {
@@ -595,20 +705,8 @@ void frmReview::fillCharts() {
     // any length is drawn in the same time.
     // Practice games are no games of the figures.
     const int count = static_cast<int>(figures_.games());
-    // Few games: a tick at each. Else a round step, at most five ticks. A
-    // little room at both ends, so that the first and last points stand
-    // clear of the axes.
-    double step = 1;
-    while (count / step > 5)
-        for (const double factor : {2.0, 2.5, 2.0})
-            if (count / step > 5) step *= factor;
-    for (QValueAxis* ax : {ratesX_, callsX_}) {
-        ax->setTickType(QValueAxis::TicksDynamic);
-        ax->setTickAnchor(count < 10 ? 1 : 0);
-        ax->setTickInterval(count < 10 ? 1 : step);
-        const double room = count < 10 ? 0.5 : count * 0.03;
-        ax->setRange(1 - room, std::max(count, 1) + room);
-    }
+    for (QValueAxis* ax : {ratesX_, callsX_})
+        fitGameAxis(ax, count);
     auto show = [](QLineSeries* series, const std::vector<history::RatePoint>& points) {
         // Markers while the points are few enough to tell apart, large
         // enough to see alone.
@@ -713,6 +811,7 @@ void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     applyFilter();
     showNotice();
     chartsStale_ = true;
+    progressStale_ = true;
     chartsWhenSeen();
     showGame(0);
 }
@@ -809,6 +908,7 @@ void frmReview::analysisTick() {
         analysis::Settings settings;
         settings.seed = kAnalysisSeed;
         history_->keepAnalysis(running_->game, analysis::stored(decisions_, settings));
+        progressStale_ = true;
     }
     running_.reset();
     analysisTimer_->stop();
@@ -870,6 +970,7 @@ void frmReview::addNoted(bool show) {
     applyFilter();
     showNotice();
     chartsStale_ = true;
+    progressStale_ = true;
     chartsWhenSeen();
     showGame(0);
 }
@@ -987,6 +1088,7 @@ void frmReview::setStep(int step) {
                                   : QString());
     cmdPractice_->setEnabled(g && practise &&
                              playerToCallAt(g->record, static_cast<std::size_t>(step)));
+    actPractice_->setEnabled(cmdPractice_->isEnabled());
     const QString text = g ? stepText(g->record, step) : QString();
     // The end as the main window shows it: the verdict alone, large and italic
     // (the last call stands in the list of steps, and is read with the slider).

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QChartView;
 class QCheckBox;
 class QComboBox;
@@ -72,6 +73,9 @@ class frmReview final : public ReviewWindow {
     void fillGameChart();
     void fillCharts();
     void chartsWhenSeen();
+    // The third tab: whether the player's calls improve, over the analysed games.
+    void buildProgressTab(QWidget* tab);
+    void fillProgress();
     void showNotice();
     void cmdClearHistory_Click();
     void applyFilter();
@@ -96,6 +100,7 @@ class frmReview final : public ReviewWindow {
     std::size_t shownRow_ = 0;
     GamesModel* model_ = nullptr;
     bool chartsStale_ = true;
+    bool progressStale_ = true; // the losses chart, read again when next seen
     int step_ = 0;
 
     QLabel* lblNotice_ = nullptr;
@@ -120,6 +125,10 @@ class frmReview final : public ReviewWindow {
     QLineSeries* callLine_ = nullptr;
     QValueAxis *ratesX_ = nullptr, *callsX_ = nullptr;
     QLabel* lblCovers_ = nullptr; // which games the charts cover
+    QChartView* lost_ = nullptr;  // the mean loss per call of each analysed game
+    std::array<QLineSeries*, kLevels.size()> lostLines_{};
+    QValueAxis *lostX_ = nullptr, *lostY_ = nullptr;
+    QAction* actPractice_ = nullptr; // ここから練習 in the cards' and steps' menus
 
     struct Analysis; // the running one
     std::unique_ptr<Analysis> running_;

@@ -174,3 +174,17 @@ TEST(Analysis, TheSameSeedGivesTheSameFiguresOnAnyNumberOfThreads) {
     gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, other);
     EXPECT_NE(one, other);
 }
+
+// The loss a call of a kept analysis: against each decision's best, averaged
+// over the decisions; an analysis without one has none.
+TEST(Analysis, LossPerCallOfAKeptAnalysis) {
+    history::StoredAnalysis kept;
+    // Decision at step 0: 7 called (0.25 + 0.5 x 0.25), 9 best (0.5 + 0.5 x 0.5).
+    kept.scores = {{0, 1, 7, 7, 25, 25, 100},
+                   {0, 1, 7, 9, 50, 50, 100},
+                   // Decision at step 2: the best was called.
+                   {2, 3, 4, 4, 60, 0, 100},
+                   {2, 3, 4, 5, 10, 0, 100}};
+    EXPECT_NEAR(*analysis::lossPerCall(kept), (0.75 - 0.375) / 2, 1e-12);
+    EXPECT_FALSE(analysis::lossPerCall(history::StoredAnalysis{}));
+}

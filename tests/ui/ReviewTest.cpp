@@ -4,6 +4,7 @@
 #include "cards/Cards.h"
 #include "ui/frmReview.h"
 
+#include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -524,6 +525,25 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
         chart->chart()->mapToPosition(made->at(static_cast<int>(expected.size() / 2)), made);
     QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->mapFromScene(at));
     EXPECT_EQ(review->step(), static_cast<int>(middle.steps));
+    // The progress tab: the game's mean loss a call, at its place, in its level's line.
+    double lostInAll = 0;
+    for (const analysis::Decision& d : expected)
+        lostInAll += d.best().score() - d.find(d.called)->score();
+    review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(2);
+    auto* progress = review->findChild<QChartView*>("chtLost");
+    ASSERT_NE(progress, nullptr);
+    ASSERT_EQ(progress->chart()->series().size(), static_cast<int>(kLevels.size()));
+    for (const LevelInfo& level : kLevels) {
+        auto* line = static_cast<QLineSeries*>(progress->chart()->series()[int(level.index())]);
+        ASSERT_EQ(line->count(), level.level == Level::Easy ? 1 : 0) << level.caption;
+    }
+    auto* easy = static_cast<QLineSeries*>(progress->chart()->series()[0]);
+    EXPECT_EQ(easy->at(0).x(), 1);
+    EXPECT_NEAR(easy->at(0).y(), 100 * lostInAll / double(expected.size()), 1e-9);
+    EXPECT_TRUE(progress->accessibleDescription().contains(
+        QStringLiteral("EASY　%1点").arg(qRound(easy->at(0).y()))))
+        << progress->accessibleDescription().toStdString();
+    review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(0);
     // Kept in the history: a review opened later shows it at once.
     ASSERT_TRUE(history::History(path(), history::History::Mode::Read).analysis(g.id));
     ui::frmReview later(history.get());
@@ -547,10 +567,16 @@ TEST_F(ReviewWindow, PracticeFromAStepTouchesNoRecord) {
     ASSERT_NE(review, nullptr);
     const GameRecord record = review->shownGame()->record;
     auto* practice = review->findChild<QPushButton*>("cmdPractice");
+    // Also an item of the menu of the steps and of the cards.
+    auto* item = review->findChild<QAction*>("actPractice");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(review->findChild<QListWidget*>("lstSteps")->actions().contains(item));
     review->setStep(1); // after the player's call: the computer's to answer
     EXPECT_FALSE(practice->isEnabled());
+    EXPECT_FALSE(item->isEnabled());
     review->setStep(2);
     ASSERT_TRUE(practice->isEnabled());
+    EXPECT_TRUE(item->isEnabled());
     QTest::keyClick(review, Qt::Key_P);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_TRUE(window->windowTitle().endsWith("（練習）")) << window->windowTitle().toStdString();
@@ -707,6 +733,24 @@ TEST(ReviewCharts, ReadAtAGlanceAtEverySize) {
             shots.filePath(QStringLiteral("review-charts-%1-%2x.png").arg(size).arg(scale));
         EXPECT_TRUE(review.grab().save(file)) << file.toStdString();
         std::printf("screenshot: %s\n", qPrintable(file));
+        // The progress tab, with the game analysed at 10 among ever more games.
+        review.findChild<QTabWidget*>("tabReview")->setCurrentIndex(2);
+        QApplication::processEvents();
+        auto* progress = review.findChild<QChartView*>("chtLost");
+        for (QGraphicsItem* item : progress->scene()->items()) {
+            if (auto* plain = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
+                EXPECT_FALSE(plain->text().contains(u'…'))
+                    << where << ": " << plain->text().toStdString();
+            }
+        }
+        int points = 0;
+        for (QAbstractSeries* line : progress->chart()->series())
+            points += static_cast<QLineSeries*>(line)->count();
+        // At least the game analysed at 10 (the review may have weighed its newest since).
+        EXPECT_GE(points, size >= 10 ? 1 : 0) << where;
+        const QString progressFile =
+            shots.filePath(QStringLiteral("review-progress-%1-%2x.png").arg(size).arg(scale));
+        EXPECT_TRUE(review.grab().save(progressFile)) << progressFile.toStdString();
     }
 }
 
