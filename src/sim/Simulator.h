@@ -53,7 +53,7 @@ class Simulation {
   public:
     Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace = nullptr);
     ~Simulation();
-    // Sets the options through the menus (the game must be ready).
+    // The level and lines of the games from the next Start on.
     void setOptions(Level level, std::int16_t lines);
     // Lays out the cards of game `index` (the first game a Simulation plays).
     void prepare(long long index);
