@@ -20,14 +20,4 @@ void Set_Panel(Board& board, Random& random, Card card) {
     board.setCard(card, numbers);
 }
 
-std::int16_t Cnt_Line(Board& board, Card card) {
-    // A line is complete when none of its cells is open. Bit `line` of
-    // `complete` is the line whose star is `line`; the order lines are
-    // visited in changes nothing of what is shown or counted.
-    const std::uint32_t complete = completeLines(board.notOpenBits(card));
-    // Stars are shown, never hidden, by counting.
-    board.showStars(card == Card::Computer ? complete << 12 : complete);
-    return static_cast<std::int16_t>(bitCount(complete));
-}
-
 } // namespace gorv

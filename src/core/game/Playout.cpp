@@ -80,9 +80,7 @@ void Playout::start(Random& random) {
     record->practice = false;
 }
 
-void Playout::note(bool byComputer, std::int16_t number) {
-    ++calls_;
-    if (!record) return;
+void Playout::noteStep(bool byComputer, std::int16_t number) {
     GameRecord::Step& step = record->steps.emplace_back();
     step.byComputer = byComputer;
     step.number = number;
@@ -91,7 +89,9 @@ void Playout::note(bool byComputer, std::int16_t number) {
 
 Verdict Playout::call(int cell, Random& random) {
     if (cell < 0 || cell >= kComputerBase || board.isMarked(cell)) return std::nullopt;
-    const bool rebuilds = levelInfo(state.g_Level).rebuilds;
+    // The rebuild's count, where the level rebuilds: no other count calls it.
+    const std::int16_t trigger =
+        levelInfo(state.g_Level).rebuilds ? triggerCount(state.g_WinLine) : std::int16_t{-1};
     // The player's call, as GorvGame::lblPanel_DblClick makes it.
     board.setState(cell, CellState::Marked);
     state.g_LastNo = board.number(cell);
@@ -100,7 +100,7 @@ Verdict Playout::call(int cell, Random& random) {
     ++state.g_Count;
     note(false, state.g_LastNo);
     Set_Mark(board, Card::Computer, state.g_LastNo);
-    if (rebuilds && state.g_Count < state.g_HardTurn)
+    if (state.g_Count == trigger && state.g_Count < state.g_HardTurn)
         rebuildIfDue(board, random, lists_, state.g_Count, state.g_WinLine, record);
     if (const Verdict v = countLines(board, state.g_WinLine, record)) return v;
     // The computer's reply: computerCall, computerChooses, computerMarks.
@@ -109,7 +109,8 @@ Verdict Playout::call(int cell, Random& random) {
         chooseComputerNumber(board, random, state.g_Level, state.g_Count, state.g_HardTurn);
     note(true, n);
     Set_Mark(board, Card::Computer, n);
-    if (rebuilds) rebuildIfDue(board, random, lists_, state.g_Count, state.g_WinLine, record);
+    if (state.g_Count == trigger)
+        rebuildIfDue(board, random, lists_, state.g_Count, state.g_WinLine, record);
     Set_Mark(board, Card::Player, n);
     return countLines(board, state.g_WinLine, record);
 }

@@ -48,7 +48,11 @@ class Playout {
     int calls() const { return calls_; }
 
   private:
-    void note(bool byComputer, std::int16_t number);
+    void note(bool byComputer, std::int16_t number) {
+        ++calls_;
+        if (record) noteStep(byComputer, number);
+    }
+    void noteStep(bool byComputer, std::int16_t number);
     RebuildLists lists_;
     int calls_ = 0;
 };
