@@ -65,6 +65,13 @@ bool callingPosition(const GameRecord& record, std::size_t steps, Board& board, 
     return true;
 }
 
+Verdict Playout::count() {
+    // A card holds at most one mark a call: before the fifth, no line is
+    // complete and no star would be shown.
+    if (state.g_Count < 5) return std::nullopt;
+    return countLines(board, state.g_WinLine, record);
+}
+
 void Playout::start(Random& random) {
     if (levelInfo(state.g_Level).drawsTurn)
         state.g_HardTurn = Get_HardTurn(random, state.g_WinLine);
@@ -102,7 +109,7 @@ Verdict Playout::call(int cell, Random& random) {
     Set_Mark(board, Card::Computer, state.g_LastNo);
     if (state.g_Count == trigger && state.g_Count < state.g_HardTurn)
         rebuildIfDue(board, random, lists_, state.g_Count, state.g_WinLine, record);
-    if (const Verdict v = countLines(board, state.g_WinLine, record)) return v;
+    if (const Verdict v = count()) return v;
     // The computer's reply: computerCall, computerChooses, computerMarks.
     ++state.g_Count;
     const std::int16_t n =
@@ -112,7 +119,7 @@ Verdict Playout::call(int cell, Random& random) {
     if (state.g_Count == trigger)
         rebuildIfDue(board, random, lists_, state.g_Count, state.g_WinLine, record);
     Set_Mark(board, Card::Player, n);
-    return countLines(board, state.g_WinLine, record);
+    return count();
 }
 
 } // namespace gorv

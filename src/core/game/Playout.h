@@ -53,6 +53,8 @@ class Playout {
         if (record) noteStep(byComputer, number);
     }
     void noteStep(bool byComputer, std::int16_t number);
+    // Chk_Winner's count.
+    Verdict count();
     RebuildLists lists_;
     int calls_ = 0;
 };
