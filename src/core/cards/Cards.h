@@ -68,9 +68,7 @@ inline void Set_Mark(Board& board, Card card, std::int16_t number) {
 // Shows the star of every complete line of the card (never hides one) and
 // returns the number of complete lines.
 inline std::int16_t Cnt_Line(Board& board, Card card) {
-    // A line is complete when none of its cells is open. Bit `line` of
-    // `complete` is the line whose star is `line`; the order lines are
-    // visited in changes nothing of what is shown or counted.
+    // A line is complete when none of its cells is open.
     const std::uint32_t complete = completeLines(board.notOpenBits(card));
     // Stars are shown, never hidden, by counting.
     board.showStars(card == Card::Computer ? complete << 12 : complete);
