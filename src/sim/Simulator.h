@@ -61,7 +61,6 @@ class Simulation {
     // is not negative, the Reset after it lays out game `next`.
     Verdict play(long long index, long long next);
     long long lastCalls() const { return game_.calls(); }
-    const Playout& game() const { return game_; }
 
   private:
     void seedFor(long long index);
