@@ -46,8 +46,8 @@ void Simulation::layOut() {
 void Simulation::seedFor(long long index) {
     // SplitMix64 spreads (seed, index) so that neighbouring games get unrelated streams.
     const std::uint64_t base = splitmix64(seed_ ^ splitmix64(static_cast<std::uint64_t>(index)));
-    gameRandom_ = Random::seeded(base);
-    playerRandom_ = Random::seeded(splitmix64(base));
+    gameRandom_.restart(base);
+    playerRandom_.restart(splitmix64(base));
 }
 
 void Simulation::prepare(long long index) {

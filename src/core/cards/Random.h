@@ -32,6 +32,12 @@ class Random {
         return static_cast<double>(next() >> 11) * 0x1.0p-53;
     }
     void reseed();
+    // The draws of Random::seeded(seed) from their start, for a seeded source
+    // (the simulator gives each game its own): no new object to build.
+    void restart(std::uint64_t seed) {
+        setSeed(seed);
+        reseeds_ = 0;
+    }
 
     // Calls body(draw) once, where draw() gives the same draws as draw()
     // would, in order. For the rules' long runs of draws (the shuffles): the
