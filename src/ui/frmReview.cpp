@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <thread>
+#include <tuple>
 
 namespace gorv::ui {
 
@@ -59,12 +60,69 @@ void fitGameAxis(QValueAxis* ax, int count) {
     ax->setRange(1 - room, std::max(count, 1) + room);
 }
 
+// A value axis from 0 to `top`, ticked every `interval`, with a little room
+// past both ends: a line at 0 or at the top stays in sight.
+void fitValueAxis(QValueAxis* ay, double top, double interval) {
+    ay->setRange(-top * 0.03, top * 1.03);
+    ay->setTickType(QValueAxis::TicksDynamic);
+    ay->setTickAnchor(0);
+    ay->setTickInterval(interval);
+}
+
+// A chart of the history's games, as the charts' tabs hold them.
+QChartView* historyChart(QWidget* parent) {
+    auto* view = new QChartView(new QChart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(tw(5400), tw(4800));
+    view->chart()->setTitleFont(makeFont(kPGothic, 10, true));
+    return view;
+}
+
+// Its axes, the games oldest first along the bottom and `y` up the side,
+// attached to every line it holds.
+std::pair<QValueAxis*, QValueAxis*> gameAxes(QChart* chart, const QString& y) {
+    auto* ax = new QValueAxis;
+    ax->setTitleText(QStringLiteral("ゲーム（古い順）"));
+    ax->setLabelFormat(QStringLiteral("%d"));
+    auto* ay = new QValueAxis;
+    ay->setTitleText(y);
+    ay->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(ax, Qt::AlignBottom);
+    chart->addAxis(ay, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(ax);
+        series->attachAxis(ay);
+    }
+    return {ax, ay};
+}
+
+// A line's points, with markers while they are few enough to tell apart,
+// large enough to see alone.
+void drawLine(QLineSeries* series, const QList<QPointF>& xy) {
+    series->setPointsVisible(xy.size() <= 60);
+    series->setMarkerSize(xy.size() <= 10 ? 9 : 5);
+    series->replace(xy);
+}
+
 // A level's line in every chart.
 QColor levelColour(Level level) {
     static const std::array kLevelColours = {QColor(0, 128, 0), QColor(0, 0, 255),
                                              QColor(255, 0, 0)};
     static_assert(kLevelColours.size() == kLevels.size(), "a colour for each level");
     return kLevelColours[indexOf(level)];
+}
+
+// A line for each level in the chart, named and coloured by its level.
+std::array<QLineSeries*, kLevels.size()> levelLines(QChart* chart) {
+    std::array<QLineSeries*, kLevels.size()> lines{};
+    for (const LevelInfo& level : kLevels) {
+        auto* series = new QLineSeries;
+        series->setName(levelCaption(level.level));
+        series->setColor(levelColour(level.level));
+        chart->addSeries(series);
+        lines[level.index()] = series;
+    }
+    return lines;
 }
 
 // The step's own call, on the cards.
@@ -569,10 +627,7 @@ void frmReview::buildChartTab(QWidget* tab) {
     connect(clear, &QPushButton::clicked, this, &frmReview::cmdClearHistory_Click);
     foot->addWidget(clear);
     for (QChartView** view : {&rates_, &calls_}) {
-        *view = new QChartView(new QChart, tab);
-        (*view)->setRenderHint(QPainter::Antialiasing);
-        (*view)->setMinimumSize(tw(5400), tw(4800));
-        (*view)->chart()->setTitleFont(makeFont(kPGothic, 10, true));
+        *view = historyChart(tab);
         column->addWidget(*view);
     }
     rates_->setObjectName(QStringLiteral("chtRates"));
@@ -580,40 +635,18 @@ void frmReview::buildChartTab(QWidget* tab) {
     calls_->setObjectName(QStringLiteral("chtCalls"));
     calls_->setAccessibleName(QStringLiteral("決着までの手数"));
     // The lines and axes made once; a verdict only gives them new points.
-    auto axes = [](QChart* chart, const QString& y, double top, double interval) {
-        auto* ax = new QValueAxis;
-        ax->setTitleText(QStringLiteral("ゲーム（古い順）"));
-        ax->setLabelFormat(QStringLiteral("%d"));
-        auto* ay = new QValueAxis;
-        ay->setTitleText(y);
-        ay->setLabelFormat(QStringLiteral("%d"));
-        // A little room past both ends: a line at 0 or at the top stays in sight.
-        ay->setRange(-top * 0.03, top * 1.03);
-        ay->setTickType(QValueAxis::TicksDynamic);
-        ay->setTickAnchor(0);
-        ay->setTickInterval(interval);
-        chart->addAxis(ax, Qt::AlignBottom);
-        chart->addAxis(ay, Qt::AlignLeft);
-        for (QAbstractSeries* series : chart->series()) {
-            series->attachAxis(ax);
-            series->attachAxis(ay);
-        }
-        return ax;
-    };
-    for (const LevelInfo& level : kLevels) {
-        auto* series = new QLineSeries;
-        series->setName(levelCaption(level.level));
-        series->setColor(levelColour(level.level));
-        rates_->chart()->addSeries(series);
-        rateLines_[level.index()] = series;
-    }
-    ratesX_ = axes(rates_->chart(), QStringLiteral("勝率（％）"), 100, 25);
+    rateLines_ = levelLines(rates_->chart());
+    QValueAxis* ratesY = nullptr;
+    std::tie(ratesX_, ratesY) = gameAxes(rates_->chart(), QStringLiteral("勝率（％）"));
+    fitValueAxis(ratesY, 100, 25);
     callLine_ = new QLineSeries;
     callLine_->setName(QStringLiteral("手数"));
     callLine_->setColor(QColor(0, 0, 255));
     calls_->chart()->addSeries(callLine_);
     calls_->chart()->legend()->hide();
-    callsX_ = axes(calls_->chart(), QStringLiteral("手数"), 25, 5);
+    QValueAxis* callsY = nullptr;
+    std::tie(callsX_, callsY) = gameAxes(calls_->chart(), QStringLiteral("手数"));
+    fitValueAxis(callsY, 25, 5);
 }
 
 void frmReview::chartsWhenSeen() {
@@ -629,32 +662,12 @@ void frmReview::chartsWhenSeen() {
 
 void frmReview::buildProgressTab(QWidget* tab) {
     auto* page = new QVBoxLayout(tab);
-    lost_ = new QChartView(new QChart, tab);
+    lost_ = historyChart(tab);
     lost_->setObjectName(QStringLiteral("chtLost"));
     lost_->setAccessibleName(QStringLiteral("1手あたりの損失の推移"));
-    lost_->setRenderHint(QPainter::Antialiasing);
-    lost_->setMinimumSize(tw(5400), tw(4800));
-    lost_->chart()->setTitleFont(makeFont(kPGothic, 10, true));
     page->addWidget(lost_, 1);
-    for (const LevelInfo& level : kLevels) {
-        auto* series = new QLineSeries;
-        series->setName(levelCaption(level.level));
-        series->setColor(levelColour(level.level));
-        lost_->chart()->addSeries(series);
-        lostLines_[level.index()] = series;
-    }
-    lostX_ = new QValueAxis;
-    lostX_->setTitleText(QStringLiteral("ゲーム（古い順）"));
-    lostX_->setLabelFormat(QStringLiteral("%d"));
-    lostY_ = new QValueAxis;
-    lostY_->setTitleText(QStringLiteral("損失（点）"));
-    lostY_->setLabelFormat(QStringLiteral("%d"));
-    lost_->chart()->addAxis(lostX_, Qt::AlignBottom);
-    lost_->chart()->addAxis(lostY_, Qt::AlignLeft);
-    for (QAbstractSeries* series : lost_->chart()->series()) {
-        series->attachAxis(lostX_);
-        series->attachAxis(lostY_);
-    }
+    lostLines_ = levelLines(lost_->chart());
+    std::tie(lostX_, lostY_) = gameAxes(lost_->chart(), QStringLiteral("損失（点）"));
 }
 
 void frmReview::fillProgress() {
@@ -680,19 +693,14 @@ void frmReview::fillProgress() {
     for (const LevelInfo& level : kLevels) {
         QLineSeries* series = lostLines_[level.index()];
         const QList<QPointF>& xy = points[level.index()];
-        series->setPointsVisible(xy.size() <= 60);
-        series->setMarkerSize(xy.size() <= 10 ? 9 : 5);
-        series->replace(xy);
+        drawLine(series, xy);
         latest << levelCaption(level.level) + QStringLiteral("　") +
                       (xy.isEmpty() ? QStringLiteral("解析したゲームなし")
                                     : QStringLiteral("%1点").arg(qRound(xy.back().y())));
     }
     fitGameAxis(lostX_, place);
     const double step = top > 40 ? 20 : top > 20 ? 10 : 5;
-    lostY_->setRange(-top * 0.03, std::ceil(top / step) * step * 1.03);
-    lostY_->setTickType(QValueAxis::TicksDynamic);
-    lostY_->setTickAnchor(0);
-    lostY_->setTickInterval(step);
+    fitValueAxis(lostY_, std::ceil(top / step) * step, step);
     lost_->chart()->setTitle(
         QStringLiteral("1手あたりの損失（解析した%1ゲーム）<br>（最善の手との勝算の差の平均）")
             .arg(analysed));
@@ -708,15 +716,11 @@ void frmReview::fillCharts() {
     for (QValueAxis* ax : {ratesX_, callsX_})
         fitGameAxis(ax, count);
     auto show = [](QLineSeries* series, const std::vector<history::RatePoint>& points) {
-        // Markers while the points are few enough to tell apart, large
-        // enough to see alone.
-        series->setPointsVisible(points.size() <= 60);
-        series->setMarkerSize(points.size() <= 10 ? 9 : 5);
         QList<QPointF> xy;
         xy.reserve(static_cast<qsizetype>(points.size()));
         for (const history::RatePoint& p : points)
             xy.append(QPointF(p.game, p.percent));
-        series->replace(xy);
+        drawLine(series, xy);
     };
 
     // About a point for each pixel of the chart's width; each the mean of a

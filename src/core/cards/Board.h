@@ -77,9 +77,6 @@ class Board {
     }
 
     bool star(int i) const { return (stars_ >> i) & 1u; }
-    void setStar(int i, bool shown) {
-        stars_ = (stars_ & ~(1u << i)) | (static_cast<std::uint32_t>(shown) << i);
-    }
     // Shows the stars of bits 0..23 (as star(i)); hides none.
     void showStars(std::uint32_t stars) { stars_ |= stars; }
     // Hides every star of the card.

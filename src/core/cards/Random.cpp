@@ -2,7 +2,6 @@
 #include "Random.h"
 
 #include <chrono>
-#include <cmath>
 #include <stdexcept>
 
 namespace gorv {

@@ -148,7 +148,7 @@ TEST(CntLine, CountsSeveralLinesAndNeverHidesAStar) {
     Board b;
     for (int cell : {10, 11, 12, 13, 14, 2, 7, 17, 22, 0, 6, 18, 24, 4, 8, 16, 20})
         b.setState(cell, CellState::Marked);
-    b.setStar(3, true); // shown earlier; not complete now
+    b.showStars(1u << 3); // shown earlier; not complete now
     EXPECT_EQ(Cnt_Line(b, Card::Player),
               4); // row 2, column 2, both diagonals: all through the centre
     EXPECT_TRUE(b.star(3));

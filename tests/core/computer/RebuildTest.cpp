@@ -404,7 +404,7 @@ TEST(Rebuild, TriggerPlanDrawsAndGuards) {
     Set_Panel(b, seeded, Card::Computer);
     for (int c : {25, 30, 31, 40})
         b.setState(c, CellState::Marked);
-    b.setStar(15, true);
+    b.showStars(1u << 15);
     const Board before = b;
     RebuildLists lists;
     EXPECT_FALSE(rebuildComputerCard(b, seeded, lists, 3, 1)); // not the trigger count
