@@ -19,7 +19,6 @@ void Board::setNumber(int cell, std::int16_t n) {
 
 void Board::clearAll() {
     number_.fill(0);
-    state_.fill(CellState::Open);
     stars_ = 0;
     marked_.fill(0);
     notOpen_.fill(0);
@@ -30,7 +29,6 @@ void Board::clearAll() {
 void Board::clearCard(Card card) {
     const int base = baseOf(card);
     std::fill_n(number_.begin() + base, 25, std::int16_t{0});
-    std::fill_n(state_.begin() + base, 25, CellState::Open);
     marked_[index(card)] = 0;
     notOpen_[index(card)] = 0;
     where_[index(card)].fill(-1);

@@ -45,15 +45,17 @@ class Board {
     Board();
 
     std::int16_t number(int cell) const { return number_[cell]; }
-    CellState state(int cell) const { return state_[cell]; }
-    bool isMarked(int cell) const { return state_[cell] == CellState::Marked; }
-    bool isOpen(int cell) const { return state_[cell] == CellState::Open; }
+    CellState state(int cell) const {
+        if (isMarked(cell)) return CellState::Marked;
+        return isOpen(cell) ? CellState::Open : CellState::Highlighted;
+    }
+    bool isMarked(int cell) const { return (marked_[cardIndex(cell)] >> bitOf(cell)) & 1u; }
+    bool isOpen(int cell) const { return !((notOpen_[cardIndex(cell)] >> bitOf(cell)) & 1u); }
 
     void setNumber(int cell, std::int16_t n);
     void setState(int cell, CellState s) {
-        state_[cell] = s;
-        const int card = cell < kComputerBase ? 0 : 1;
-        const std::uint32_t bit = 1u << (cell - 25 * card);
+        const int card = cardIndex(cell);
+        const std::uint32_t bit = 1u << bitOf(cell);
         // Without branches: cell states are as unpredictable as the draws behind them.
         const std::uint32_t marked = 0u - static_cast<std::uint32_t>(s == CellState::Marked);
         const std::uint32_t notOpen = 0u - static_cast<std::uint32_t>(s != CellState::Open);
@@ -84,17 +86,19 @@ class Board {
 
   private:
     static constexpr int index(Card card) { return card == Card::Player ? 0 : 1; }
+    static constexpr int cardIndex(int cell) { return cell < kComputerBase ? 0 : 1; }
+    static constexpr int bitOf(int cell) {
+        return cell < kComputerBase ? cell : cell - kComputerBase;
+    }
 
-    // Each cell's state is kept three ways: the state itself, the bit sets and
-    // (for its number) the index below. A game's cost is its line tests and
-    // number lookups, which the copies make single operations (the benchmark
-    // shows a game at about two and a half times its two shuffles with them).
-    // Every write goes through setState, setNumber, setCard and clearAll, which
-    // keep the copies in step.
+    // Each cell's number is kept twice: by cell and, in the index below, by
+    // number. A game's cost is its line tests and number lookups, which the
+    // bit sets and the index make single operations. Every write goes through
+    // setNumber, setCard, clearCard and clearAll, which keep both in step.
     std::array<std::int16_t, kCellCount> number_{};
-    std::array<CellState, kCellCount> state_{};
     std::uint32_t stars_ = 0; // bit i: star i shown
-    // The states again as bit sets per card, so that lines are tested at once.
+    // The cells' states as bit sets per card, so that lines are tested at once:
+    // marked, or highlighted (not open and not marked), or else open.
     std::array<std::uint32_t, 2> marked_{};
     std::array<std::uint32_t, 2> notOpen_{};
     // Per card, the cell showing each number 1..25; kept in step with number_

@@ -5,8 +5,10 @@
 #include "Random.h"
 #include "computer/Level.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace gorv {
 
@@ -39,18 +41,79 @@ inline constexpr std::array<std::uint32_t, 12> kLineBits = [] {
 // The order Sel_Line visits the lines in (its ties go to the earliest).
 inline constexpr std::array<std::int8_t, 12> kScanOrder = {11, 5, 0, 1, 2, 3, 4, 6, 7, 8, 9, 10};
 
-// The complete lines of a card's cells not open (bits 0..24), as bits by
-// star: every row, column and diagonal tested at once, not line by line.
-constexpr std::uint32_t completeLines(std::uint32_t x) {
-    // Bit 5r: row r full; bit c: column c full.
-    const std::uint32_t rows = x & (x >> 1) & (x >> 2) & (x >> 3) & (x >> 4) & 0x108421u;
-    const std::uint32_t columns = x & (x >> 5) & (x >> 10) & (x >> 15) & (x >> 20) & 0x1Fu;
-    // Bits 0, 5, .. 20 to 20..24: the five shifted copies never overlap.
-    const std::uint32_t rowStars = ((rows * 0x111110u) >> 20) & 0x1Fu;
-    const auto full = [x](std::size_t line) {
-        return static_cast<std::uint32_t>((x & kLineBits[line]) == kLineBits[line]);
-    };
-    return rowStars | full(5) << 5 | columns << 6 | full(11) << 11;
+// The lines of a card's cells not open (bits 0..24), every row, column and
+// diagonal tested at once, not line by line. A 64-bit word holds both cards,
+// the player's in bits 0..24 and the computer's in 32..56, and is tested as
+// two: no shift below reads a cell of the other card into a bit kept.
+template <typename Word> struct LineTests {
+    static_assert(sizeof(Word) == 4 || sizeof(Word) == 8);
+    // A mask of one card's cells, for each card the word holds.
+    static constexpr Word each(std::uint32_t mask) {
+        return sizeof(Word) == 8 ? (Word{mask} << 32 | mask) : Word{mask};
+    }
+    explicit constexpr LineTests(Word x) {
+        // Each step doubles the cells a bit stands for.
+        Word t = x & (x >> 1);
+        rows = t & (t >> 2) & (x >> 4) & each(0x108421u);
+        t = x & (x >> 5);
+        columns = t & (t >> 10) & (x >> 20) & each(0x1Fu);
+        t = x & (x >> 6);
+        down = t & (t >> 12) & (x >> 24) & each(1u);
+        t = x & (x >> 4);
+        up = t & (t >> 8) & (x >> 16) & each(0x10u);
+    }
+    Word rows;    // bit 5r: row r full
+    Word columns; // bit c: column c full
+    Word down;    // bit 0: the main diagonal full
+    Word up;      // bit 4: the anti-diagonal full
+
+    // The complete lines as bits by star.
+    constexpr Word stars() const {
+        // Row r's bit 5r to bit r: no other row's bit lands in 0..4.
+        Word r = rows | rows >> 4;
+        r = (r | r >> 8 | rows >> 16) & each(0x1Fu);
+        return r | up << 1 | columns << 6 | down << 11;
+    }
+    // The complete lines as bits in no particular order, bits 0..27.
+    constexpr Word unordered() const { return rows | up << 23 | columns << 21 | down << 26; }
+};
+
+// The complete lines of a card as bits by star (or of both cards in one
+// word, in bits 0..11 and 32..43).
+template <typename Word> constexpr Word completeLines(Word x) {
+    return LineTests<Word>(x).stars();
+}
+
+// How many lines each card completes, the player's and the computer's.
+constexpr std::pair<int, int> lineCounts(const LineTests<std::uint64_t>& both) {
+    std::uint64_t x = both.unordered();
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = ((x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu) * 0x01010101u; // byte 3 + 4k: bytes 4k..4k + 3
+    return {static_cast<int>((x >> 24) & 0xFF), static_cast<int>((x >> 56) & 0xFF)};
+}
+
+// Both cards' cells not open in one word, as LineTests takes them.
+inline std::uint64_t bothCards(const Board& board) {
+    return board.notOpenBits(Card::Player) | std::uint64_t{board.notOpenBits(Card::Computer)} << 32;
+}
+
+// The fewest cells of a card that complete w lines, by w = 0..12.
+inline constexpr std::array<std::int8_t, 13> kFewestCells = [] {
+    std::array<std::int8_t, 13> fewest{};
+    fewest.fill(25);
+    for (std::uint32_t set = 0; set < (1u << 12); ++set) {
+        std::uint32_t cells = 0;
+        for (std::size_t line = 0; line < 12; ++line)
+            if (set >> line & 1u) cells |= kLineBits[line];
+        auto& least = fewest[static_cast<std::size_t>(bitCount(set))];
+        least = std::min(least, static_cast<std::int8_t>(bitCount(cells)));
+    }
+    return fewest;
+}();
+// As the table; more cells than a card holds for any other w.
+constexpr int fewestCellsFor(int w) {
+    return (w >= 0 && w <= 12) ? kFewestCells[static_cast<std::size_t>(w)] : 26;
 }
 
 // Each rule names its card by its own number (Set_Panel 0 the player's,

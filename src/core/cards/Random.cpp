@@ -65,9 +65,7 @@ double Random::scriptedDraw() {
     return script_[scriptPos_++];
 }
 
-void Random::reseed() {
-    ++reseeds_;
-    if (!clock_) return;
+void Random::stir() {
     // Stir, never replace: the running state carries on, so an unchanged clock
     // reading still leads somewhere new.
     std::uint64_t x = clock_();

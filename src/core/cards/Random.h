@@ -31,7 +31,10 @@ class Random {
         // The top 53 bits give every double in [0, 1) on a 2^-53 grid; 1.0 is impossible.
         return static_cast<double>(next() >> 11) * 0x1.0p-53;
     }
-    void reseed();
+    void reseed() {
+        ++reseeds_;
+        if (clock_) stir();
+    }
     // The draws of Random::seeded(seed) from their start, for a seeded source
     // (the simulator gives each game its own): no new object to build.
     void restart(std::uint64_t seed) {
@@ -86,6 +89,7 @@ class Random {
     }
     static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
     double scriptedDraw();
+    void stir();
     void setSeed(std::uint64_t seed);
 
     std::uint64_t s_[4]{};

@@ -5,17 +5,27 @@
 
 namespace gorv {
 
+namespace {
+
+void noteEnd(const Board& board, Result result, int p, int c, GameRecord& record) {
+    record.result = result;
+    record.playerLines = static_cast<std::int16_t>(p);
+    record.computerLines = static_cast<std::int16_t>(c);
+    record.computerAtEnd = board.numbers(Card::Computer);
+    record.computerMarksAtEnd = board.markedBits(Card::Computer);
+}
+
+} // namespace
+
 Verdict countLines(Board& board, std::int16_t winLine, GameRecord* record) {
-    const std::int16_t p = Cnt_Line(board, Card::Player);
-    const std::int16_t c = Cnt_Line(board, Card::Computer);
+    // Both cards in one word: as Cnt_Line on each, at half the cost.
+    const LineTests<std::uint64_t> lines(bothCards(board));
+    const std::uint64_t stars = lines.stars();
+    board.showStars(static_cast<std::uint32_t>((stars & 0xFFFu) | stars >> 20));
+    const auto [p, c] = lineCounts(lines);
     const Verdict verdict = decideResult(p, c, winLine);
-    if (verdict && record) {
-        record->result = verdict;
-        record->playerLines = p;
-        record->computerLines = c;
-        record->computerAtEnd = board.numbers(Card::Computer);
-        record->computerMarksAtEnd = board.markedBits(Card::Computer);
-    }
+    if (verdict && record) [[unlikely]]
+        noteEnd(board, *verdict, p, c, *record);
     return verdict;
 }
 
@@ -66,9 +76,12 @@ bool callingPosition(const GameRecord& record, std::size_t steps, Board& board, 
 }
 
 Verdict Playout::count() {
-    // A card holds at most one mark a call: before the fifth, no line is
-    // complete and no star would be shown.
-    if (state.g_Count < 5) return std::nullopt;
+    // A card holds at most one mark a call, so with fewer calls than the
+    // fewest cells of the winning lines nothing can be decided. Stars are
+    // shown only by the count that decides, which shows them all.
+    if (state.g_Count < fewestCellsFor(state.g_WinLine)) return std::nullopt;
+    const auto [p, c] = lineCounts(LineTests<std::uint64_t>(bothCards(board)));
+    if (!decideResult(p, c, state.g_WinLine)) return std::nullopt;
     return countLines(board, state.g_WinLine, record);
 }
 

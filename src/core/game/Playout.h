@@ -32,6 +32,8 @@ bool callingPosition(const GameRecord& record, std::size_t steps, Board& board, 
 
 class Playout {
   public:
+    // With no screen to show them, its stars are shown only by the count
+    // that decides: all of them then.
     Board board;
     GameState state;
     // Where the game is written, as the window's game keeps it; none by default.

@@ -1,5 +1,7 @@
 #include "cards/Cards.h"
 
+#include "computer/Rebuild.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
@@ -141,7 +143,28 @@ TEST(CntLine, AllLinesAtOnceAgreeWithEachLineOnEverySetOfCells) {
             lineByLine |= static_cast<std::uint32_t>(full) << line;
         }
         ASSERT_EQ(completeLines(cells), lineByLine) << cells;
+        // Beside another card in one word, as the player's and the computer's.
+        const std::uint32_t other = (cells * 0x9E3779B1u) & 0x1FFFFFFu; // every set once
+        const std::uint64_t both = cells | std::uint64_t{other} << 32;
+        ASSERT_EQ(completeLines(both), lineByLine | std::uint64_t{completeLines(other)} << 32)
+            << cells;
+        ASSERT_EQ(lineCounts(LineTests<std::uint64_t>(both)),
+                  std::pair(bitCount(lineByLine), bitCount(completeLines(other))))
+            << cells;
     }
+}
+
+// Lines crossing each other in cells of their own, as far as they can: two
+// lines in 9 cells, three in 12, a row, a column and both diagonals in 14,
+// and two rows and two columns, or those four and a row, in 16.
+TEST(CntLine, TheFewestCellsThatCompleteLines) {
+    const std::pair<int, int> rows[] = {{0, 0},  {1, 5},   {2, 9},   {3, 12}, {4, 14},
+                                        {5, 16}, {12, 25}, {-1, 26}, {13, 26}};
+    for (const auto& [w, cells] : rows)
+        EXPECT_EQ(fewestCellsFor(w), cells) << w;
+    // The rebuild's lines: one short of a win, at its trigger count.
+    for (std::int16_t w = 1; w <= 5; ++w)
+        EXPECT_LE(triggerCount(w), fewestCellsFor(w)) << w;
 }
 
 TEST(CntLine, CountsSeveralLinesAndNeverHidesAStar) {

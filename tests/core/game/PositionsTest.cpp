@@ -108,6 +108,9 @@ TEST(Positions, AGamePlayedOnFromAnyOfItsStepsWithTheSameDrawsEndsAsItDid) {
                 EXPECT_EQ(lean, played) << "level " << level << ", " << lines << " lines";
                 EXPECT_EQ(whole.state.g_Count, game.state().g_Count);
                 EXPECT_EQ(static_cast<std::size_t>(whole.calls()), played.calls());
+                // Its counts skip what cannot decide; the verdict shows every star.
+                for (int star = 0; star < kStarCount; ++star)
+                    EXPECT_EQ(whole.board.star(star), game.board().star(star)) << star;
                 for (const Moment& m : moments) {
                     Random leanRandom = m.random;
                     Playout from;
