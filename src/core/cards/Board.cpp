@@ -9,14 +9,6 @@ Board::Board() {
         card.fill(-1);
 }
 
-void Board::setNumber(int cell, std::int16_t n) {
-    auto& where = where_[index(cardOf(cell))];
-    const std::int16_t old = number_[cell];
-    if (old >= 1 && old <= 25 && where[old] == cell) where[old] = -1;
-    number_[cell] = n;
-    if (n >= 1 && n <= 25) where[n] = static_cast<std::int8_t>(cell);
-}
-
 void Board::clearAll() {
     number_.fill(0);
     stars_ = 0;

@@ -52,7 +52,13 @@ class Board {
     bool isMarked(int cell) const { return (marked_[cardIndex(cell)] >> bitOf(cell)) & 1u; }
     bool isOpen(int cell) const { return !((notOpen_[cardIndex(cell)] >> bitOf(cell)) & 1u); }
 
-    void setNumber(int cell, std::int16_t n);
+    void setNumber(int cell, std::int16_t n) {
+        auto& where = where_[cardIndex(cell)];
+        const std::int16_t old = number_[cell];
+        if (old >= 1 && old <= 25 && where[old] == cell) where[old] = -1;
+        number_[cell] = n;
+        if (n >= 1 && n <= 25) where[n] = static_cast<std::int8_t>(cell);
+    }
     void setState(int cell, CellState s) {
         const int card = cardIndex(cell);
         const std::uint32_t bit = 1u << bitOf(cell);

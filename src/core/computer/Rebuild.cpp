@@ -217,15 +217,11 @@ void Put_Line5(Board& board, const RebuildLists& lists, std::int16_t P1, std::in
 }
 
 void Put_Rest(Board& board, const RebuildLists& lists, std::int16_t winLine) {
-    const int stop = 26 - triggerCount(winLine);
-    int i = 0;
-    for (int cell = kComputerBase; cell < kCellCount; ++cell) {
-        if (i == stop || i >= lists.openSize) return;
-        if (board.isOpen(cell)) {
-            board.setNumber(cell, lists.g_OpenNo[i]);
-            ++i;
-        }
-    }
+    const int stop = std::min(26 - triggerCount(winLine), lists.openSize);
+    // The open cells in cell order, from the card's bit set.
+    std::uint32_t open = ~board.notOpenBits(Card::Computer) & 0x1FFFFFFu;
+    for (int i = 0; i < stop && open != 0; ++i, open &= open - 1)
+        board.setNumber(kComputerBase + std::countr_zero(open), lists.g_OpenNo[i]);
 }
 
 bool rebuildComputerCard(Board& board, Random& random, RebuildLists& lists, std::int16_t count,
