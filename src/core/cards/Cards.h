@@ -67,6 +67,8 @@ template <typename Word> struct LineTests {
     Word down;    // bit 0: the main diagonal full
     Word up;      // bit 4: the anti-diagonal full
 
+    // Whether any line is complete.
+    constexpr bool any() const { return (rows | columns | down | up) != 0; }
     // The complete lines as bits by star.
     constexpr Word stars() const {
         // Row r's bit 5r to bit r: no other row's bit lands in 0..4.

@@ -80,8 +80,13 @@ Verdict Playout::count() {
     // fewest cells of the winning lines nothing can be decided. Stars are
     // shown only by the count that decides, which shows them all.
     if (state.g_Count < fewestCellsFor(state.g_WinLine)) return std::nullopt;
-    const auto [p, c] = lineCounts(LineTests<std::uint64_t>(bothCards(board)));
-    if (!decideResult(p, c, state.g_WinLine)) return std::nullopt;
+    const LineTests<std::uint64_t> lines(bothCards(board));
+    // No line complete: undecided, for any number of winning lines.
+    if (!lines.any() && state.g_WinLine >= 1) return std::nullopt;
+    if (state.g_WinLine != 1) {
+        const auto [p, c] = lineCounts(lines);
+        if (!decideResult(p, c, state.g_WinLine)) return std::nullopt;
+    }
     return countLines(board, state.g_WinLine, record);
 }
 
