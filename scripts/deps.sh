@@ -2,8 +2,9 @@
 # and the tests need when any is missing.
 # What building and playing need: the compiler, Qt (with its Wayland platform,
 # so a Wayland session runs natively, and its charts), SQLite for the history,
-# Qt's translations and the IPA fonts.
+# Qt's translations and its tools to build the game's own, and the IPA fonts.
 GORV_BUILD_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland qt6-translations-l10n \
+qt6-tools-dev qt6-l10n-tools \
 libsqlite3-dev qt6-charts-dev \
 fonts-ipafont-gothic fonts-ipafont-mincho"
 # What the tests add: GoogleTest, a display of their own under a real window

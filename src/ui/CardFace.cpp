@@ -1,5 +1,7 @@
 #include "CardFace.h"
 
+#include "Language.h"
+
 namespace gorv::ui {
 
 namespace {
@@ -21,14 +23,13 @@ constexpr int kStarPlaces[24][2] = {
 // digits), then its number and state; a covered cell, its place alone.
 QString cellName(int cell, std::int16_t number, CellState state) {
     const int r = (cell % 25) / 5, k = cell % 5;
-    QString name = cardName(cardOf(cell)) + QStringLiteral("　") + fullWidth(r + 1) +
-                   QStringLiteral("行目") + fullWidth(k + 1) + QStringLiteral("列目");
+    QString name =
+        Say::tr("%1　%2行目%3列目").arg(cardName(cardOf(cell)), digits(r + 1), digits(k + 1));
     if (number == 0) return name;
-    name += QStringLiteral("　%1番　").arg(number);
-    name += state == CellState::Marked        ? QStringLiteral("呼ばれた番号")
-            : state == CellState::Highlighted ? QStringLiteral("選択中")
-                                              : QStringLiteral("空き");
-    return name;
+    const QString what = state == CellState::Marked        ? Say::tr("呼ばれた番号")
+                         : state == CellState::Highlighted ? Say::tr("選択中")
+                                                           : Say::tr("空き");
+    return Say::tr("%1　%2番　%3").arg(name, QString::number(number), what);
 }
 
 // The line a star marks, numbered as the stars are (rows, one diagonal, columns, the other).
@@ -36,15 +37,15 @@ QString starName(int star) {
     const int line = star % 12;
     QString what;
     if (line < 5)
-        what = fullWidth(line + 1) + QStringLiteral("行目");
+        what = Say::tr("%1行目").arg(digits(line + 1));
     else if (line == 5)
-        what = QStringLiteral("右上から左下の斜め");
+        what = Say::tr("右上から左下の斜め");
     else if (line < 11)
-        what = fullWidth(line - 5) + QStringLiteral("列目");
+        what = Say::tr("%1列目").arg(digits(line - 5));
     else
-        what = QStringLiteral("左上から右下の斜め");
-    return cardName(star < 12 ? Card::Player : Card::Computer) + QStringLiteral("　") + what +
-           QStringLiteral("のライン完成");
+        what = Say::tr("左上から右下の斜め");
+    return Say::tr("%1　%2のライン完成")
+        .arg(cardName(star < 12 ? Card::Player : Card::Computer), what);
 }
 
 // A card's frame at (left, top) twips in `frameParent`, its stars in `starParent`.
@@ -102,16 +103,8 @@ QLabel* informationLabel(QWidget* board, const QString& text) {
 
 } // namespace
 
-QString fullWidth(int n) {
-    static const QString digits = QStringLiteral("０１２３４５６７８９");
-    QString text;
-    for (const QChar c : QString::number(n))
-        text += c.isDigit() ? digits[c.digitValue()] : c;
-    return text;
-}
-
 QString cardName(Card card) {
-    return card == Card::Player ? QStringLiteral("あなたのカード") : QStringLiteral("相手のカード");
+    return card == Card::Player ? Say::tr("あなたのカード") : Say::tr("相手のカード");
 }
 
 BoardFace buildBoard(QWidget* client, const QString& information) {

@@ -44,7 +44,5 @@ void showCell(ClickLabel* label, int cell, std::int16_t number, CellState state,
 
 // The card of a cell or star index, as a screen reader names it.
 QString cardName(Card card);
-// Full-width digits, as the names and the review write numbers.
-QString fullWidth(int n);
 
 } // namespace gorv::ui

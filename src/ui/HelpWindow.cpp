@@ -1,5 +1,6 @@
 #include "HelpWindow.h"
 
+#include "Language.h"
 #include "ui/Toolkit.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ QString findHelpPage(const QString& programFolder) {
 HelpWindow::HelpWindow(const QString& page) : QTextBrowser(nullptr) {
     setObjectName(QStringLiteral("helpWindow"));
     setPalette(lightPalette()); // before the children take theirs
-    setWindowTitle(QStringLiteral("GorvGorv ヘルプ"));
+    setWindowTitle(Say::tr("GorvGorv ヘルプ"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setOpenExternalLinks(false);
     resize(560, 480);

@@ -60,15 +60,6 @@ QString shown(const QString& text) {
     return s;
 }
 
-void installJapaneseTranslation() {
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator; // English buttons, nothing worse
-}
-
 QPalette lightPalette() {
     const QColor face(239, 239, 239), text(Qt::black), base(Qt::white), muted(120, 120, 120);
     QPalette p(text, face, base, QColor(160, 160, 160), QColor(160, 160, 160), text, base, base,

@@ -27,9 +27,6 @@ QFont makeFont(const QString& family, double points, bool bold = false);
 // draws as a space: turn it into a line feed for showing only.
 QString shown(const QString& text);
 
-// Loads Qt's own Japanese translation, so the standard buttons read はい, いいえ.
-void installJapaneseTranslation();
-
 // The light window face the game's colours are made for, whatever the desktop
 // theme: every window of the game (and its message boxes) uses it.
 QPalette lightPalette();

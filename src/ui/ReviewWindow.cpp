@@ -1,5 +1,6 @@
 #include "ReviewWindow.h"
 
+#include "Language.h"
 #include "Version.h"
 
 #include <QDir>
@@ -16,14 +17,13 @@ QStringList reviewModuleCandidates(const QString& programFolder) {
 }
 
 ReviewMaker loadReviewMaker(const QString& programFolder, QString& why) {
-    why = QStringLiteral("振り返りのモジュールが見つかりません。");
+    why = Say::tr("振り返りのモジュールが見つかりません。");
     for (const QString& path : reviewModuleCandidates(programFolder)) {
         if (!QFileInfo(path).isFile()) continue;
         // Left loaded: the review lives as long as the program.
         QLibrary module(path);
         if (!module.load()) {
-            why = QStringLiteral("振り返りのモジュールを読み込めません（%1）。")
-                      .arg(module.errorString());
+            why = Say::tr("振り返りのモジュールを読み込めません（%1）。").arg(module.errorString());
             continue;
         }
         using Version = const char* (*)();
@@ -31,7 +31,7 @@ ReviewMaker loadReviewMaker(const QString& programFolder, QString& why) {
         const auto make = reinterpret_cast<ReviewMaker>(module.resolve("gorv_make_review"));
         if (!version || !make || std::strcmp(version(), kVersionText) != 0) {
             // Another version's module would not match this program's types.
-            why = QStringLiteral("振り返りのモジュールがこのプログラムのものではありません（%1）。")
+            why = Say::tr("振り返りのモジュールがこのプログラムのものではありません（%1）。")
                       .arg(path);
             module.unload();
             continue;

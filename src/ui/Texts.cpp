@@ -1,5 +1,6 @@
 #include "Texts.h"
 
+#include "Language.h"
 #include "cards/Cards.h"
 #include "records/Recording.h"
 
@@ -9,21 +10,21 @@ namespace gorv::ui {
 
 QString informationText(const Information& information) {
     using Kind = Information::Kind;
-    const QString announcement = QStringLiteral("相手は") + QString::number(information.number) +
-                                 QStringLiteral("番を選択しました。");
+    const QString announcement =
+        Say::tr("相手は") + QString::number(information.number) + Say::tr("番を選択しました。");
     switch (information.kind) {
     case Kind::Empty:
         return {};
     case Kind::StartHint:
-        return QStringLiteral("ゲーム開始 →「Start」 ボタン\r配置変更   →「Ramdom」ボタン");
+        return Say::tr("ゲーム開始 →「Start」 ボタン\r配置変更   →「Ramdom」ボタン");
     case Kind::AfterStart:
-        return QStringLiteral("対象マスをダブルクリックするか\rマス選択後、OKを押して下さい。");
+        return Say::tr("対象マスをダブルクリックするか\rマス選択後、OKを押して下さい。");
     case Kind::Thinking:
-        return QStringLiteral("相手の思考中……");
+        return Say::tr("相手の思考中……");
     case Kind::Announcement:
         return announcement;
     case Kind::YourTurn:
-        return announcement + QStringLiteral("\rあなたの番です。");
+        return announcement + Say::tr("\rあなたの番です。");
     case Kind::Lose:
         return QStringLiteral("YOU LOSE!!");
     case Kind::Win:
@@ -44,13 +45,13 @@ QString verdictText(Result result) {
 QString resultWord(Result result) {
     switch (result) {
     case Result::Won:
-        return QStringLiteral("勝ち");
+        return Say::tr("勝ち");
     case Result::Lost:
-        return QStringLiteral("負け");
+        return Say::tr("負け");
     case Result::Draw:
         break;
     }
-    return QStringLiteral("引き分け");
+    return Say::tr("引き分け");
 }
 
 QString streakText(const QString& stored) {
@@ -58,9 +59,9 @@ QString streakText(const QString& stored) {
     if (!streak) return stored;
     switch (streak->kind) {
     case Streak::Kind::Wins:
-        return QStringLiteral("%1連勝").arg(streak->length);
+        return Say::tr("%1連勝").arg(streak->length);
     case Streak::Kind::Losses:
-        return QStringLiteral("%1連敗").arg(streak->length);
+        return Say::tr("%1連敗").arg(streak->length);
     case Streak::Kind::None:
         break;
     }
@@ -71,34 +72,46 @@ QString historyFailureText(history::Failure failure) {
     using history::Failure;
     switch (failure) {
     case Failure::Busy:
-        return QStringLiteral("ほかのプログラムが履歴ファイルを使っているため");
+        return Say::tr("ほかのプログラムが履歴ファイルを使っているため");
     case Failure::Full:
-        return QStringLiteral("ディスクがいっぱいのため");
+        return Say::tr("ディスクがいっぱいのため");
     case Failure::WriteFailed:
-        return QStringLiteral("履歴ファイルへの書き込みに失敗したため");
+        return Say::tr("履歴ファイルへの書き込みに失敗したため");
     case Failure::ReadOnly:
-        return QStringLiteral("履歴ファイルに書き込めないため");
+        return Say::tr("履歴ファイルに書き込めないため");
     case Failure::NotAFile:
-        return QStringLiteral("履歴ファイルの場所にファイルでないものがあるため");
+        return Say::tr("履歴ファイルの場所にファイルでないものがあるため");
     case Failure::Damaged:
-        return QStringLiteral("履歴ファイルが壊れているため");
+        return Say::tr("履歴ファイルが壊れているため");
     case Failure::Unusable:
     case Failure::None:
         break;
     }
-    return QStringLiteral("履歴ファイルが使えないため");
+    return Say::tr("履歴ファイルが使えないため");
 }
 
 QString historyNotice(const history::Problem& problem) {
     if (problem.waiting > 0)
-        return QStringLiteral("%1、%2ゲームが履歴に書き込まれるのを待っています。")
+        return Say::tr("%1、%2ゲームが履歴に書き込まれるのを待っています。")
             .arg(historyFailureText(problem.why))
             .arg(problem.waiting);
     if (!problem.aside.isEmpty())
         // The name alone (the file stays in the history's folder); the whole path is the tip.
-        return QStringLiteral("履歴ファイルが壊れていたため、別名で残して新しく始めました（%1）。")
+        return Say::tr("履歴ファイルが壊れていたため、別名で残して新しく始めました（%1）。")
             .arg(QFileInfo(problem.aside).fileName());
     return {};
+}
+
+QString practiceTitle() {
+    return Say::tr("（練習）");
+}
+
+QString settingsResetTitle() {
+    return Say::tr("設定初期化");
+}
+
+QString settingsResetQuestion() {
+    return Say::tr("全ての設定を初期化します。\rよろしいですか？");
 }
 
 } // namespace gorv::ui

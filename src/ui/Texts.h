@@ -3,6 +3,7 @@
 // return (13) breaks a line, as in every text of the game.
 #pragma once
 
+#include "Language.h"
 #include "game/Screen.h"
 #include "history/History.h"
 
@@ -28,10 +29,9 @@ QString streakText(const QString& stored);
 QString historyNotice(const history::Problem& problem);
 
 // After the options in the main window's title while a practice game is played.
-inline const QString kPracticeTitle = QStringLiteral("（練習）");
+QString practiceTitle();
 
-inline const QString kSettingsResetTitle = QStringLiteral("設定初期化");
-inline const QString kSettingsResetQuestion =
-    QStringLiteral("全ての設定を初期化します。\rよろしいですか？");
+QString settingsResetTitle();
+QString settingsResetQuestion();
 
 } // namespace gorv::ui

@@ -1,5 +1,6 @@
 #include "frmGorvGame.h"
 
+#include "Language.h"
 #include "ui/CardFace.h"
 #include "ui/ReviewWindow.h"
 #include "ui/Texts.h"
@@ -8,6 +9,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -103,9 +105,9 @@ void frmGorvGame::buildWindow() {
     client->setFixedSize(tw(6630), tw(3690));
     setCentralWidget(client);
 
-    const BoardFace board = buildBoard(client, QStringLiteral("インフォメーション情報表示"));
+    const BoardFace board = buildBoard(client, Say::tr("インフォメーション情報表示"));
     lblInformation_ = board.information;
-    lblInformation_->setToolTip(QStringLiteral("各種情報が表示されます。"));
+    lblInformation_->setToolTip(Say::tr("各種情報が表示されます。"));
     fraAite_ = board.fraAite;
     fraSelect0_ = board.player.frame;
     board.computer.frame->setEnabled(false); // the computer's card never takes clicks
@@ -127,14 +129,12 @@ void frmGorvGame::buildWindow() {
         lblGetLine_[i] = board.star(i);
 
     cmdRandom_ = button("cmdRandom", QStringLiteral("Random"),
-                        QStringLiteral("1～25の数字をランダムに配置します。"), 120);
-    cmdOK_ =
-        button("cmdOK", QStringLiteral("OK"), QStringLiteral("選択した数値を確定します。"), 120);
-    cmdStart_ =
-        button("cmdStart", QStringLiteral("Start"), QStringLiteral("ゲームを開始します。"), 1200);
-    cmdReset_ = button("cmdReset", QStringLiteral("Reset"),
-                       QStringLiteral("パネルをリセットします。"), 1200);
-    cmdEnd_ = button("cmdEnd", QStringLiteral("End"), QStringLiteral("ゲームを終了します。"), 2280);
+                        Say::tr("1～25の数字をランダムに配置します。"), 120);
+    cmdOK_ = button("cmdOK", QStringLiteral("OK"), Say::tr("選択した数値を確定します。"), 120);
+    cmdStart_ = button("cmdStart", QStringLiteral("Start"), Say::tr("ゲームを開始します。"), 1200);
+    cmdReset_ =
+        button("cmdReset", QStringLiteral("Reset"), Say::tr("パネルをリセットします。"), 1200);
+    cmdEnd_ = button("cmdEnd", QStringLiteral("End"), Say::tr("ゲームを終了します。"), 2280);
     connect(cmdRandom_, &QPushButton::clicked, this, [this] { game_.cmdRandom_Click(); });
     connect(cmdOK_, &QPushButton::clicked, this, [this] { game_.cmdOK_Click(); });
     connect(cmdStart_, &QPushButton::clicked, this, [this] { game_.cmdStart_Click(); });
@@ -171,17 +171,17 @@ void frmGorvGame::buildMenus() {
         a->setObjectName(name);
         a->setEnabled(false);
     };
-    QMenu* mMenu = menuBar()->addMenu(QStringLiteral("ﾒﾆｭｰ"));
+    QMenu* mMenu = menuBar()->addMenu(Say::tr("ﾒﾆｭｰ"));
     mMenu->setObjectName("mMenu_0");
-    mStart_ = action(mMenu, "mStart", QStringLiteral("ｽﾀｰﾄ"), Qt::Key_F1);
-    mRandom_ = action(mMenu, "mRandom", QStringLiteral("ﾗﾝﾀﾞﾑ"), Qt::Key_F5);
-    mPause_ = action(mMenu, "mPause", QStringLiteral("中断"), Qt::Key_F3);
+    mStart_ = action(mMenu, "mStart", Say::tr("ｽﾀｰﾄ"), Qt::Key_F1);
+    mRandom_ = action(mMenu, "mRandom", Say::tr("ﾗﾝﾀﾞﾑ"), Qt::Key_F5);
+    mPause_ = action(mMenu, "mPause", Say::tr("中断"), Qt::Key_F3);
     mPause_->setEnabled(false);
-    mReset_ = action(mMenu, "mReset", QStringLiteral("ﾘｾｯﾄ"), Qt::Key_F4);
+    mReset_ = action(mMenu, "mReset", Say::tr("ﾘｾｯﾄ"), Qt::Key_F4);
     divider(mMenu, "mLine_0");
-    mEnd_ = action(mMenu, "mEnd", QStringLiteral("終了"), Qt::Key_F12);
+    mEnd_ = action(mMenu, "mEnd", Say::tr("終了"), Qt::Key_F12);
 
-    mMode_ = menuBar()->addMenu(QStringLiteral("ﾓｰﾄﾞ"));
+    mMode_ = menuBar()->addMenu(Say::tr("ﾓｰﾄﾞ"));
     mMode_->setObjectName("mMode");
     QMenu* mVsCom = mMode_->addMenu(QStringLiteral("VS COM"));
     mVsCom->setObjectName("mVsCom");
@@ -196,28 +196,45 @@ void frmGorvGame::buildMenus() {
     mVsMan_->setCheckable(true);
     mVsMan_->setEnabled(false);
     divider(mMode_, "mMLine");
-    QMenu* mWin = mMode_->addMenu(QStringLiteral("勝利条件"));
+    QMenu* mWin = mMode_->addMenu(Say::tr("勝利条件"));
     mWin->setObjectName("mWin");
     for (int i = 1; i <= 5; ++i) {
-        mWinLine_[i] = action(mWin, "", QStringLiteral("%1ﾗｲﾝ").arg(i));
+        mWinLine_[i] = action(mWin, "", Say::tr("%1ﾗｲﾝ").arg(i));
         mWinLine_[i]->setObjectName(QStringLiteral("mWinLine_%1").arg(i));
         mWinLine_[i]->setCheckable(true);
         const auto index = static_cast<std::int16_t>(i);
         run(mWinLine_[i], [this, index] { game_.mWinLine_Click(index); });
     }
 
-    QMenu* mOption = menuBar()->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ"));
+    QMenu* mOption = menuBar()->addMenu(Say::tr("ｵﾌﾟｼｮﾝ"));
     mOption->setObjectName("mOption");
-    mWinLose_ = action(mOption, "mWinLose", QStringLiteral("勝敗表表示"));
+    mWinLose_ = action(mOption, "mWinLose", Say::tr("勝敗表表示"));
     mWinLose_->setCheckable(true);
     divider(mOption, "mOLine2");
-    mSReset_ = action(mOption, "mSReset", QStringLiteral("設定ﾘｾｯﾄ"));
-    mReview_ = action(mOption, "mReview", QStringLiteral("振り返り"), Qt::Key_F6);
+    mSReset_ = action(mOption, "mSReset", Say::tr("設定ﾘｾｯﾄ"));
+    mReview_ = action(mOption, "mReview", Say::tr("振り返り"), Qt::Key_F6);
+    // The language is written at once and shown from the next start, as the
+    // menu says: every window would otherwise need building anew.
+    QMenu* mLanguage = mOption->addMenu(Say::tr("言語"));
+    mLanguage->setObjectName("mLanguage");
+    auto* languages = new QActionGroup(mLanguage);
+    const Language chosen = storedLanguage(store_);
+    const std::pair<Language, QString> kLanguages[] = {
+        {Language::Japanese, Say::tr("日本語")}, {Language::English, QStringLiteral("English")}};
+    for (const auto& [language, caption] : kLanguages) {
+        QAction* a = action(mLanguage,
+                            language == Language::English ? "mLanguageEn" : "mLanguageJa", caption);
+        a->setCheckable(true);
+        a->setChecked(language == chosen);
+        languages->addAction(a);
+        run(a, [this, language] { storeLanguage(store_, language); });
+    }
+    mLanguage->addAction(Say::tr("（次回の起動から）"))->setEnabled(false);
 
-    QMenu* mOther = menuBar()->addMenu(QStringLiteral("その他"));
+    QMenu* mOther = menuBar()->addMenu(Say::tr("その他"));
     mOther->setObjectName("mOther");
-    mHelp_ = action(mOther, "mHelp", QStringLiteral("ﾍﾙﾌﾟ"), Qt::Key_F8);
-    mVersion_ = action(mOther, "mVersion", QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), Qt::Key_F9);
+    mHelp_ = action(mOther, "mHelp", Say::tr("ﾍﾙﾌﾟ"), Qt::Key_F8);
+    mVersion_ = action(mOther, "mVersion", Say::tr("ﾊﾞｰｼﾞｮﾝ"), Qt::Key_F9);
 
     run(mStart_, [this] { game_.cmdStart_Click(); });
     run(mRandom_, [this] { game_.cmdRandom_Click(); });
@@ -302,7 +319,7 @@ void frmGorvGame::mHelp_Click() {
     const QString page = findHelpPage(programFolder_);
     if (page.isEmpty()) {
         services_.dialogs.inform(this, QStringLiteral("GorvGorv"),
-                                 QStringLiteral("ヘルプファイルが見つかりません。\r") +
+                                 Say::tr("ヘルプファイルが見つかりません。\r") +
                                      helpPageCandidates(programFolder_).join(u'\r'),
                                  QMessageBox::Information);
         return;
@@ -355,7 +372,7 @@ void frmGorvGame::refresh() {
     const Board& b = game_.board();
     const OptionMenus& m = game_.menus();
     // The title holds the options; practice is said after them.
-    setWindowTitle(game_.practice() ? m.title + kPracticeTitle : m.title);
+    setWindowTitle(game_.practice() ? m.title + practiceTitle() : m.title);
 
     lblInformation_->setText(shown(informationText(s.information)));
     // A verdict large and italic; every other text at the label's own size.
@@ -409,7 +426,7 @@ void frmGorvGame::waitTime(float seconds, std::function<void()> then) {
 }
 
 bool frmGorvGame::confirmSettingsReset() {
-    return services_.dialogs.askYesNo(this, kSettingsResetTitle, kSettingsResetQuestion);
+    return services_.dialogs.askYesNo(this, settingsResetTitle(), settingsResetQuestion());
 }
 
 void frmGorvGame::settingsReset() {

@@ -1,5 +1,6 @@
 #include "frmReview.h"
 
+#include "Language.h"
 #include "Version.h"
 #include "cards/Cards.h"
 #include "settings/Options.h"
@@ -40,9 +41,9 @@ namespace {
 // result, calls.
 QStringList gameColumns(const history::GameSummary& g) {
     return {g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
-            levelCaption(g.level), QStringLiteral("%1ﾗｲﾝ").arg(g.lines),
-            resultWord(g.result) + (g.practice ? QStringLiteral("（練習）") : QString()),
-            QStringLiteral("%1手").arg(g.calls)};
+            levelCaption(g.level), Say::tr("%1ﾗｲﾝ").arg(g.lines),
+            resultWord(g.result) + (g.practice ? practiceTitle() : QString()),
+            Say::tr("%1手").arg(g.calls)};
 }
 
 // The games axis of `count` games, oldest first. Few games: a tick at each.
@@ -82,7 +83,7 @@ QChartView* historyChart(QWidget* parent) {
 // attached to every line it holds.
 std::pair<QValueAxis*, QValueAxis*> gameAxes(QChart* chart, const QString& y) {
     auto* ax = new QValueAxis;
-    ax->setTitleText(QStringLiteral("ゲーム（古い順）"));
+    ax->setTitleText(Say::tr("ゲーム（古い順）"));
     ax->setLabelFormat(QStringLiteral("%d"));
     auto* ay = new QValueAxis;
     ay->setTitleText(y);
@@ -159,8 +160,11 @@ class GamesModel final : public QAbstractTableModel {
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-        static const char* const kTitles[] = {"日時", "レベル", "ライン", "結果", "手数"};
-        return section >= 0 && section < 5 ? QString::fromUtf8(kTitles[section]) : QVariant();
+        static const char* const kTitles[] = {
+            QT_TRANSLATE_NOOP("GorvGorv", "日時"), QT_TRANSLATE_NOOP("GorvGorv", "レベル"),
+            QT_TRANSLATE_NOOP("GorvGorv", "ライン"), QT_TRANSLATE_NOOP("GorvGorv", "結果"),
+            QT_TRANSLATE_NOOP("GorvGorv", "手数")};
+        return section >= 0 && section < 5 ? Say::tr(kTitles[section]) : QVariant();
     }
     const history::GameSummary& at(std::size_t row) const {
         return games_[filtered() ? rows_[row] : games_.size() - 1 - row];
@@ -197,32 +201,32 @@ class GamesModel final : public QAbstractTableModel {
 
 QString stepText(const GameRecord& record, int step) {
     if (step <= 0 || record.steps.empty())
-        return QStringLiteral("ゲーム開始時のカードです。\r→キーで一手ずつ進みます。");
+        return Say::tr("ゲーム開始時のカードです。\r→キーで一手ずつ進みます。");
     const int last = static_cast<int>(record.steps.size());
     const GameRecord::Step& s = record.steps[static_cast<std::size_t>(std::min(step, last) - 1)];
-    QString text = s.rebuild      ? QStringLiteral("相手がカードを組み替えました。")
+    QString text = s.rebuild      ? Say::tr("相手がカードを組み替えました。")
                    : s.byComputer ? informationText({Information::Kind::Announcement, s.number})
-                                  : QStringLiteral("あなたは%1番を選択しました。").arg(s.number);
+                                  : Say::tr("あなたは%1番を選択しました。").arg(s.number);
     if (step >= last)
         text += QStringLiteral("\r") + verdictText(record.result.value_or(Result::Draw));
     return text;
 }
 
 QString stepListText(const GameRecord& record, int step) {
-    if (step <= 0) return QStringLiteral("ゲーム開始");
+    if (step <= 0) return Say::tr("ゲーム開始");
     const GameRecord::Step& s = record.steps[static_cast<std::size_t>(step - 1)];
-    if (s.rebuild) return QStringLiteral("　　　相手のカードの組み替え");
+    if (s.rebuild) return Say::tr("　　　相手のカードの組み替え");
     // In columns, in a font whose full-width letters are all one width.
-    return QStringLiteral("%1手目　%2　%3番")
-        .arg(fullWidth(s.count), 2, QChar(u'　'))
-        .arg(s.byComputer ? QStringLiteral("相手　") : QStringLiteral("あなた"))
-        .arg(fullWidth(s.number), 2, QChar(u'　'));
+    return Say::tr("%1手目　%2　%3番")
+        .arg(digits(s.count), 2, padding())
+        .arg(s.byComputer ? Say::tr("相手　") : Say::tr("あなた"))
+        .arg(digits(s.number), 2, padding());
 }
 
 frmReview::frmReview(history::PastGames* history, Dialogs dialogs)
     : ReviewWindow(nullptr, Qt::Window), history_(history), dialogs_(std::move(dialogs)) {
     setObjectName(QStringLiteral("frmReview"));
-    setWindowTitle(QStringLiteral("振り返り"));
+    setWindowTitle(Say::tr("振り返り"));
     setPalette(lightPalette());
     auto* layout = new QVBoxLayout(this);
     lblNotice_ = new QLabel(this);
@@ -242,9 +246,9 @@ frmReview::frmReview(history::PastGames* history, Dialogs dialogs)
     auto* gameTab = new QWidget;
     auto* chartTab = new QWidget;
     auto* progressTab = new QWidget;
-    tabs_->addTab(gameTab, QStringLiteral("ゲーム"));
-    tabs_->addTab(chartTab, QStringLiteral("成績の推移"));
-    tabs_->addTab(progressTab, QStringLiteral("上達"));
+    tabs_->addTab(gameTab, Say::tr("ゲーム"));
+    tabs_->addTab(chartTab, Say::tr("成績の推移"));
+    tabs_->addTab(progressTab, Say::tr("上達"));
     // The charts are drawn when they are looked at: a verdict with the game's
     // tab in front costs them nothing.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int) {
@@ -335,10 +339,14 @@ void frmReview::buildGameTab(QWidget* tab) {
         int left, width, to; // to: a step back or on, or the first or last step
         bool relative;
     } kButtons[] = {
-        {"cmdFirst", "|◀", "最初の手順に戻ります。(Home)", Qt::Key_Home, 120, 420, 0, false},
-        {"cmdBack", "◀", "一手戻ります。(←)", Qt::Key_Left, 570, 420, -1, true},
-        {"cmdOn", "▶", "一手進みます。(→)", Qt::Key_Right, 3960, 420, 1, true},
-        {"cmdLast", "▶|", "最後の手順に進みます。(End)", Qt::Key_End, 4410, 420, kLastStep, false},
+        {"cmdFirst", "|◀", QT_TRANSLATE_NOOP("GorvGorv", "最初の手順に戻ります。(Home)"),
+         Qt::Key_Home, 120, 420, 0, false},
+        {"cmdBack", "◀", QT_TRANSLATE_NOOP("GorvGorv", "一手戻ります。(←)"), Qt::Key_Left, 570, 420,
+         -1, true},
+        {"cmdOn", "▶", QT_TRANSLATE_NOOP("GorvGorv", "一手進みます。(→)"), Qt::Key_Right, 3960, 420,
+         1, true},
+        {"cmdLast", "▶|", QT_TRANSLATE_NOOP("GorvGorv", "最後の手順に進みます。(End)"), Qt::Key_End,
+         4410, 420, kLastStep, false},
     };
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const auto& b = kButtons[i];
@@ -346,8 +354,10 @@ void frmReview::buildGameTab(QWidget* tab) {
         steppers_[i] = button;
         button->setObjectName(b.name);
         button->setGeometry(tw(b.left), tw(kStepsTop), tw(b.width), tw(375));
-        button->setToolTip(QString::fromUtf8(b.tip));
-        button->setAccessibleName(QString::fromUtf8(b.tip).section(u'。', 0, 0));
+        const QString tip = Say::tr(b.tip);
+        button->setToolTip(tip);
+        // Its first sentence, without the key.
+        button->setAccessibleName(tip.section(Say::tr("。"), 0, 0));
         button->setFocusPolicy(Qt::TabFocus);
         // setStep holds the step within the game.
         connect(button, &QPushButton::clicked, this,
@@ -364,22 +374,21 @@ void frmReview::buildGameTab(QWidget* tab) {
     lblCoach_->setFont(makeFont(kPGothic, 9));
     prgAnalysis_ = new QProgressBar(board);
     prgAnalysis_->setObjectName(QStringLiteral("prgAnalysis"));
-    prgAnalysis_->setAccessibleName(QStringLiteral("解析の進み具合"));
+    prgAnalysis_->setAccessibleName(Say::tr("解析の進み具合"));
     prgAnalysis_->setGeometry(tw(4080), tw(4050), tw(1140), tw(315));
     prgAnalysis_->setRange(0, 1000);
     prgAnalysis_->setTextVisible(false);
     prgAnalysis_->hide();
-    cmdPractice_ = new QPushButton(QStringLiteral("ここから練習"), board);
+    cmdPractice_ = new QPushButton(Say::tr("ここから練習"), board);
     cmdPractice_->setObjectName(QStringLiteral("cmdPractice"));
     cmdPractice_->setGeometry(tw(5280), tw(4020), tw(1215), tw(375));
-    cmdPractice_->setToolTip(
-        QStringLiteral("この局面から、メインウィンドウで続きを練習します。(P)"));
-    cmdPractice_->setAccessibleName(QStringLiteral("ここから練習"));
+    cmdPractice_->setToolTip(Say::tr("この局面から、メインウィンドウで続きを練習します。(P)"));
+    cmdPractice_->setAccessibleName(Say::tr("ここから練習"));
     cmdPractice_->setFocusPolicy(Qt::TabFocus);
     connect(cmdPractice_, &QPushButton::clicked, this, &frmReview::cmdPractice_Click);
     // The same in the menu of the cards and of the steps (P there is the
     // menu's own letter: the window's key stays the one shortcut).
-    actPractice_ = new QAction(QStringLiteral("ここから練習(&P)"), this);
+    actPractice_ = new QAction(Say::tr("ここから練習(&P)"), this);
     actPractice_->setObjectName(QStringLiteral("actPractice"));
     connect(actPractice_, &QAction::triggered, this, &frmReview::cmdPractice_Click);
     board->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -394,7 +403,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     sldStep_ = new QSlider(Qt::Horizontal, board);
     sldStep_->setObjectName(QStringLiteral("sldStep"));
     sldStep_->setGeometry(tw(1080), tw(kStepsTop), tw(2790), tw(375));
-    sldStep_->setAccessibleName(QStringLiteral("手順"));
+    sldStep_->setAccessibleName(Say::tr("手順"));
     sldStep_->setPageStep(2);
     connect(sldStep_, &QSlider::valueChanged, this, [this](int v) { setStep(v); });
     lblStep_ = label(board, "lblStep", 4920, kStepsTop, 1590, 375);
@@ -404,11 +413,11 @@ void frmReview::buildGameTab(QWidget* tab) {
     main->addWidget(board);
     row->addLayout(main);
     auto* side = new QVBoxLayout;
-    auto* stepsTitle = new QLabel(QStringLiteral("手順の一覧"), tab);
+    auto* stepsTitle = new QLabel(Say::tr("手順の一覧"), tab);
     side->addWidget(stepsTitle);
     lstSteps_ = new QListWidget(tab);
     lstSteps_->setObjectName(QStringLiteral("lstSteps"));
-    lstSteps_->setAccessibleName(QStringLiteral("手順の一覧"));
+    lstSteps_->setAccessibleName(Say::tr("手順の一覧"));
     lstSteps_->setFixedWidth(tw(4500)); // room for a call's score and grade
     lstSteps_->setFont(makeFont(kGothic, 9.75));
     stepsTitle->setBuddy(lstSteps_);
@@ -420,23 +429,23 @@ void frmReview::buildGameTab(QWidget* tab) {
     lstSteps_->addAction(actPractice_);
     buildGameChart(tab);
     side->addWidget(gameChart_);
-    auto* gamesTitle = new QLabel(QStringLiteral("過去のゲーム"), tab);
+    auto* gamesTitle = new QLabel(Say::tr("過去のゲーム"), tab);
     auto* gamesRow = new QHBoxLayout;
     gamesRow->addWidget(gamesTitle);
     gamesRow->addStretch(1);
     cboLevel_ = new QComboBox(tab);
     cboLevel_->setObjectName(QStringLiteral("cboLevel"));
-    cboLevel_->setAccessibleName(QStringLiteral("レベルで絞り込む"));
-    cboLevel_->addItem(QStringLiteral("全レベル"), 0);
+    cboLevel_->setAccessibleName(Say::tr("レベルで絞り込む"));
+    cboLevel_->addItem(Say::tr("全レベル"), 0);
     for (const LevelInfo& level : kLevels)
         cboLevel_->addItem(levelCaption(level.level), int(level.number()));
     cboLines_ = new QComboBox(tab);
     cboLines_->setObjectName(QStringLiteral("cboLines"));
-    cboLines_->setAccessibleName(QStringLiteral("ライン数で絞り込む"));
-    cboLines_->addItem(QStringLiteral("全ライン"), 0);
+    cboLines_->setAccessibleName(Say::tr("ライン数で絞り込む"));
+    cboLines_->addItem(Say::tr("全ライン"), 0);
     for (int lines = 1; lines <= 5; ++lines)
-        cboLines_->addItem(QStringLiteral("%1ﾗｲﾝ").arg(lines), lines);
-    chkPractice_ = new QCheckBox(QStringLiteral("練習も表示"), tab);
+        cboLines_->addItem(Say::tr("%1ﾗｲﾝ").arg(lines), lines);
+    chkPractice_ = new QCheckBox(Say::tr("練習も表示"), tab);
     chkPractice_->setObjectName(QStringLiteral("chkPractice"));
     gamesRow->addWidget(chkPractice_);
     connect(chkPractice_, &QCheckBox::toggled, this, [this] {
@@ -455,7 +464,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     // but those shown.
     lstGames_ = new QTableView(tab);
     lstGames_->setObjectName(QStringLiteral("lstGames"));
-    lstGames_->setAccessibleName(QStringLiteral("過去のゲーム"));
+    lstGames_->setAccessibleName(Say::tr("過去のゲーム"));
     lstGames_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstGames_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstGames_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -469,11 +478,12 @@ void frmReview::buildGameTab(QWidget* tab) {
     const QFontMetrics metrics(lstGames_->font());
     lstGames_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     lstGames_->verticalHeader()->setDefaultSectionSize(metrics.height() + 2);
-    const int pad = metrics.horizontalAdvance(QStringLiteral("　"));
-    const char* const kWidest[] = {"2026/12/20 23:59", "NORMAL", "5ﾗｲﾝ", "引き分け（練習）"};
+    const int pad = metrics.horizontalAdvance(Say::tr("　"));
+    const QString kWidest[] = {QStringLiteral("2026/12/20 23:59"), QStringLiteral("NORMAL"),
+                               Say::tr("%1ﾗｲﾝ").arg(5), resultWord(Result::Draw) + practiceTitle()};
     for (int c = 0; c < 4; ++c)
-        lstGames_->horizontalHeader()->resizeSection(
-            c, metrics.horizontalAdvance(QString::fromUtf8(kWidest[c])) + pad);
+        lstGames_->horizontalHeader()->resizeSection(c,
+                                                     metrics.horizontalAdvance(kWidest[c]) + pad);
     lstGames_->horizontalHeader()->setStretchLastSection(true);
     lstGames_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lstGames_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -505,10 +515,8 @@ int percent(double score) {
 QString gradeOf(double lost, bool losingMost) {
     const int points = percent(lost);
     if (points < 5) return {};
-    if (losingMost) return QStringLiteral("敗着");
-    return points >= 20   ? QStringLiteral("大悪手")
-           : points >= 10 ? QStringLiteral("悪手")
-                          : QStringLiteral("疑問手");
+    if (losingMost) return Say::tr("敗着");
+    return points >= 20 ? Say::tr("大悪手") : points >= 10 ? Say::tr("悪手") : Say::tr("疑問手");
 }
 
 double lostBy(const analysis::Decision& d) {
@@ -553,15 +561,15 @@ void frmReview::buildGameChart(QWidget* tab) {
         if (nearest) setStep(static_cast<int>(nearest->steps));
     });
     gameChart_->setObjectName(QStringLiteral("chtGame"));
-    gameChart_->setAccessibleName(QStringLiteral("この対局の勝算の推移"));
+    gameChart_->setAccessibleName(Say::tr("この対局の勝算の推移"));
     gameChart_->setRenderHint(QPainter::Antialiasing);
     gameChart_->setFixedHeight(tw(2400));
     gameChart_->setFixedWidth(tw(4500));
     bestLine_ = new QLineSeries;
-    bestLine_->setName(QStringLiteral("最善の手"));
+    bestLine_->setName(Say::tr("最善の手"));
     bestLine_->setColor(QColor(0, 128, 0));
     madeLine_ = new QLineSeries;
-    madeLine_->setName(QStringLiteral("あなたの選択"));
+    madeLine_->setName(Say::tr("あなたの選択"));
     madeLine_->setColor(QColor(0, 0, 192));
     for (QLineSeries* line : {bestLine_, madeLine_}) {
         line->setPointsVisible(true);
@@ -603,11 +611,11 @@ void frmReview::fillGameChart() {
     gameX_->setTickType(QValueAxis::TicksDynamic);
     gameX_->setTickAnchor(0);
     gameX_->setTickInterval(steps > 12 ? 5 : 2);
-    gameChart_->setAccessibleDescription(
-        decisions_.empty() ? QString()
-                           : QStringLiteral("%1回の選択で、最善との差は合わせて%2点")
-                                 .arg(decisions_.size())
-                                 .arg(qRound(100 * lost)));
+    gameChart_->setAccessibleDescription(decisions_.empty()
+                                             ? QString()
+                                             : Say::tr("%1回の選択で、最善との差は合わせて%2点")
+                                                   .arg(decisions_.size())
+                                                   .arg(qRound(100 * lost)));
 }
 
 void frmReview::buildChartTab(QWidget* tab) {
@@ -621,9 +629,9 @@ void frmReview::buildChartTab(QWidget* tab) {
     lblCovers_ = new QLabel(tab);
     lblCovers_->setObjectName(QStringLiteral("lblCovers"));
     foot->addWidget(lblCovers_, 1);
-    auto* clear = new QPushButton(QStringLiteral("履歴のクリア"), tab);
+    auto* clear = new QPushButton(Say::tr("履歴のクリア"), tab);
     clear->setObjectName(QStringLiteral("cmdClearHistory"));
-    clear->setToolTip(QStringLiteral("振り返りの履歴を全て消去します。勝敗表はそのままです。"));
+    clear->setToolTip(Say::tr("振り返りの履歴を全て消去します。勝敗表はそのままです。"));
     connect(clear, &QPushButton::clicked, this, &frmReview::cmdClearHistory_Click);
     foot->addWidget(clear);
     for (QChartView** view : {&rates_, &calls_}) {
@@ -631,21 +639,21 @@ void frmReview::buildChartTab(QWidget* tab) {
         column->addWidget(*view);
     }
     rates_->setObjectName(QStringLiteral("chtRates"));
-    rates_->setAccessibleName(QStringLiteral("レベル別の勝率の推移"));
+    rates_->setAccessibleName(Say::tr("レベル別の勝率の推移"));
     calls_->setObjectName(QStringLiteral("chtCalls"));
-    calls_->setAccessibleName(QStringLiteral("決着までの手数"));
+    calls_->setAccessibleName(Say::tr("決着までの手数"));
     // The lines and axes made once; a verdict only gives them new points.
     rateLines_ = levelLines(rates_->chart());
     QValueAxis* ratesY = nullptr;
-    std::tie(ratesX_, ratesY) = gameAxes(rates_->chart(), QStringLiteral("勝率（％）"));
+    std::tie(ratesX_, ratesY) = gameAxes(rates_->chart(), Say::tr("勝率（％）"));
     fitValueAxis(ratesY, 100, 25);
     callLine_ = new QLineSeries;
-    callLine_->setName(QStringLiteral("手数"));
+    callLine_->setName(Say::tr("手数"));
     callLine_->setColor(QColor(0, 0, 255));
     calls_->chart()->addSeries(callLine_);
     calls_->chart()->legend()->hide();
     QValueAxis* callsY = nullptr;
-    std::tie(callsX_, callsY) = gameAxes(calls_->chart(), QStringLiteral("手数"));
+    std::tie(callsX_, callsY) = gameAxes(calls_->chart(), Say::tr("手数"));
     fitValueAxis(callsY, 25, 5);
 }
 
@@ -664,10 +672,10 @@ void frmReview::buildProgressTab(QWidget* tab) {
     auto* page = new QVBoxLayout(tab);
     lost_ = historyChart(tab);
     lost_->setObjectName(QStringLiteral("chtLost"));
-    lost_->setAccessibleName(QStringLiteral("1手あたりの損失の推移"));
+    lost_->setAccessibleName(Say::tr("1手あたりの損失の推移"));
     page->addWidget(lost_, 1);
     lostLines_ = levelLines(lost_->chart());
-    std::tie(lostX_, lostY_) = gameAxes(lost_->chart(), QStringLiteral("損失（点）"));
+    std::tie(lostX_, lostY_) = gameAxes(lost_->chart(), Say::tr("損失（点）"));
 }
 
 void frmReview::fillProgress() {
@@ -694,18 +702,17 @@ void frmReview::fillProgress() {
         QLineSeries* series = lostLines_[level.index()];
         const QList<QPointF>& xy = points[level.index()];
         drawLine(series, xy);
-        latest << levelCaption(level.level) + QStringLiteral("　") +
-                      (xy.isEmpty() ? QStringLiteral("解析したゲームなし")
-                                    : QStringLiteral("%1点").arg(qRound(xy.back().y())));
+        latest << levelCaption(level.level) + Say::tr("　") +
+                      (xy.isEmpty() ? Say::tr("解析したゲームなし")
+                                    : Say::tr("%1点").arg(qRound(xy.back().y())));
     }
     fitGameAxis(lostX_, place);
     const double step = top > 40 ? 20 : top > 20 ? 10 : 5;
     fitValueAxis(lostY_, std::ceil(top / step) * step, step);
     lost_->chart()->setTitle(
-        QStringLiteral("1手あたりの損失（解析した%1ゲーム）<br>（最善の手との勝算の差の平均）")
+        Say::tr("1手あたりの損失（解析した%1ゲーム）<br>（最善の手との勝算の差の平均）")
             .arg(analysed));
-    lost_->setAccessibleDescription(QStringLiteral("直近の損失　") +
-                                    latest.join(QStringLiteral("、")));
+    lost_->setAccessibleDescription(Say::tr("直近の損失　") + latest.join(Say::tr("、")));
 }
 
 void frmReview::fillCharts() {
@@ -729,9 +736,9 @@ void frmReview::fillCharts() {
     constexpr int kPoints = 400;
     const int window = std::max(10, count / 100);
     rates_->chart()->setTitle(
-        QStringLiteral("勝率の推移（%1ゲーム）<br>（レベル別、直近%2ゲーム、引き分けを除く）")
+        Say::tr("勝率の推移（%1ゲーム）<br>（レベル別、直近%2ゲーム、引き分けを除く）")
             .arg(count)
-            .arg(fullWidth(window)));
+            .arg(digits(window)));
     const auto points = figures_.winRates(window, kPoints);
     for (const LevelInfo& level : kLevels)
         show(rateLines_[level.index()], points[level.index()]);
@@ -739,21 +746,20 @@ void frmReview::fillCharts() {
     QStringList latest;
     for (const LevelInfo& level : kLevels) {
         const auto& rate = points[level.index()];
-        latest << levelCaption(level.level) + QStringLiteral("　") +
-                      (rate.empty() ? QStringLiteral("ゲームなし")
-                                    : QStringLiteral("%1％").arg(qRound(rate.back().percent)));
+        latest << levelCaption(level.level) + Say::tr("　") +
+                      (rate.empty() ? Say::tr("ゲームなし")
+                                    : Say::tr("%1％").arg(qRound(rate.back().percent)));
     }
-    rates_->setAccessibleDescription(QStringLiteral("直近の勝率　") +
-                                     latest.join(QStringLiteral("、")));
+    rates_->setAccessibleDescription(Say::tr("直近の勝率　") + latest.join(Say::tr("、")));
 
     calls_->chart()->setTitle(
-        QStringLiteral("決着までの手数（%1ゲーム）<br>（両者の呼んだ数、直近%2ゲームの平均）")
+        Say::tr("決着までの手数（%1ゲーム）<br>（両者の呼んだ数、直近%2ゲームの平均）")
             .arg(count)
-            .arg(fullWidth(window)));
+            .arg(digits(window)));
     show(callLine_, figures_.calls(window, kPoints));
     const double mean = static_cast<double>(figures_.callsInAll()) / std::max(count, 1);
     calls_->setAccessibleDescription(
-        QStringLiteral("%1ゲーム、平均%2手").arg(count).arg(QString::number(mean, 'f', 1)));
+        Say::tr("%1ゲーム、平均%2手").arg(count).arg(QString::number(mean, 'f', 1)));
     const auto day = [](const history::GameSummary& g) {
         return g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd"));
     };
@@ -761,11 +767,10 @@ void frmReview::fillCharts() {
     const auto first = std::find_if(summaries_.begin(), summaries_.end(), real);
     const auto last = std::find_if(summaries_.rbegin(), summaries_.rend(), real);
     lblCovers_->setText(
-        count == 0
-            ? QStringLiteral("振り返りの履歴にゲームがありません。")
-            : QStringLiteral("振り返りの履歴：%1〜%2の%3ゲーム（勝敗表のクリアでは消えません）")
-                  .arg(day(*first), day(*last))
-                  .arg(count));
+        count == 0 ? Say::tr("振り返りの履歴にゲームがありません。")
+                   : Say::tr("振り返りの履歴：%1〜%2の%3ゲーム（勝敗表のクリアでは消えません）")
+                         .arg(day(*first), day(*last))
+                         .arg(count));
 }
 
 void frmReview::counted(const history::GameSummary& g) {
@@ -781,17 +786,16 @@ void frmReview::applyFilter() {
 }
 
 void frmReview::cmdClearHistory_Click() {
-    const QString title = QStringLiteral("履歴のクリア");
+    const QString title = Say::tr("履歴のクリア");
     if (!dialogs_.askYesNo(this, title,
-                           QStringLiteral("振り返りの履歴の全て（%1ゲーム）を消去します。\r"
-                                          "勝敗表はそのままです。よろしいですか？")
+                           Say::tr("振り返りの履歴の全て（%1ゲーム）を消去します。\r"
+                                   "勝敗表はそのままです。よろしいですか？")
                                .arg(summaries_.size())))
         return;
     if (history_)
         if (const history::Failure failure = history_->clear(); failure != history::Failure::None) {
             dialogs_.inform(this, title,
-                            historyFailureText(failure) +
-                                QStringLiteral("、履歴を消去できません。"),
+                            historyFailureText(failure) + Say::tr("、履歴を消去できません。"),
                             QMessageBox::Information);
             return;
         }
@@ -938,10 +942,9 @@ void frmReview::showAnalysis() {
         const analysis::CandidateScore* called = d.find(d.called);
         if (!item || !called) continue;
         const QString grade = gradeOf(lostBy(d), &d == losing);
-        item->setText(
-            stepListText(g->record, static_cast<int>(d.steps) + 1) +
-            QStringLiteral("　%1％").arg(fullWidth(percent(called->score())), 3, QChar(u'　')) +
-            (grade.isEmpty() ? QString() : QStringLiteral("　") + grade));
+        item->setText(stepListText(g->record, static_cast<int>(d.steps) + 1) +
+                      Say::tr("　%1％").arg(digits(percent(called->score())), 3, padding()) +
+                      (grade.isEmpty() ? QString() : Say::tr("　") + grade));
     }
     fillGameChart();
     const int step = step_;
@@ -953,8 +956,8 @@ void frmReview::cmdPractice_Click() {
     const history::PlayedGame* g = shownGame();
     if (!g || !practise) return;
     if (!practise(g->record, static_cast<std::size_t>(step_)))
-        dialogs_.inform(this, QStringLiteral("ここから練習"),
-                        QStringLiteral("コンピュータの番が終わってから、もう一度お試しください。"),
+        dialogs_.inform(this, Say::tr("ここから練習"),
+                        Say::tr("コンピュータの番が終わってから、もう一度お試しください。"),
                         QMessageBox::Information);
 }
 
@@ -1023,8 +1026,8 @@ void frmReview::showGame(std::size_t row) {
     }
     // The date on its own line, the rest under it.
     const QStringList columns = g ? gameColumns(history::summaryOf(*g)) : QStringList();
-    lblGame_->setText(g ? columns.first() + u'\n' + columns.mid(1).join(u'　')
-                        : QStringLiteral("振り返るゲームがありません。"));
+    lblGame_->setText(g ? columns.first() + u'\n' + columns.mid(1).join(Say::tr("　"))
+                        : Say::tr("振り返るゲームがありません。"));
     {
         const QSignalBlocker block(sldStep_);
         sldStep_->setRange(0, stepCount());
@@ -1053,7 +1056,7 @@ void frmReview::setStep(int step) {
         QFont font = cell->font();
         font.setBold(now);
         cell->setFont(font);
-        cell->setAccessibleDescription(now ? QStringLiteral("この手で呼ばれた番号") : QString());
+        cell->setAccessibleDescription(now ? Say::tr("この手で呼ばれた番号") : QString());
     }
     for (int i = 0; i < kStarCount; ++i)
         board_.star(i)->setVisible(b.star(i));
@@ -1078,17 +1081,17 @@ void frmReview::setStep(int step) {
         const double lead = spread > 0 ? (c->score() - worst) / spread : 1;
         ClickLabel* cell = board_.cell(i);
         paint(cell, QColor::fromHsv(40, static_cast<int>(110 * lead), 255), Qt::black);
-        cell->setAccessibleDescription(QStringLiteral("勝算 %1%").arg(percent(c->score())) +
-                                       (made ? QStringLiteral("、あなたの選択") : QString()) +
-                                       (best ? QStringLiteral("、最善") : QString()));
+        cell->setAccessibleDescription(Say::tr("勝算 %1%").arg(percent(c->score())) +
+                                       (made ? Say::tr("、あなたの選択") : QString()) +
+                                       (best ? Say::tr("、最善") : QString()));
     }
     const analysis::CandidateScore* made = d ? d->find(d->called) : nullptr;
-    lblCoach_->setText(made ? QStringLiteral("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
-                                  .arg(d->called)
-                                  .arg(percent(made->score()))
-                                  .arg(d->best().number)
-                                  .arg(percent(d->best().score()))
-                       : running_ ? QStringLiteral("解析中…")
+    lblCoach_->setText(made ? Say::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
+                                  .arg(QString::number(d->called),
+                                       QString::number(percent(made->score())),
+                                       QString::number(d->best().number),
+                                       QString::number(percent(d->best().score())))
+                       : running_ ? Say::tr("解析中…")
                                   : QString());
     cmdPractice_->setEnabled(g && practise &&
                              playerToCallAt(g->record, static_cast<std::size_t>(step)));
@@ -1102,18 +1105,18 @@ void frmReview::setStep(int step) {
     QFont font = makeFont(kMincho, verdict ? 22.0 : 10.0);
     font.setItalic(verdict);
     board_.information->setFont(font);
-    QString where = QStringLiteral("手順　%1／%2").arg(fullWidth(step), fullWidth(stepCount()));
+    QString where = Say::tr("手順　%1／%2").arg(digits(step), digits(stepCount()));
     lblStep_->setText(where);
     for (std::size_t c = 0; c < lblLines_.size(); ++c) {
         int lines = 0;
         for (int i = 0; i < 12; ++i)
             lines += b.star(static_cast<int>(c) * 12 + i);
-        const QString held = g ? QStringLiteral("%1　%2／%3ライン")
-                                     .arg(c ? QStringLiteral("相手") : QStringLiteral("あなた"),
-                                          fullWidth(lines), fullWidth(g->record.lines))
+        const QString held = g ? Say::tr("%1　%2／%3ライン")
+                                     .arg(c ? Say::tr("相手") : Say::tr("あなた"), digits(lines),
+                                          digits(g->record.lines))
                                : QString();
         lblLines_[c]->setText(held);
-        if (g) where += QStringLiteral("　") + held;
+        if (g) where += Say::tr("　") + held;
     }
     // Back at the start, on at the end: nothing further to go to.
     for (std::size_t i = 0; i < steppers_.size(); ++i)
@@ -1124,8 +1127,8 @@ void frmReview::setStep(int step) {
     }
     // Read with the slider: where it stands and what happened there.
     sldStep_->setAccessibleDescription(
-        where + QStringLiteral("　") + shown(text).replace(u'\n', u'　') +
-        (lblCoach_->text().isEmpty() ? QString() : QStringLiteral("　") + lblCoach_->text()));
+        where + Say::tr("　") + shown(text).replace(QStringLiteral("\n"), Say::tr("　")) +
+        (lblCoach_->text().isEmpty() ? QString() : Say::tr("　") + lblCoach_->text()));
     {
         const QSignalBlocker block(lstSteps_);
         lstSteps_->setCurrentRow(step);

@@ -1,5 +1,6 @@
 #include "frmVersion.h"
 
+#include "Language.h"
 #include "Version.h"
 #include "ui/Toolkit.h"
 
@@ -36,7 +37,7 @@ frmVersion::frmVersion(QWidget* owner) : QDialog(owner, Qt::Dialog | kNoControlB
     initResources();
     setObjectName(QStringLiteral("frmVersion"));
     setPalette(lightPalette()); // before the children take theirs
-    setWindowTitle(QStringLiteral("バージョン情報\u3000GORV × GORV"));
+    setWindowTitle(Say::tr("バージョン情報\u3000GORV × GORV"));
     setFixedSize(tw(3360), tw(2325));
     setModal(true);
 
@@ -49,24 +50,24 @@ frmVersion::frmVersion(QWidget* owner) : QDialog(owner, Qt::Dialog | kNoControlB
     const QColor blue(0, 0, 255);
     // Top-aligned: centred, the 12-point line box is taller than the label and its first row is
     // cut.
-    label(this, "lblTitle", QStringLiteral("作品名: GorvGorv"), 720, 120, 2565, 240, blue, 12)
+    label(this, "lblTitle", Say::tr("作品名: GorvGorv"), 720, 120, 2565, 240, blue, 12)
         ->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label(this, "lblVersion",
           QStringLiteral("Version: ") + QString::number(kVersionMajor) + u'.' +
               QString::number(kVersionMinor),
           720, 480, 2475, 225, blue, 11.25);
     separator(this, "Line1", 600, 770, 3240);
-    label(this, "lblMaker", QStringLiteral("制作: GorvGorv 開発チーム"), 720, 840, 2445, 210,
-          Qt::black, 9);
-    label(this, "lblProducer", QStringLiteral("企画: GorvGorv 企画室"), 720, 1080, 2445, 210,
-          Qt::black, 9);
+    label(this, "lblMaker", Say::tr("制作: GorvGorv 開発チーム"), 720, 840, 2445, 210, Qt::black,
+          9);
+    label(this, "lblProducer", Say::tr("企画: GorvGorv 企画室"), 720, 1080, 2445, 210, Qt::black,
+          9);
     // Centred, the 9-point line box is taller than this 165-twip label and its
     // glyph tops are cut at 1x: top-aligned, as the title.
     label(this, "Label1", QStringLiteral("© 2026 GORVGORV"), 720, 1320, 2445, 165, Qt::black, 9)
         ->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     separator(this, "Line2", 600, 1560, 3240);
-    lblThanks_ = label(this, "lblThanks", QStringLiteral("けいちゃん、ありがとう"), 720, 1680, 2565,
-                       210, QColor(192, 64, 0), 9.75);
+    lblThanks_ = label(this, "lblThanks", Say::tr("けいちゃん、ありがとう"), 720, 1680, 2565, 210,
+                       QColor(192, 64, 0), 9.75);
     // Its glyphs rise a row above the font's ascent: start the line a row lower.
     lblThanks_->setContentsMargins(0, 1, 0, 0);
     lblThanks_->hide();

@@ -1,4 +1,5 @@
 // GorvGorv: start-up in its order, then the main window's event loop.
+#include "Language.h"
 #include "Version.h"
 #include "analysis/Analysis.h"
 #include "history/History.h"
@@ -27,6 +28,34 @@
 
 namespace {
 
+using gorv::ui::Say;
+
+// The player's language, read before the command line is answered.
+gorv::ui::Language g_language = gorv::ui::Language::Japanese;
+
+// A command line text in the player's language; printed as UTF-8.
+void say(FILE* to, const char* japanese, const QStringList& args = {}) {
+    QString text = gorv::ui::commandLineText(g_language, japanese);
+    // All at once, so that a path holding "%2" stays as it is.
+    switch (args.size()) {
+    case 0:
+        break;
+    case 1:
+        text = text.arg(args[0]);
+        break;
+    case 2:
+        text = text.arg(args[0], args[1]);
+        break;
+    case 3:
+        text = text.arg(args[0], args[1], args[2]);
+        break;
+    default:
+        text = text.arg(args[0], args[1], args[2], args[3]);
+        break;
+    }
+    std::fputs(text.toUtf8().constData(), to);
+}
+
 bool set(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -36,28 +65,34 @@ bool set(const char* name) {
 // "write error" and status 1, as GNU tools do.
 int flushed(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "gorvgorv: 書き込みエラーです（標準出力）\n");
+        say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: 書き込みエラーです（標準出力）\n"));
         return 1;
     }
     return status;
 }
 
 int usageError(const char* arg) {
-    std::fprintf(stderr, "gorvgorv: 不明な引数です: '%s'（--help で使い方を表示します）\n", arg);
+    say(stderr,
+        QT_TRANSLATE_NOOP("GorvGorv",
+                          "gorvgorv: 不明な引数です: '%1'（--help で使い方を表示します）\n"),
+        {QString::fromLocal8Bit(arg)});
     return 2;
 }
 
 int help() {
-    std::printf("使い方: gorvgorv [--help | --version | --history | --import-history ファイル]"
-                " [Qt のオプション]\n"
-                "数字ビンゴ GorvGorv を起動します。\n"
-                "  -h, --help  この説明を表示して終了します。\n"
-                "  --version   バージョンを表示して終了します。\n"
-                "  --history   これまでのゲームの記録を JSON Lines で出力して終了します。\n"
-                "  --import-history ファイル\n"
-                "              --history の出力（- は標準入力）から、履歴にないゲームを\n"
-                "              追加して終了します。\n"
-                "-style や -platform など Qt の標準オプションも使えます。\n");
+    say(stdout, QT_TRANSLATE_NOOP("GorvGorv",
+                                  "使い方: gorvgorv [--help | --version | --history | "
+                                  "--import-history ファイル] [Qt のオプション]\n"
+                                  "数字ビンゴ GorvGorv を起動します。\n"
+                                  "  -h, --help  この説明を表示して終了します。\n"
+                                  "  --version   バージョンを表示して終了します。\n"
+                                  "  --history   これまでのゲームの記録を JSON Lines "
+                                  "で出力して終了します。\n"
+                                  "  --import-history ファイル\n"
+                                  "              --history の出力（- "
+                                  "は標準入力）から、履歴にないゲームを\n"
+                                  "              追加して終了します。\n"
+                                  "-style や -platform など Qt の標準オプションも使えます。\n"));
     return flushed(0);
 }
 
@@ -71,6 +106,7 @@ int version() {
 int history(int argc, char** argv) {
     const QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("GorvGorv"));
+    gorv::ui::installLanguage(g_language);
     const gorv::history::History kept(gorv::history::History::defaultPath(),
                                       gorv::history::History::Mode::Read);
     // Streamed, so that memory stays small at any size: a first pass counts
@@ -79,9 +115,8 @@ int history(int argc, char** argv) {
     long long count = 0;
     kept.forEach([&count](gorv::history::PlayedGame&&) { return ++count, true; });
     if (kept.readError() != gorv::history::Failure::None) {
-        std::fprintf(stderr, "gorvgorv: %s、履歴を読めません（%s）\n",
-                     qPrintable(gorv::ui::historyFailureText(kept.readError())),
-                     qPrintable(kept.path()));
+        say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: %1、履歴を読めません（%2）\n"),
+            {gorv::ui::historyFailureText(kept.readError()), kept.path()});
         return 1;
     }
     std::string out = gorv::history::historyRunLine(count);
@@ -110,13 +145,15 @@ int history(int argc, char** argv) {
 int importHistory(int argc, char** argv, const char* from) {
     const QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("GorvGorv"));
+    gorv::ui::installLanguage(g_language);
     QFile in;
     const bool fromStdin = std::string_view(from) == "-";
     const bool opened = fromStdin ? in.open(stdin, QIODevice::ReadOnly)
                                   : (in.setFileName(QString::fromLocal8Bit(from)),
                                      QFileInfo(in).isFile() && in.open(QIODevice::ReadOnly));
     if (!opened) {
-        std::fprintf(stderr, "gorvgorv: 読み込めません: '%s'\n", from);
+        say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: 読み込めません: '%1'\n"),
+            {QString::fromLocal8Bit(from)});
         return 1;
     }
     std::vector<long long> refused;
@@ -124,18 +161,20 @@ int importHistory(int argc, char** argv, const char* from) {
     gorv::history::History kept;
     gorv::history::ImportResult result = kept.import(games, QDateTime::currentDateTimeUtc());
     if (result.failure != gorv::history::Failure::None) {
-        std::fprintf(stderr, "gorvgorv: %s、履歴に追加できません（%s）。追加 %lld\n",
-                     qPrintable(gorv::ui::historyFailureText(result.failure)),
-                     qPrintable(kept.path()), result.added);
+        say(stderr,
+            QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: %1、履歴に追加できません（%2）。追加 %3\n"),
+            {gorv::ui::historyFailureText(result.failure), kept.path(),
+             QString::number(result.added)});
         return 1;
     }
     QString lines;
     for (std::size_t i = 0; i < refused.size() && i < 20; ++i)
         lines += (i ? QStringLiteral(", ") : QString()) + QString::number(refused[i]);
-    if (refused.size() > 20) lines += QStringLiteral(" ほか");
-    std::printf("追加 %lld、既存 %lld、不採用 %zu%s\n", result.added, result.present,
-                refused.size(),
-                refused.empty() ? "" : qPrintable(QStringLiteral("（%1 行目）").arg(lines)));
+    if (refused.size() > 20) lines += Say::tr(" ほか");
+    say(stdout, QT_TRANSLATE_NOOP("GorvGorv", "追加 %1、既存 %2、不採用 %3%4\n"),
+        {QString::number(result.added), QString::number(result.present),
+         QString::number(refused.size()),
+         refused.empty() ? QString() : Say::tr("（%1 行目）").arg(lines)});
     return flushed(0);
 }
 
@@ -237,16 +276,16 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         static const QRegularExpression available(
             QStringLiteral("Available platform plugins are: ([^\\n]*?)\\.?\\n"));
         const QString plugins = available.match(text + u'\n').captured(1);
-        line = QStringLiteral("Qt のプラットフォーム「%1」がありません（使えるもの: %2）")
-                   .arg(platform, plugins.isEmpty() ? QStringLiteral("なし") : plugins);
+        line = Say::tr("Qt のプラットフォーム「%1」がありません（使えるもの: %2）")
+                   .arg(platform, plugins.isEmpty() ? Say::tr("なし") : plugins);
     } else {
         const bool wayland = platform.startsWith(u"wayland") ||
                              (platform.isEmpty() && !named({}, "WAYLAND_DISPLAY").isEmpty());
         const QString display = named(g_line.display, wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
-        line = QStringLiteral("ディスプレイを開けません（%1）")
-                   .arg(display.isEmpty() ? QStringLiteral("表示先が設定されていません")
+        line = Say::tr("ディスプレイを開けません（%1）")
+                   .arg(display.isEmpty()    ? Say::tr("表示先が設定されていません")
                         : platform.isEmpty() ? display
-                                             : QStringLiteral("%1、%2").arg(display, platform));
+                                             : Say::tr("%1、%2").arg(display, platform));
     }
     std::fprintf(stderr, "gorvgorv: %s\n", qPrintable(line));
     std::_Exit(1);
@@ -258,13 +297,18 @@ int main(int argc, char** argv) {
     // Past a file-size limit the store's write fails and is kept for the next
     // try, instead of the signal killing the game at End.
     std::signal(SIGXFSZ, SIG_IGN);
+    {
+        gorv::IniStore settings;
+        g_language = gorv::ui::storedLanguage(settings);
+    }
     g_line = commandLine(argc, argv);
     if (g_line.status >= 0) return g_line.status;
     // Without any display Qt would abort with a hint to reinstall: say what is wrong.
     if (!g_line.platform && !g_line.display && !set("QT_QPA_PLATFORM") && !set("DISPLAY") &&
         !set("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "gorvgorv: ディスプレイがありません"
-                             "（DISPLAY も WAYLAND_DISPLAY も設定されていません）\n");
+        say(stderr,
+            QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: ディスプレイがありません"
+                                          "（DISPLAY も WAYLAND_DISPLAY も設定されていません）\n"));
         return 1;
     }
     const QtMessageHandler qtHandler = qInstallMessageHandler(holdMessage);
@@ -279,12 +323,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromLatin1(gorv::kVersionText));
     QApplication::setWindowIcon(gorv::ui::programIcon());
     gorv::ui::applyGameLook();
-    gorv::ui::installJapaneseTranslation();
+    gorv::ui::installLanguage(g_language);
 
     const gorv::ui::SingleInstance instance;
     if (!instance.acquired()) {
         gorv::ui::Dialogs::standard().inform(nullptr, QStringLiteral("GorvGorv"),
-                                             QStringLiteral("すでに起動されています。"),
+                                             Say::tr("すでに起動されています。"),
                                              QMessageBox::NoIcon);
         return 0;
     }

@@ -2,6 +2,7 @@
 #include "cards/Cards.h"
 #include "settings/StoreLayout.h"
 #include "ui/HelpWindow.h"
+#include "ui/Look.h"
 #include "ui/SingleInstance.h"
 #include "ui/Texts.h"
 #include "ui/frmVersion.h"
@@ -606,6 +607,20 @@ TEST_F(MainWindow, EveryTextFitsItsLabel) {
     frmVersion dialog(window.get());
     dialog.findChild<QLabel*>("lblThanks")->show();
     expectAllFit(&dialog);
+    // Every caption the information label takes while a game goes on, at its
+    // widest numbers, and the streak at its longest.
+    using Kind = Information::Kind;
+    auto* information = find<QLabel>("lblInformation");
+    for (const Kind kind :
+         {Kind::StartHint, Kind::AfterStart, Kind::Thinking, Kind::Announcement, Kind::YourTurn}) {
+        information->setText(ui::shown(ui::informationText({kind, 25})));
+        EXPECT_EQ(overflow(information), "") << information->text().toStdString();
+    }
+    auto* streak = window->winList().findChild<QLabel*>("txt_ConNow");
+    for (const char* stored : {"999連勝", "999連敗"}) {
+        streak->setText(ui::streakText(QString::fromUtf8(stored)));
+        EXPECT_EQ(overflow(streak), "") << streak->text().toStdString();
+    }
 }
 
 namespace {

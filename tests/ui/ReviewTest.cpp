@@ -2,6 +2,7 @@
 #include "SqlConnection.h"
 #include "UiFixture.h"
 #include "cards/Cards.h"
+#include "ui/Language.h"
 #include "ui/frmReview.h"
 
 #include <QAction>
@@ -86,8 +87,8 @@ struct ReviewWindow : UiFixture {
                 lines += board.star(c * 12 + i);
             EXPECT_EQ(review.findChild<QLabel*>(QStringLiteral("lblLines_%1").arg(c))->text(),
                       QStringLiteral("%1　%2／%3ライン")
-                          .arg(c ? "相手" : "あなた", ui::fullWidth(lines),
-                               ui::fullWidth(review.shownGame()->record.lines)))
+                          .arg(c ? "相手" : "あなた", ui::digits(lines),
+                               ui::digits(review.shownGame()->record.lines)))
                 << where;
         }
     }
@@ -506,7 +507,7 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
                                 ->item(static_cast<int>(d.steps) + 1)
                                 ->text();
         const int lost = qRound(100 * (d.best().score() - d.find(d.called)->score()));
-        EXPECT_TRUE(row.contains(ui::fullWidth(qRound(100 * d.find(d.called)->score())) + "％"))
+        EXPECT_TRUE(row.contains(ui::digits(qRound(100 * d.find(d.called)->score())) + "％"))
             << row.toStdString();
         const bool graded = row.endsWith("疑問手") || row.endsWith("悪手") || row.endsWith("敗着");
         EXPECT_EQ(graded, lost >= 5) << row.toStdString() << " lost " << lost;
@@ -806,8 +807,10 @@ TEST(Review, TheLongestGamesStepFitsItsLabel) {
     ASSERT_EQ(review.stepCount(), 26);
     // The analysis's summary at its widest.
     auto* coach = review.findChild<QLabel*>("lblCoach");
-    EXPECT_LE(coach->fontMetrics().horizontalAdvance("あなたの選択 25番 勝算 100%、最善 25番 100%"),
-              coach->contentsRect().width());
+    EXPECT_LE(
+        coach->fontMetrics().horizontalAdvance(
+            ui::Say::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%").arg("25", "100", "25", "100")),
+        coach->contentsRect().width());
     // Every step's texts, the rebuild's among them.
     for (int step = 0; step <= review.stepCount(); ++step) {
         review.setStep(step);

@@ -1,4 +1,5 @@
 // The UI tests run the real windows on the offscreen platform unless told otherwise.
+#include "ui/Language.h"
 #include "ui/Toolkit.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     gorv::ui::applyGameLook();
-    gorv::ui::installJapaneseTranslation();
+    // GORV_TEST_LANGUAGE=en runs the same tests in English.
+    gorv::ui::installLanguage(qgetenv("GORV_TEST_LANGUAGE") == "en" ? gorv::ui::Language::English
+                                                                    : gorv::ui::Language::Japanese);
     return RUN_ALL_TESTS();
 }

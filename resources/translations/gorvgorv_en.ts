@@ -1,0 +1,791 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>GorvGorv</name>
+    <message>
+        <source>%1&#x3000;%2行目%3列目</source>
+        <translation>%1, row %2, column %3</translation>
+    </message>
+    <message>
+        <source>呼ばれた番号</source>
+        <translation>called</translation>
+    </message>
+    <message>
+        <source>選択中</source>
+        <translation>selected</translation>
+    </message>
+    <message>
+        <source>空き</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2番&#x3000;%3</source>
+        <translation>%1, number %2, %3</translation>
+    </message>
+    <message>
+        <source>%1行目</source>
+        <translation>row %1</translation>
+    </message>
+    <message>
+        <source>右上から左下の斜め</source>
+        <translation>the diagonal from top right to bottom left</translation>
+    </message>
+    <message>
+        <source>%1列目</source>
+        <translation>column %1</translation>
+    </message>
+    <message>
+        <source>左上から右下の斜め</source>
+        <translation>the diagonal from top left to bottom right</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2のライン完成</source>
+        <translation>%1, %2 complete</translation>
+    </message>
+    <message>
+        <source>あなたのカード</source>
+        <translation>Your card</translation>
+    </message>
+    <message>
+        <source>相手のカード</source>
+        <translation>Computer&apos;s card</translation>
+    </message>
+    <message>
+        <source>GorvGorv ヘルプ</source>
+        <translation>GorvGorv Help</translation>
+    </message>
+    <message>
+        <source>振り返りのモジュールが見つかりません。</source>
+        <translation>The review module cannot be found.</translation>
+    </message>
+    <message>
+        <source>振り返りのモジュールを読み込めません（%1）。</source>
+        <translation>The review module cannot be loaded (%1).</translation>
+    </message>
+    <message>
+        <source>振り返りのモジュールがこのプログラムのものではありません（%1）。</source>
+        <translation>The review module does not belong to this program (%1).</translation>
+    </message>
+    <message>
+        <source>相手は</source>
+        <translation>The computer called </translation>
+    </message>
+    <message>
+        <source>番を選択しました。</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>ゲーム開始 →「Start」 ボタン<byte value="xd"/>配置変更   →「Ramdom」ボタン</source>
+        <translation>New game → “Start” button<byte value="xd"/>New layout → “Random” button</translation>
+    </message>
+    <message>
+        <source>対象マスをダブルクリックするか<byte value="xd"/>マス選択後、OKを押して下さい。</source>
+        <translation>Double-click a cell, or<byte value="xd"/>select one and press OK.</translation>
+    </message>
+    <message>
+        <source>相手の思考中……</source>
+        <translation>The computer is thinking…</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>あなたの番です。</source>
+        <translation><byte value="xd"/>Your turn.</translation>
+    </message>
+    <message>
+        <source>勝ち</source>
+        <translation>Won</translation>
+    </message>
+    <message>
+        <source>負け</source>
+        <translation>Lost</translation>
+    </message>
+    <message>
+        <source>引き分け</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>%1連勝</source>
+        <translation>%1 W</translation>
+    </message>
+    <message>
+        <source>%1連敗</source>
+        <translation>%1 L</translation>
+    </message>
+    <message>
+        <source>ほかのプログラムが履歴ファイルを使っているため</source>
+        <translation>Another program is using the history file</translation>
+    </message>
+    <message>
+        <source>ディスクがいっぱいのため</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>履歴ファイルへの書き込みに失敗したため</source>
+        <translation>Writing to the history file failed</translation>
+    </message>
+    <message>
+        <source>履歴ファイルに書き込めないため</source>
+        <translation>The history file cannot be written</translation>
+    </message>
+    <message>
+        <source>履歴ファイルの場所にファイルでないものがあるため</source>
+        <translation>Something that is not a file stands where the history file goes</translation>
+    </message>
+    <message>
+        <source>履歴ファイルが壊れているため</source>
+        <translation>The history file is damaged</translation>
+    </message>
+    <message>
+        <source>履歴ファイルが使えないため</source>
+        <translation>The history file cannot be used</translation>
+    </message>
+    <message>
+        <source>%1、%2ゲームが履歴に書き込まれるのを待っています。</source>
+        <translation>%1, so %2 games are waiting to be written to the history.</translation>
+    </message>
+    <message>
+        <source>履歴ファイルが壊れていたため、別名で残して新しく始めました（%1）。</source>
+        <translation>The history file was damaged: it was kept under another name and a new one begun (%1).</translation>
+    </message>
+    <message>
+        <source>（練習）</source>
+        <translation> (practice)</translation>
+    </message>
+    <message>
+        <source>設定初期化</source>
+        <translation>Reset settings</translation>
+    </message>
+    <message>
+        <source>全ての設定を初期化します。<byte value="xd"/>よろしいですか？</source>
+        <translation>All settings will be reset.<byte value="xd"/>Are you sure?</translation>
+    </message>
+    <message>
+        <source>インフォメーション情報表示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>各種情報が表示されます。</source>
+        <translation>Shows what is happening in the game.</translation>
+    </message>
+    <message>
+        <source>1～25の数字をランダムに配置します。</source>
+        <translation>Lays out the numbers 1 to 25 at random.</translation>
+    </message>
+    <message>
+        <source>選択した数値を確定します。</source>
+        <translation>Calls the number selected.</translation>
+    </message>
+    <message>
+        <source>ゲームを開始します。</source>
+        <translation>Starts the game.</translation>
+    </message>
+    <message>
+        <source>パネルをリセットします。</source>
+        <translation>Resets the cards.</translation>
+    </message>
+    <message>
+        <source>ゲームを終了します。</source>
+        <translation>Quits the game.</translation>
+    </message>
+    <message>
+        <source>ﾒﾆｭｰ</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>ｽﾀｰﾄ</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>ﾗﾝﾀﾞﾑ</source>
+        <translation>Random</translation>
+    </message>
+    <message>
+        <source>中断</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>ﾘｾｯﾄ</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>ﾓｰﾄﾞ</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>勝利条件</source>
+        <translation>Lines to win</translation>
+    </message>
+    <message>
+        <source>%1ﾗｲﾝ</source>
+        <translation>%1-line</translation>
+    </message>
+    <message>
+        <source>ｵﾌﾟｼｮﾝ</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>勝敗表表示</source>
+        <translation>Show records</translation>
+    </message>
+    <message>
+        <source>設定ﾘｾｯﾄ</source>
+        <translation>Reset settings</translation>
+    </message>
+    <message>
+        <source>振り返り</source>
+        <translation>Review</translation>
+    </message>
+    <message>
+        <source>その他</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>ﾍﾙﾌﾟ</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>ヘルプファイルが見つかりません。<byte value="xd"/></source>
+        <translation>The help file cannot be found.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>%1手</source>
+        <translation>%1 calls</translation>
+    </message>
+    <message>
+        <source>ゲーム（古い順）</source>
+        <translation>Games (oldest first)</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Played</translation>
+    </message>
+    <message>
+        <source>レベル</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>ライン</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>手数</source>
+        <translation>Calls</translation>
+    </message>
+    <message>
+        <source>ゲーム開始時のカードです。<byte value="xd"/>→キーで一手ずつ進みます。</source>
+        <translation>The cards as the game began.<byte value="xd"/>The → key goes on call by call.</translation>
+    </message>
+    <message>
+        <source>相手がカードを組み替えました。</source>
+        <translation>The computer rebuilt its card.</translation>
+    </message>
+    <message>
+        <source>あなたは%1番を選択しました。</source>
+        <translation>You called %1.</translation>
+    </message>
+    <message>
+        <source>ゲーム開始</source>
+        <translation>Start of the game</translation>
+    </message>
+    <message>
+        <source>&#x3000;&#x3000;&#x3000;相手のカードの組み替え</source>
+        <translation>      The computer rebuilds its card</translation>
+    </message>
+    <message>
+        <source>%1手目&#x3000;%2&#x3000;%3番</source>
+        <translation>Call %1  %2  %3</translation>
+    </message>
+    <message>
+        <source>相手&#x3000;</source>
+        <translation>COM</translation>
+    </message>
+    <message>
+        <source>あなた</source>
+        <translation>You</translation>
+    </message>
+    <message>
+        <source>ゲーム</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>成績の推移</source>
+        <translation>Results over time</translation>
+    </message>
+    <message>
+        <source>上達</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>最初の手順に戻ります。(Home)</source>
+        <translation>Goes back to the first step. (Home)</translation>
+    </message>
+    <message>
+        <source>一手戻ります。(←)</source>
+        <translation>Goes back one call. (←)</translation>
+    </message>
+    <message>
+        <source>一手進みます。(→)</source>
+        <translation>Goes on one call. (→)</translation>
+    </message>
+    <message>
+        <source>最後の手順に進みます。(End)</source>
+        <translation>Goes on to the last step. (End)</translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation>. </translation>
+    </message>
+    <message>
+        <source>解析の進み具合</source>
+        <translation>Analysis progress</translation>
+    </message>
+    <message>
+        <source>ここから練習</source>
+        <translation>Practise from here</translation>
+    </message>
+    <message>
+        <source>この局面から、メインウィンドウで続きを練習します。(P)</source>
+        <translation>Plays on from this position in the main window, as practice. (P)</translation>
+    </message>
+    <message>
+        <source>ここから練習(&amp;P)</source>
+        <translation>&amp;Practise from here</translation>
+    </message>
+    <message>
+        <source>手順</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>手順の一覧</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>過去のゲーム</source>
+        <translation>Past games</translation>
+    </message>
+    <message>
+        <source>レベルで絞り込む</source>
+        <translation>Filter by level</translation>
+    </message>
+    <message>
+        <source>全レベル</source>
+        <translation>All levels</translation>
+    </message>
+    <message>
+        <source>ライン数で絞り込む</source>
+        <translation>Filter by lines</translation>
+    </message>
+    <message>
+        <source>全ライン</source>
+        <translation>All lines</translation>
+    </message>
+    <message>
+        <source>練習も表示</source>
+        <translation>Show practice</translation>
+    </message>
+    <message>
+        <source>&#x3000;</source>
+        <translation> </translation>
+    </message>
+    <message>
+        <source>敗着</source>
+        <translation>Losing call</translation>
+    </message>
+    <message>
+        <source>大悪手</source>
+        <translation>Blunder</translation>
+    </message>
+    <message>
+        <source>悪手</source>
+        <translation>Mistake</translation>
+    </message>
+    <message>
+        <source>疑問手</source>
+        <translation>Dubious</translation>
+    </message>
+    <message>
+        <source>この対局の勝算の推移</source>
+        <translation>This game&apos;s chances over its calls</translation>
+    </message>
+    <message>
+        <source>最善の手</source>
+        <translation>Best call</translation>
+    </message>
+    <message>
+        <source>あなたの選択</source>
+        <translation>Your call</translation>
+    </message>
+    <message>
+        <source>%1回の選択で、最善との差は合わせて%2点</source>
+        <translation>%1 calls, %2 points behind the best in all</translation>
+    </message>
+    <message>
+        <source>履歴のクリア</source>
+        <translation>Clear history</translation>
+    </message>
+    <message>
+        <source>振り返りの履歴を全て消去します。勝敗表はそのままです。</source>
+        <translation>Deletes the review&apos;s whole history. The records stay as they are.</translation>
+    </message>
+    <message>
+        <source>レベル別の勝率の推移</source>
+        <translation>Win rates by level over time</translation>
+    </message>
+    <message>
+        <source>決着までの手数</source>
+        <translation>Calls to a verdict</translation>
+    </message>
+    <message>
+        <source>勝率（％）</source>
+        <translation>Win rate (%)</translation>
+    </message>
+    <message>
+        <source>1手あたりの損失の推移</source>
+        <translation>Loss per call over time</translation>
+    </message>
+    <message>
+        <source>損失（点）</source>
+        <translation>Loss (points)</translation>
+    </message>
+    <message>
+        <source>解析したゲームなし</source>
+        <translation>no games analysed</translation>
+    </message>
+    <message>
+        <source>%1点</source>
+        <translation>%1 points</translation>
+    </message>
+    <message>
+        <source>1手あたりの損失（解析した%1ゲーム）&lt;br&gt;（最善の手との勝算の差の平均）</source>
+        <translation>Loss per call (%1 games analysed)&lt;br&gt;(mean gap in chances to the best call)</translation>
+    </message>
+    <message>
+        <source>直近の損失&#x3000;</source>
+        <translation>Latest loss: </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>勝率の推移（%1ゲーム）&lt;br&gt;（レベル別、直近%2ゲーム、引き分けを除く）</source>
+        <translation>Win rates (%1 games)&lt;br&gt;(by level, last %2 games, draws left out)</translation>
+    </message>
+    <message>
+        <source>ゲームなし</source>
+        <translation>no games</translation>
+    </message>
+    <message>
+        <source>%1％</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>直近の勝率&#x3000;</source>
+        <translation>Latest win rate: </translation>
+    </message>
+    <message>
+        <source>決着までの手数（%1ゲーム）&lt;br&gt;（両者の呼んだ数、直近%2ゲームの平均）</source>
+        <translation>Calls to a verdict (%1 games)&lt;br&gt;(numbers called by both, mean of the last %2 games)</translation>
+    </message>
+    <message>
+        <source>%1ゲーム、平均%2手</source>
+        <translation>%1 games, %2 calls on average</translation>
+    </message>
+    <message>
+        <source>振り返りの履歴にゲームがありません。</source>
+        <translation>The review&apos;s history holds no games.</translation>
+    </message>
+    <message>
+        <source>振り返りの履歴：%1〜%2の%3ゲーム（勝敗表のクリアでは消えません）</source>
+        <translation>Review history: %3 games, %1 to %2 (clearing the records keeps them)</translation>
+    </message>
+    <message>
+        <source>、履歴を消去できません。</source>
+        <translation>: the history cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>&#x3000;%1％</source>
+        <translation>  %1%</translation>
+    </message>
+    <message>
+        <source>コンピュータの番が終わってから、もう一度お試しください。</source>
+        <translation>Please try again once the computer&apos;s turn is over.</translation>
+    </message>
+    <message>
+        <source>振り返るゲームがありません。</source>
+        <translation>There is no game to review.</translation>
+    </message>
+    <message>
+        <source>この手で呼ばれた番号</source>
+        <translation>called at this step</translation>
+    </message>
+    <message>
+        <source>勝算 %1%</source>
+        <translation>chances %1%</translation>
+    </message>
+    <message>
+        <source>、あなたの選択</source>
+        <translation>, your call</translation>
+    </message>
+    <message>
+        <source>、最善</source>
+        <translation>, best</translation>
+    </message>
+    <message>
+        <source>あなたの選択 %1番 勝算 %2%、最善 %3番 %4%</source>
+        <translation>Your call %1: %2%, best %3: %4%</translation>
+    </message>
+    <message>
+        <source>解析中…</source>
+        <translation>Analysing…</translation>
+    </message>
+    <message>
+        <source>手順&#x3000;%1／%2</source>
+        <translation>Step %1/%2</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2／%3ライン</source>
+        <translation>%1 %2/%3 lines</translation>
+    </message>
+    <message>
+        <source>相手</source>
+        <translation>COM</translation>
+    </message>
+    <message>
+        <source>バージョン情報&#x3000;GORV × GORV</source>
+        <translation>About GORV × GORV</translation>
+    </message>
+    <message>
+        <source>作品名: GorvGorv</source>
+        <translation>Title: GorvGorv</translation>
+    </message>
+    <message>
+        <source>制作: GorvGorv 開発チーム</source>
+        <translation>Made by: GorvGorv team</translation>
+    </message>
+    <message>
+        <source>企画: GorvGorv 企画室</source>
+        <translation>Planning: GorvGorv office</translation>
+    </message>
+    <message>
+        <source>けいちゃん、ありがとう</source>
+        <translation>With thanks to Kei</translation>
+    </message>
+    <message>
+        <source>勝敗表</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>連勝/連敗記録</source>
+        <translation>Streaks</translation>
+    </message>
+    <message>
+        <source>連勝</source>
+        <translation>Won</translation>
+    </message>
+    <message>
+        <source>連敗</source>
+        <translation>Lost</translation>
+    </message>
+    <message>
+        <source>現在</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>999連勝</source>
+        <translation>999 W</translation>
+    </message>
+    <message>
+        <source>勝</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>負</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>勝率</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>総合成績</source>
+        <translation>Overall</translation>
+    </message>
+    <message>
+        <source>レベル別</source>
+        <translation>By level</translation>
+    </message>
+    <message>
+        <source>ライン別</source>
+        <translation>By lines</translation>
+    </message>
+    <message>
+        <source> １Line</source>
+        <translation> 1 Line</translation>
+    </message>
+    <message>
+        <source> ２Lines</source>
+        <translation> 2 Lines</translation>
+    </message>
+    <message>
+        <source> ３Lines</source>
+        <translation> 3 Lines</translation>
+    </message>
+    <message>
+        <source> ４Lines</source>
+        <translation> 4 Lines</translation>
+    </message>
+    <message>
+        <source> ５Lines</source>
+        <translation> 5 Lines</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>すいません、バグのようです。連絡ください。</source>
+        <translation>Sorry, this looks like a bug. Please let us know.</translation>
+    </message>
+    <message>
+        <source>勝敗表初期化</source>
+        <translation>Clear records</translation>
+    </message>
+    <message>
+        <source>勝敗表の全てをクリアします。<byte value="xd"/>よろしいですか？</source>
+        <translation>All records will be cleared.<byte value="xd"/>Are you sure?</translation>
+    </message>
+    <message>
+        <source>gorvgorv: 書き込みエラーです（標準出力）
+</source>
+        <translation>gorvgorv: write error (standard output)
+</translation>
+    </message>
+    <message>
+        <source>gorvgorv: 不明な引数です: &apos;%1&apos;（--help で使い方を表示します）
+</source>
+        <translation>gorvgorv: unknown argument: &apos;%1&apos; (--help shows the usage)
+</translation>
+    </message>
+    <message>
+        <source>使い方: gorvgorv [--help | --version | --history | --import-history ファイル] [Qt のオプション]
+数字ビンゴ GorvGorv を起動します。
+  -h, --help  この説明を表示して終了します。
+  --version   バージョンを表示して終了します。
+  --history   これまでのゲームの記録を JSON Lines で出力して終了します。
+  --import-history ファイル
+              --history の出力（- は標準入力）から、履歴にないゲームを
+              追加して終了します。
+-style や -platform など Qt の標準オプションも使えます。
+</source>
+        <translation>Usage: gorvgorv [--help | --version | --history | --import-history FILE] [Qt options]
+Starts the number bingo GorvGorv.
+  -h, --help  shows this help and ends.
+  --version   shows the version and ends.
+  --history   writes the record of past games as JSON Lines and ends.
+  --import-history FILE
+              adds the games of a --history output (- for standard input)
+              that the history does not hold yet, and ends.
+Qt&apos;s standard options such as -style and -platform work too.
+</translation>
+    </message>
+    <message>
+        <source>gorvgorv: %1、履歴を読めません（%2）
+</source>
+        <translation>gorvgorv: %1: the history cannot be read (%2)
+</translation>
+    </message>
+    <message>
+        <source>gorvgorv: 読み込めません: &apos;%1&apos;
+</source>
+        <translation>gorvgorv: cannot read: &apos;%1&apos;
+</translation>
+    </message>
+    <message>
+        <source>gorvgorv: %1、履歴に追加できません（%2）。追加 %3
+</source>
+        <translation>gorvgorv: %1: nothing more can be added to the history (%2). Added %3
+</translation>
+    </message>
+    <message>
+        <source> ほか</source>
+        <translation> and more</translation>
+    </message>
+    <message>
+        <source>追加 %1、既存 %2、不採用 %3%4
+</source>
+        <translation>added %1, present %2, refused %3%4
+</translation>
+    </message>
+    <message>
+        <source>（%1 行目）</source>
+        <translation> (lines %1)</translation>
+    </message>
+    <message>
+        <source>Qt のプラットフォーム「%1」がありません（使えるもの: %2）</source>
+        <translation>Qt has no platform &quot;%1&quot; (available: %2)</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>ディスプレイを開けません（%1）</source>
+        <translation>The display cannot be opened (%1)</translation>
+    </message>
+    <message>
+        <source>表示先が設定されていません</source>
+        <translation>no display is set</translation>
+    </message>
+    <message>
+        <source>%1、%2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>gorvgorv: ディスプレイがありません（DISPLAY も WAYLAND_DISPLAY も設定されていません）
+</source>
+        <translation>gorvgorv: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)
+</translation>
+    </message>
+    <message>
+        <source>すでに起動されています。</source>
+        <translation>GorvGorv is already running.</translation>
+    </message>
+    <message>
+        <source>振り返りの履歴の全て（%1ゲーム）を消去します。<byte value="xd"/>勝敗表はそのままです。よろしいですか？</source>
+        <translation>The review&apos;s whole history (%1 games) will be deleted.<byte value="xd"/>The records stay as they are. Are you sure?</translation>
+    </message>
+    <message>
+        <source>言語</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>日本語</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>（次回の起動から）</source>
+        <translation>(from the next start)</translation>
+    </message>
+</context>
+</TS>
