@@ -10,7 +10,9 @@
 namespace gorv::ui {
 
 QString helpFilePath(const QString& folder) {
-    const QString page = QStringLiteral("gorvgorv-help.html");
+    const QString page = runningLanguage() == Language::English
+                             ? QStringLiteral("gorvgorv-help-en.html")
+                             : QStringLiteral("gorvgorv-help.html");
     const QString dir = QDir::fromNativeSeparators(folder);
     return QDir::toNativeSeparators(dir.endsWith(u'/') ? dir + page : dir + u'/' + page);
 }

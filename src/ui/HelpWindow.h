@@ -6,9 +6,9 @@
 
 namespace gorv::ui {
 
-// The help page's path: the program's folder, then the page's
-// name, with a separator between unless the folder already ends in one; in
-// this platform's separators.
+// The help page's path: the program's folder, then the name of the page in
+// the running language, with a separator between unless the folder already
+// ends in one; in this platform's separators.
 QString helpFilePath(const QString& folder);
 
 // Where the help page is looked for, in order: beside the program (the build

@@ -7,7 +7,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-for f in games/gorvgorv games/gorvsim share/gorvgorv/gorvgorv-help.html \
+for f in games/gorvgorv games/gorvsim share/gorvgorv/gorvgorv-help.html share/gorvgorv/gorvgorv-help-en.html \
          share/applications/io.github.gorvgorv.GorvGorv.desktop \
          share/metainfo/io.github.gorvgorv.GorvGorv.metainfo.xml \
          share/icons/hicolor/scalable/apps/gorvgorv.svg share/icons/hicolor/48x48/apps/gorvgorv.png; do

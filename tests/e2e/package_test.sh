@@ -20,7 +20,7 @@ deb="$work/gorvgorv_${version}_$(dpkg --print-architecture).deb"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$work/files"
 for f in /usr/games/gorvgorv /usr/games/gorvsim /usr/lib/games/gorvgorv/gorvgorv-review.so \
-         /usr/share/gorvgorv/gorvgorv-help.html \
+         /usr/share/gorvgorv/gorvgorv-help.html /usr/share/gorvgorv/gorvgorv-help-en.html \
          /usr/share/applications/io.github.gorvgorv.GorvGorv.desktop \
          /usr/share/metainfo/io.github.gorvgorv.GorvGorv.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/gorvgorv.svg \
@@ -31,7 +31,7 @@ for f in /usr/games/gorvgorv /usr/games/gorvsim /usr/lib/games/gorvgorv/gorvgorv
          /usr/share/doc/gorvgorv/copyright /usr/share/doc/gorvgorv/changelog.gz; do
     grep -qx "$f" "$work/files" || fail "not in the package: $f"
 done
-[ "$(wc -l <"$work/files")" -eq 17 ] || { cat "$work/files"; fail "unexpected files in the package"; }
+[ "$(wc -l <"$work/files")" -eq 18 ] || { cat "$work/files"; fail "unexpected files in the package"; }
 
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$DEBFULLNAME <$DEBEMAIL>" ] ||
     fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"

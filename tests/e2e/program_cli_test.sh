@@ -123,4 +123,29 @@ for option in --help --version --history; do
     [ $status -eq 1 ] && [ "$(wc -l <"$err")" -eq 1 ] ||
         { echo "FAIL: $option >/dev/full -> status $status: $(cat "$err")"; fail=1; }
 done
+# In English once chosen, with no Japanese character left; the locale never
+# chooses, and an unknown value is Japanese.
+japanese='[ぁ-んァ-ン一-龯ｦ-ﾟ（）、。]'
+ini="$XDG_CONFIG_HOME/GorvGorv/GorvGorv.ini"
+mkdir -p "$(dirname "$ini")"
+for stored in "" "Language=fr" "Language=EN"; do
+    printf '[WinOpt]\n%s\n' "$stored" >"$ini"
+    LANG=en_US.UTF-8 expect 0 9 0 --help
+    grep -q '使い方: gorvgorv' "$out" || { echo "FAIL: '$stored' does not give Japanese: $(cat "$out")"; fail=1; }
+done
+printf '[WinOpt]\nLanguage=en\n' >"$ini"
+for locale in C ja_JP.UTF-8; do
+    LANG=$locale expect 0 9 0 --help
+    grep -q '^Usage: gorvgorv' "$out" || { echo "FAIL: English --help under $locale: $(cat "$out")"; fail=1; }
+    grep -q "$japanese" "$out" && { echo "FAIL: Japanese left in English --help: $(cat "$out")"; fail=1; }
+done
+expect 2 0 1 --history extra
+[ "$(cat "$err")" = "gorvgorv: unknown argument: 'extra' (--help shows the usage)" ] ||
+    { echo "FAIL: English usage error: $(cat "$err")"; fail=1; }
+expect 1 0 1
+grep -q "$japanese" "$err" && { echo "FAIL: Japanese left without a display: $(cat "$err")"; fail=1; }
+"$sim" --games 2 --seed 5 --trace - 2>/dev/null | "$program" --import-history - >"$out" 2>"$err"
+grep -q '^added [0-9]*, present [0-9]*, refused 0$' "$out" ||
+    { echo "FAIL: English import: $(cat "$out" "$err")"; fail=1; }
+rm "$ini"
 exit $fail

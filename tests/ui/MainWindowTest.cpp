@@ -2,6 +2,7 @@
 #include "cards/Cards.h"
 #include "settings/StoreLayout.h"
 #include "ui/HelpWindow.h"
+#include "ui/Language.h"
 #include "ui/Look.h"
 #include "ui/SingleInstance.h"
 #include "ui/Texts.h"
@@ -1006,4 +1007,46 @@ TEST(Waits, TheRealWaitLastsAtLeastWhatIsAsked) {
         ASSERT_GE(ranAfter, 0) << "never ran";
         EXPECT_GE(ranAfter, static_cast<qint64>(seconds * 1000) - 1) << seconds << " s";
     }
+}
+
+// The language is the player's choice alone: what is stored, never the
+// locale. Written the moment it is chosen; the windows change at the next start.
+TEST(Language, OnlyAStoredEnglishChoosesEnglish) {
+    const struct {
+        const char* stored; // nullptr: no key
+        ui::Language language;
+    } rows[] = {{nullptr, ui::Language::Japanese},      {"ja", ui::Language::Japanese},
+                {"en", ui::Language::English},          {"EN", ui::Language::Japanese},
+                {"english", ui::Language::Japanese},    {"", ui::Language::Japanese},
+                {"en_US.UTF-8", ui::Language::Japanese}};
+    for (const auto& row : rows) {
+        gorv::testing::LogStore store;
+        if (row.stored) store.values["WinOpt/Language"] = QString::fromUtf8(row.stored);
+        EXPECT_EQ(ui::storedLanguage(store) == ui::Language::English,
+                  row.language == ui::Language::English)
+            << (row.stored ? row.stored : "(none)");
+    }
+}
+
+TEST_F(MainWindow, EnglishIsStoredAtOnceAndShownFromTheNextStart) {
+    QAction* japanese = action("mLanguageJa");
+    QAction* english = action("mLanguageEn");
+    EXPECT_TRUE(japanese->isChecked());
+    EXPECT_FALSE(english->isChecked());
+    EXPECT_EQ(ini.onDisk("WinOpt", "Language"), "<absent>"); // nothing written unasked
+    english->trigger();
+    EXPECT_EQ(ini.onDisk("WinOpt", "Language"), "en");
+    EXPECT_TRUE(english->isChecked());
+    // As the menu says, this run stays in Japanese.
+    EXPECT_EQ(window->menuBar()->actions().first()->text(), "ﾒﾆｭｰ");
+    const QMenu* menu = find<QMenu>("mLanguage");
+    EXPECT_EQ(menu->title(), "言語");
+    EXPECT_EQ(menu->actions().last()->text(), "（次回の起動から）");
+    EXPECT_FALSE(menu->actions().last()->isEnabled());
+    // The next start reads it back.
+    window.reset();
+    start();
+    EXPECT_TRUE(action("mLanguageEn")->isChecked());
+    action("mLanguageJa")->trigger();
+    EXPECT_EQ(ini.onDisk("WinOpt", "Language"), "ja");
 }
