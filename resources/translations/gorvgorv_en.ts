@@ -353,7 +353,7 @@
     </message>
     <message>
         <source>ここから練習</source>
-        <translation>Practise from here</translation>
+        <translation>Practise</translation>
     </message>
     <message>
         <source>この局面から、メインウィンドウで続きを練習します。(P)</source>

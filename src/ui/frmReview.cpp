@@ -478,7 +478,8 @@ void frmReview::buildGameTab(QWidget* tab) {
     const QFontMetrics metrics(lstGames_->font());
     lstGames_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     lstGames_->verticalHeader()->setDefaultSectionSize(metrics.height() + 2);
-    const int pad = metrics.horizontalAdvance(Say::tr("　"));
+    // An ideographic space of room, in either language.
+    const int pad = metrics.horizontalAdvance(QChar(0x3000));
     const QString kWidest[] = {QStringLiteral("2026/12/20 23:59"), QStringLiteral("NORMAL"),
                                Say::tr("%1ﾗｲﾝ").arg(5), resultWord(Result::Draw) + practiceTitle()};
     for (int c = 0; c < 4; ++c)

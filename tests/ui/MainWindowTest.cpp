@@ -588,6 +588,7 @@ std::string overflow(const QLabel* label) {
 }
 
 void expectAllFit(const QWidget* window) {
+    gorv::testing::expectButtonsFit(window);
     for (const QLabel* label : window->findChildren<QLabel*>()) {
         // The star, its point size and its 9-px label are the layout's; in the IPA
         // fonts its tips reach one row beyond the label (left as it is).

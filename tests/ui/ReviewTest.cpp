@@ -297,6 +297,7 @@ TEST_F(ReviewWindow, ItFitsItsScreen) {
     playToTheVerdict();
     ui::frmReview* review = openReview();
     ASSERT_NE(review, nullptr);
+    expectButtonsFit(review);
     const QRect screen = review->screen()->availableGeometry();
     EXPECT_LE(review->width(), screen.width());
     EXPECT_LE(review->height(), screen.height());

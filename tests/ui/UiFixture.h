@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,6 +20,24 @@
 #include <utility>
 
 namespace gorv::testing {
+
+// Every push button of the window shows its whole caption within the room
+// its style gives the caption.
+inline void expectButtonsFit(const QWidget* window) {
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text().isEmpty()) continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const int room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+        const int text =
+            button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
+        EXPECT_LE(text, room) << window->objectName().toStdString() << " "
+                              << button->objectName().toStdString() << " '"
+                              << button->text().toStdString() << "'";
+    }
+}
 
 struct UiFixture : ::testing::Test {
     TempIni ini;
