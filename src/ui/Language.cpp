@@ -1,5 +1,6 @@
 #include "Language.h"
 
+#include "Look.h"
 #include "settings/Store.h"
 #include "settings/StoreLayout.h"
 
@@ -41,6 +42,7 @@ void installLanguage(Language language) {
     else
         delete qt; // English buttons, nothing worse
     if (language != Language::English) return;
+    initResources();
     auto* game = new QTranslator(QCoreApplication::instance());
     if (game->load(kGameTranslation))
         QCoreApplication::installTranslator(game);
@@ -56,6 +58,7 @@ QString commandLineText(Language language, const char* japanese) {
     const QString source = QString::fromUtf8(japanese);
     if (language != Language::English) return source;
     static QTranslator* english = [] {
+        initResources();
         auto* t = new QTranslator;
         if (!t->load(kGameTranslation)) {
             delete t;

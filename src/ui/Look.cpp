@@ -17,6 +17,7 @@
 
 static void initGorvResources() {
     Q_INIT_RESOURCE(gorvgorv);
+    Q_INIT_RESOURCE(gorvgorv_translations);
 }
 
 namespace gorv::ui {

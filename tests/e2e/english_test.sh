@@ -48,6 +48,11 @@ for cell in $(seq 0 24); do
     if [ $((cell % 5)) -eq 4 ]; then xdotool key Down Left Left Left Left; else xdotool key Right; fi
 done
 [ -n "$word" ] || fail "no verdict after a whole game by keys"
+# What is stored never changes with the language: the streak keeps its own form.
+case "$word" in
+Win) want='1連勝' ;; Lose) want='1連敗' ;; *) want='' ;;
+esac
+[ -z "$want" ] || [ "$(stored 2Con)" = "$want" ] || fail "the streak is stored as $(stored 2Con), not $want"
 sleep 0.5
 picture "$main" main-decided
 picture "$records" records
