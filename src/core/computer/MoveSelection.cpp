@@ -26,7 +26,7 @@ std::int16_t Sel_Random(Board& board, Random& random) {
         const auto n = static_cast<std::int16_t>(random.drawInt(25));
         const int cell = board.cellOf(Card::Computer, n);
         if (cell >= 0 && board.isOpen(cell)) {
-            Set_Mark(board, Card::Computer, n);
+            board.setState(cell, CellState::Marked); // Set_Mark, its cell found
             return n;
         }
     }

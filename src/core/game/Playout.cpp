@@ -133,7 +133,8 @@ Verdict Playout::call(int cell, Random& random) {
     const std::int16_t n =
         chooseComputerNumber(board, random, state.g_Level, state.g_Count, state.g_HardTurn);
     note(true, n);
-    Set_Mark(board, Card::Computer, n);
+    // computerMarks' mark on its own card is already made: every chooser
+    // marks the cell it chooses.
     if (state.g_Count == trigger)
         rebuildIfDue(board, random, lists_, state.g_Count, state.g_WinLine, record);
     Set_Mark(board, Card::Player, n);
