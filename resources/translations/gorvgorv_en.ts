@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>決着までの手数（%1ゲーム）&lt;br&gt;（両者の呼んだ数、直近%2ゲームの平均）</source>
-        <translation>Calls to a verdict (%1 games)&lt;br&gt;(numbers called by both, mean of the last %2 games)</translation>
+        <translation>Calls to a verdict (%1 games)&lt;br&gt;(calls by both, mean of the last %2)</translation>
     </message>
     <message>
         <source>%1ゲーム、平均%2手</source>

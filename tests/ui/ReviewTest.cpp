@@ -662,7 +662,9 @@ TEST(ReviewCharts, ReadAtAGlanceAtEverySize) {
     history::History kept(dir.filePath("history.sqlite"));
     Games games;
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-    const QDir shots(QString::fromUtf8(GORV_SCREENSHOTS));
+    // The English runs keep theirs apart.
+    const QDir shots(QString::fromUtf8(GORV_SCREENSHOTS) +
+                     (qgetenv("GORV_TEST_LANGUAGE") == "en" ? "/en" : ""));
     QDir().mkpath(shots.path());
     int played = 0;
     for (const int size : {1, 10, 100, 10000}) {
