@@ -125,9 +125,4 @@ std::int16_t chooseHard(Board& board, Random& random, std::int16_t count, std::i
     return Sel_Normal(board, random, Level::Hard);
 }
 
-std::int16_t chooseComputerNumber(Board& board, Random& random, Level level, std::int16_t count,
-                                  std::int16_t hardTurn) {
-    return levelInfo(level).choose(board, random, count, hardTurn);
-}
-
 } // namespace gorv

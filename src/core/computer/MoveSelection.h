@@ -33,7 +33,9 @@ int lineChoiceCell(const Board& board, Card card);
 int simulatedPlayerCell(const Board& board, Random& random, bool greedy);
 
 // The chooser the turn cycle uses for a computer call at `count`.
-std::int16_t chooseComputerNumber(Board& board, Random& random, Level level, std::int16_t count,
-                                  std::int16_t hardTurn);
+inline std::int16_t chooseComputerNumber(Board& board, Random& random, Level level,
+                                         std::int16_t count, std::int16_t hardTurn) {
+    return levelInfo(level).choose(board, random, count, hardTurn);
+}
 
 } // namespace gorv
