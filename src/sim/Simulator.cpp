@@ -18,10 +18,6 @@
 
 namespace gorv::sim {
 
-int playerChoice(const Board& board, Random& random, PlayerKind kind) {
-    return simulatedPlayerCell(board, random, kind == PlayerKind::Greedy);
-}
-
 Simulation::Simulation(std::uint64_t seed, PlayerKind kind, std::string* trace)
     : seed_(seed), gameRandom_(Random::seeded(seed)), playerRandom_(Random::seeded(~seed)),
       trace_(trace), kind_(kind) {

@@ -8,6 +8,7 @@
 // number of threads that play them, and in whatever order they are reached.
 #pragma once
 
+#include "computer/MoveSelection.h"
 #include "game/GameRecord.h"
 #include "game/Playout.h"
 #include "settings/Store.h"
@@ -44,7 +45,9 @@ struct RunResult {
 
 // The cell the simulated player calls next: random, a uniformly random open
 // cell; greedy, the centre while open, then the line choice on its own card.
-int playerChoice(const Board& board, Random& random, PlayerKind kind);
+inline int playerChoice(const Board& board, Random& random, PlayerKind kind) {
+    return simulatedPlayerCell(board, random, kind == PlayerKind::Greedy);
+}
 
 // Games of one run, one after the other, as a player plays them: Start, calls
 // until the verdict, Reset. Game `index` (0-based, in run order) draws only
