@@ -227,7 +227,10 @@ void frmGorvGame::buildMenus() {
         a->setCheckable(true);
         a->setChecked(language == chosen);
         languages->addAction(a);
-        run(a, [this, language] { storeLanguage(store_, language); });
+        // Stored whenever it is triggered, not only while the window takes
+        // input: the check mark must never show a choice that was not kept.
+        connect(a, &QAction::triggered, this,
+                [this, language] { storeLanguage(store_, language); });
     }
     mLanguage->addAction(Say::tr("（次回の起動から）"))->setEnabled(false);
 
