@@ -19,9 +19,6 @@ wait_window '^Records$' 10 || fail "no records window in English"
 records=$id
 sleep 0.3
 xdotool windowactivate --sync "$main" 2>/dev/null
-read_tree() { # file
-    timeout 60 /usr/bin/python3 "$here/atspi_read.py" >"$1" 2>"$work/err" || { cat "$work/err"; fail "reading the tree"; }
-}
 # Names and descriptions only: the first field is the role.
 japanese_in() { # tree
     cut -d'|' -f2- "$1" | grep -P '[\x{3000}-\x{30ff}\x{3400}-\x{9fff}\x{ff00}-\x{ffef}]'
@@ -30,23 +27,20 @@ picture() { # window name
     xwd -frame -id "$1" -display "$DISPLAY" 2>/dev/null | convert xwd:- "$shots/$2.png" ||
         fail "no screenshot of $2"
 }
+# Opens a window from the main window by its key; sets $id to it.
+open_by_key() { # key title-pattern what
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    xdotool key "$1"
+    wait_window "$2" 10 || fail "$1 opened no $3 in English"
+    sleep 0.5
+}
 picture "$main" main-ready
 xdotool key F1
 sleep 0.3
 read_tree "$work/playing.tree"
 grep -q '|Your card, row 1, column 1, number [0-9]*, open|1$' "$work/playing.tree" ||
     { head -30 "$work/playing.tree"; fail "the player's cells are not read in English"; }
-xdotool key Up Up Left Left
-word=""
-for cell in $(seq 0 24); do
-    xdotool key Return
-    for _ in $(seq 30); do
-        word=$(sed -n 's/^21\(Win\|Lose\|Draw\)=1$/\1/p' "$store" 2>/dev/null)
-        [ -n "$word" ] && break 2
-        sleep 0.1
-    done
-    if [ $((cell % 5)) -eq 4 ]; then xdotool key Down Left Left Left Left; else xdotool key Right; fi
-done
+play_by_keys
 [ -n "$word" ] || fail "no verdict after a whole game by keys"
 # What is stored never changes with the language: the streak keeps its own form.
 case "$word" in
@@ -56,9 +50,7 @@ esac
 sleep 0.5
 picture "$main" main-decided
 picture "$records" records
-xdotool windowactivate --sync "$main" 2>/dev/null
-xdotool key F6
-wait_window '^Review$' 10 || fail "F6 opened no review in English"
+open_by_key F6 '^Review$' review
 review=$id
 # The review weighs the game's calls: at the first call, each cell's chances
 # and the coach's line are read too.
@@ -73,18 +65,10 @@ done
 [ -n "$coached" ] || { grep -i 'call\|chances' "$work/review.tree" | head; fail "the coach's figures are not read in English"; }
 grep -q 'chances [0-9]*%' "$work/review.tree" || fail "the cells' chances are not read in English"
 picture "$review" review
-xdotool windowactivate --sync "$main" 2>/dev/null
-xdotool key F8
-wait_window '^GorvGorv Help$' 10 || fail "F8 opened no help in English"
-help=$id
-sleep 0.5
-picture "$help" help
-xdotool windowactivate --sync "$main" 2>/dev/null
-xdotool key F9
-wait_window "^About GORV .* GORV$" 10 || fail "F9 opened no version dialog in English"
-version=$id
-sleep 0.5
-picture "$version" version
+open_by_key F8 '^GorvGorv Help$' help
+picture "$id" help
+open_by_key F9 '^About GORV .* GORV$' 'version dialog'
+picture "$id" version
 read_tree "$work/all.tree"
 for title in 'GORV × GORV → 1LINE(NORMAL)' 'Records' 'Review' 'GorvGorv Help' 'About GORV × GORV'; do
     grep -q "^[a-z ]*|$title|1" "$work/all.tree" || fail "$title is not read as a window"

@@ -19,26 +19,12 @@ start_game() {
     sleep 0.3
     xdotool windowactivate --sync "$main" 2>/dev/null
 }
-read_tree() { # file
-    timeout 60 /usr/bin/python3 "$here/atspi_read.py" >"$1" 2>"$work/err" || { cat "$work/err"; fail "reading the tree"; }
-}
-
 mkdir -p "$(dirname "$store")"
 printf '[WinLv]\nWinner=1\n' >"$store" # one line: a short game
 start_game
 xdotool key F1
 sleep 0.3
-xdotool key Up Up Left Left
-word=""
-for cell in $(seq 0 24); do
-    xdotool key Return
-    for _ in $(seq 30); do
-        word=$(sed -n 's/^21\(Win\|Lose\|Draw\)=1$/\1/p' "$store" 2>/dev/null)
-        [ -n "$word" ] && break 2
-        sleep 0.1
-    done
-    if [ $((cell % 5)) -eq 4 ]; then xdotool key Down Left Left Left Left; else xdotool key Right; fi
-done
+play_by_keys
 [ -n "$word" ] || fail "no verdict was recorded after a game by keys"
 # Killed the moment the records show the verdict: the history has it already.
 kill -9 "$game"

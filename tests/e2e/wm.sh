@@ -73,3 +73,27 @@ start_atspi() {
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     sleep 1
 }
+
+# The whole accessible tree of the game into a file, one node a line (atspi_read.py).
+read_tree() { # file
+    timeout 60 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_read.py" >"$1" 2>"$work/err" ||
+        { cat "$work/err"; fail "reading the tree"; }
+}
+
+# One game to 1 line played by keys once started: Enter on each cell in turn,
+# row by row from the top left, until the records count the verdict. Sets
+# $word to Win, Lose or Draw (empty when none came).
+play_by_keys() {
+    local cell
+    xdotool key Up Up Left Left
+    word=""
+    for cell in $(seq 0 24); do
+        xdotool key Return
+        for _ in $(seq 30); do
+            word=$(sed -n 's/^21\(Win\|Lose\|Draw\)=1$/\1/p' "$store" 2>/dev/null)
+            [ -n "$word" ] && return 0
+            sleep 0.1
+        done
+        if [ $((cell % 5)) -eq 4 ]; then xdotool key Down Left Left Left Left; else xdotool key Right; fi
+    done
+}
