@@ -10,7 +10,7 @@ start_atspi
 QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/game.log" 2>&1 &
 game=$!
 wait_window '^GORV × GORV' 15 || fail "no main window"
-xdotool windowactivate --sync "$id" 2>/dev/null
+activate "$id"
 xdotool key F1
 sleep 1
 timeout 60 /usr/bin/python3 "$here/atspi_read.py" >"$work/tree" 2>"$work/err" || { cat "$work/err"; fail "reading the tree"; }

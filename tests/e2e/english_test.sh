@@ -18,7 +18,7 @@ main=$id
 wait_window '^Records$' 10 || fail "no records window in English"
 records=$id
 sleep 0.3
-xdotool windowactivate --sync "$main" 2>/dev/null
+activate "$main"
 # Names and descriptions only: the first field is the role.
 japanese_in() { # tree
     cut -d'|' -f2- "$1" | grep -P '[\x{3000}-\x{30ff}\x{3400}-\x{9fff}\x{ff00}-\x{ffef}]'
@@ -29,19 +29,16 @@ picture() { # window name
 }
 # Opens a window from the main window by its key; sets $id to it.
 open_by_key() { # key title-pattern what
-    xdotool windowactivate --sync "$main" 2>/dev/null
+    activate "$main"
     xdotool key "$1"
     wait_window "$2" 10 || fail "$1 opened no $3 in English"
     sleep 0.5
 }
 picture "$main" main-ready
-xdotool key F1
-sleep 0.3
-read_tree "$work/playing.tree"
-grep -q '|Your card, row 1, column 1, number [0-9]*, open|1$' "$work/playing.tree" ||
-    { head -30 "$work/playing.tree"; fail "the player's cells are not read in English"; }
-play_by_keys
-[ -n "$word" ] || fail "no verdict after a whole game by keys"
+read_tree "$work/ready.tree"
+grep -q '|Your card, row 1, column 1, number [0-9]*, open|1$' "$work/ready.tree" ||
+    { head -30 "$work/ready.tree"; fail "the player's cells are not read in English"; }
+play_by_keys 'Your card' ', open'
 # What is stored never changes with the language: the streak keeps its own form.
 case "$word" in
 Win) want='1連勝' ;; Lose) want='1連敗' ;; *) want='' ;;
@@ -54,7 +51,7 @@ open_by_key F6 '^Review$' review
 review=$id
 # The review weighs the game's calls: at the first call, each cell's chances
 # and the coach's line are read too.
-xdotool windowactivate --sync "$review" 2>/dev/null
+activate "$review"
 xdotool key Home
 coached=""
 for _ in $(seq 40); do

@@ -15,7 +15,7 @@ sleep 0.5
 frame_of "$id"
 [ $((FY + FH)) -le 960 ] || fail "the records window runs off the screen: frame $FY..$((FY + FH))"
 [ "$FY" -gt 0 ] || fail "the records window went to the top: frame at $FY"
-xdotool windowactivate --sync "$main" 2>/dev/null
+activate "$main"
 xdotool key F12
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 game=""

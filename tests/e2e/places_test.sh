@@ -44,7 +44,7 @@ start_both() { # label [VAR=value ...]
 }
 
 end_with_f12() { # label
-    xdotool windowactivate --sync "$main" 2>/dev/null
+    activate "$main"
     xdotool key F12
     for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$game" 2>/dev/null && fail "$1: F12 did not end the program"
@@ -138,7 +138,7 @@ for target in "300 500" "950 600"; do
     sleep 0.5
     frame_of "$list"
     moved="$FX,$FY"
-    xdotool windowactivate --sync "$list" 2>/dev/null
+    activate "$list"
     xdotool key alt+F4
     sleep 0.5
     xdotool search --onlyvisible --name '^勝敗表$' >/dev/null && fail "moved: the records window is still shown"
@@ -151,7 +151,7 @@ for target in "300 500" "950 600"; do
     sleep 0.5
     frame_of "$id"
     [ "$FX,$FY" = "$moved" ] || fail "moved to $target: shown again at $FX,$FY, not where it was moved to, $moved"
-    xdotool windowactivate --sync "$id" 2>/dev/null
+    activate "$id"
     xdotool key alt+F4
     sleep 0.3
     end_with_f12 moved

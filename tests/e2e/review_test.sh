@@ -17,15 +17,12 @@ start_game() {
     wait_window '^GORV × GORV → 1LINE' 15 || fail "no main window"
     main=$id
     sleep 0.3
-    xdotool windowactivate --sync "$main" 2>/dev/null
+    activate "$main"
 }
 mkdir -p "$(dirname "$store")"
 printf '[WinLv]\nWinner=1\n' >"$store" # one line: a short game
 start_game
-xdotool key F1
-sleep 0.3
 play_by_keys
-[ -n "$word" ] || fail "no verdict was recorded after a game by keys"
 # Killed the moment the records show the verdict: the history has it already.
 kill -9 "$game"
 wait "$game" 2>/dev/null
@@ -47,7 +44,7 @@ start_game
 xdotool key F6
 wait_window '^振り返り$' 10 || fail "F6 opened no review"
 review=$id
-xdotool windowactivate --sync "$review" 2>/dev/null
+activate "$review"
 # While the history is read, --history is not refused by the running game (the
 # review's analysis, kept meanwhile, aside).
 games_only() { grep -v '"event":"\(analysis\|summary\)"'; }
@@ -89,21 +86,21 @@ xdotool windowmove "$review" 200 300
 sleep 1
 frame_of "$review"
 moved="$FX,$FY"
-xdotool windowactivate --sync "$review" 2>/dev/null
+activate "$review"
 xdotool key Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^振り返り$' >/dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --onlyvisible --name '^振り返り$' >/dev/null 2>&1 && fail "Escape did not close the review"
-xdotool windowactivate --sync "$main" 2>/dev/null
+activate "$main"
 xdotool key F6
 wait_window '^振り返り$' 10 || fail "F6 did not open the review again"
 review=$id
 sleep 0.5
 frame_of "$review"
 [ "$FX,$FY" = "$moved" ] || fail "the review opened again at $FX,$FY, not where it was put ($moved)"
-xdotool windowactivate --sync "$review" 2>/dev/null
+activate "$review"
 xdotool key Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^振り返り$' >/dev/null 2>&1 || break; sleep 0.1; done
-xdotool windowactivate --sync "$main" 2>/dev/null
+activate "$main"
 xdotool key F12
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game" 2>/dev/null && fail "F12 did not end the program"

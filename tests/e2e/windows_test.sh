@@ -13,7 +13,7 @@ start() {
     sleep 0.3
 }
 end_with_f12() {
-    xdotool windowactivate --sync "$main" 2>/dev/null
+    activate "$main"
     xdotool key F12
     for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$game" 2>/dev/null && fail "F12 did not end the program"
@@ -48,7 +48,7 @@ frame_of "$main"
 # The version dialog stands centred on the main window's frame.
 frame_of "$main"
 mx=$((FX + FW / 2)) my=$((FY + FH / 2))
-xdotool windowactivate --sync "$main" 2>/dev/null
+activate "$main"
 xdotool key F9
 wait_window '^バージョン情報' 5 || fail "F9 showed no version dialog"
 dialog=$id
@@ -63,13 +63,13 @@ sleep 0.8
 wait_window '^バージョン情報' 2 || fail "the minimised version dialog stayed away"
 dialog=$id
 xwininfo -id "$dialog" | grep -q 'IsViewable' || fail "the version dialog is not viewable after a minimise"
-xdotool windowactivate --sync "$dialog" 2>/dev/null
+activate "$dialog"
 xdotool key Return
 sleep 0.3
 
 # The records window's close button (here openbox's Alt+F4) does what 閉じる does.
 wait_window '^勝敗表$' 5 || fail "the records window is not shown"
-xdotool windowactivate --sync "$id" 2>/dev/null
+activate "$id"
 xdotool key alt+F4
 sleep 0.5
 xdotool search --onlyvisible --name '^勝敗表$' >/dev/null && fail "the records window is still shown"

@@ -2,7 +2,12 @@
 # manager (openbox; GORV_WM=none for a bare server), a temporary HOME, and
 # helpers to find and measure windows.
 work=$(mktemp -d)
-fail() { echo "FAIL: $*"; [ -n "${shot:-}" ] && echo "(screen: $shot)"; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    [ -n "${shot:-}" ] && echo "(screen: $shot)"
+    [ -s "$work/game.log" ] && { echo "game's output:"; tail -n 20 "$work/game.log"; }
+    exit 1
+}
 wm_cleanup() {
     [ -n "${game:-}" ] && kill "$game" 2>/dev/null
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
@@ -44,6 +49,18 @@ wait_window() { # pattern [seconds]
     return 1
 }
 
+# Gives the window the keyboard: asked again until the X server's input focus
+# is on it, since the window manager may take a while to hand it over.
+activate() { # id
+    local i
+    for i in $(seq 50); do
+        xdotool windowactivate --sync "$1" 2>/dev/null
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # The window's outer frame, title bar included, as the X server has it now:
 # sets FX FY (top-left corner) and FW FH.
 frame_of() { # id
@@ -80,20 +97,11 @@ read_tree() { # file
         { cat "$work/err"; fail "reading the tree"; }
 }
 
-# One game to 1 line played by keys once started: Enter on each cell in turn,
-# row by row from the top left, until the records count the verdict. Sets
-# $word to Win, Lose or Draw (empty when none came).
-play_by_keys() {
-    local cell
-    xdotool key Up Up Left Left
-    word=""
-    for cell in $(seq 0 24); do
-        xdotool key Return
-        for _ in $(seq 30); do
-            word=$(sed -n 's/^21\(Win\|Lose\|Draw\)=1$/\1/p' "$store" 2>/dev/null)
-            [ -n "$word" ] && return 0
-            sleep 0.1
-        done
-        if [ $((cell % 5)) -eq 4 ]; then xdotool key Down Left Left Left Left; else xdotool key Right; fi
-    done
+# One game played by keys from its start (F1) to its verdict, each key sent
+# once the window shows it can take it (atspi_play.py; start_atspi first, the
+# game run with the accessibility bridge on). Sets $word to Win, Lose or Draw.
+play_by_keys() { # [card-name open-word]: the player's cells as the tree names them
+    word=$(timeout 300 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_play.py" \
+        "${1:-あなたのカード}" "${2:-空き}" "$store" 2>"$work/play.err") ||
+        { cat "$work/play.err"; fail "no verdict was recorded after a game by keys"; }
 }
