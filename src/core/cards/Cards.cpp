@@ -1,6 +1,7 @@
 #include "Cards.h"
 
 #include <bit>
+#include <cstddef>
 #include <utility>
 
 namespace gorv {
@@ -12,9 +13,9 @@ void Set_Panel(Board& board, Random& random, Card card) {
         numbers[i] = static_cast<std::int16_t>(i + 1);
     random.burst([&](auto draw) {
         for (int step = 0; step < 200; ++step) {
-            const double u1 = draw();
-            const double u2 = draw();
-            std::swap(numbers[static_cast<int>(25 * u1)], numbers[static_cast<int>(25 * u2)]);
+            const auto i = static_cast<std::ptrdiff_t>(draw(25));
+            const auto j = static_cast<std::ptrdiff_t>(draw(25));
+            std::swap(numbers[i], numbers[j]);
         }
     });
     board.setCard(card, numbers);

@@ -25,11 +25,12 @@ class Random {
     // Returns exactly these draws, in order; running out is a test failure (throws).
     static Random scripted(std::vector<double> draws);
 
-    double draw() {
+    double draw() { return scaled(1.0); }
+    // n x draw(), rounded once.
+    double scaled(double n) {
         if (scripted_) [[unlikely]]
-            return scriptedDraw();
-        // The top 53 bits give every double in [0, 1) on a 2^-53 grid; 1.0 is impossible.
-        return static_cast<double>(next() >> 11) * 0x1.0p-53;
+            return n * scriptedDraw();
+        return unit(next(), n);
     }
     void reseed() {
         ++reseeds_;
@@ -42,33 +43,36 @@ class Random {
         reseeds_ = 0;
     }
 
-    // Calls body(draw) once, where draw() gives the same draws as draw()
-    // would, in order. For the rules' long runs of draws (the shuffles): the
-    // generator's state is held in locals meanwhile, not read and written
-    // back at every draw.
+    // Calls body(draw) once, where draw(n) gives n x draw() for the same
+    // draws as draw() would, in order (n is 1 by default). For the rules'
+    // long runs of draws (the shuffles): the generator's state is held in
+    // locals meanwhile, not read and written back at every draw.
     template <typename Body> void burst(Body&& body) {
         if (scripted_) [[unlikely]] {
-            body([this] { return scriptedDraw(); });
+            body([this](double n = 1.0) { return n * scriptedDraw(); });
             return;
         }
         std::uint64_t s0 = s_[0], s1 = s_[1], s2 = s_[2], s3 = s_[3];
-        body([&] {
-            const std::uint64_t out = step(s0, s1, s2, s3);
-            return static_cast<double>(out >> 11) * 0x1.0p-53;
-        });
+        body([&](double n = 1.0) { return unit(step(s0, s1, s2, s3), n); });
         s_[0] = s0, s_[1] = s1, s_[2] = s2, s_[3] = s3;
     }
 
     // floor(u x n) + 1: an integer 1..n.
-    int drawInt(int n) { return floorOf(draw() * n) + 1; }
+    int drawInt(int n) { return floorOf(scaled(n)) + 1; }
     // floor(n x u): a position 0..n-1.
-    int drawPos(int n) { return floorOf(n * draw()); }
+    int drawPos(int n) { return floorOf(scaled(n)); }
 
     std::uint64_t reseeds() const { return reseeds_; }
 
   private:
     explicit Random(std::uint64_t seed);
     std::uint64_t next() { return step(s_[0], s_[1], s_[2], s_[3]); }
+    // n x u for the draw u of a step's output. The top 53 bits give every
+    // double in [0, 1) on a 2^-53 grid (1.0 is impossible), exactly, so
+    // scaling by n x 2^-53 (exact too) rounds as n x u does, in one multiply.
+    static double unit(std::uint64_t out, double n) {
+        return static_cast<double>(out >> 11) * (n * 0x1.0p-53);
+    }
     static std::uint64_t step(std::uint64_t& s0, std::uint64_t& s1, std::uint64_t& s2,
                               std::uint64_t& s3) {
         const std::uint64_t result = rotl(s1 * 5, 7) * 9;

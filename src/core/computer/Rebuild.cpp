@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <utility>
 
 namespace gorv {
@@ -118,11 +119,11 @@ void Get_Numbers(const Board& board, Random& random, RebuildLists& lists, std::i
     o = std::min(o, lists.openSize);
     random.burst([&](auto draw) {
         for (int step = 0; step < 50; ++step) {
-            int i = static_cast<int>(c * draw());
-            int j = static_cast<int>(c * draw());
+            auto i = static_cast<std::ptrdiff_t>(draw(c));
+            auto j = static_cast<std::ptrdiff_t>(draw(c));
             std::swap(lists.g_CalledNo[i], lists.g_CalledNo[j]);
-            i = static_cast<int>(o * draw());
-            j = static_cast<int>(o * draw());
+            i = static_cast<std::ptrdiff_t>(draw(o));
+            j = static_cast<std::ptrdiff_t>(draw(o));
             std::swap(lists.g_OpenNo[i], lists.g_OpenNo[j]);
         }
     });

@@ -211,3 +211,19 @@ TEST(Random, DrawsIntegersAndPositionsByFloor) {
     EXPECT_LT(low, 0.001);
     EXPECT_GT(high, 0.999);
 }
+
+// The shuffles draw n x u in one multiply: it must round as n x draw() does,
+// bit for bit, or every seeded game would change.
+TEST(Random, ScaledDrawsRoundAsTheProductOfTheDraw) {
+    for (const double n : {0.0, 1.0, 2.0, 3.0, 12.0, 19.0, 24.0, 25.0, 100.0}) {
+        Random twin = Random::seeded(7), scaled = Random::seeded(7), burst = Random::seeded(7);
+        for (int i = 0; i < 20000; ++i)
+            ASSERT_EQ(scaled.scaled(n), n * twin.draw()) << "n " << n << ", draw " << i;
+        twin.restart(7);
+        burst.burst([&](auto draw) {
+            for (int i = 0; i < 20000; ++i)
+                ASSERT_EQ(draw(n), n * twin.draw()) << "n " << n << ", burst draw " << i;
+        });
+        ASSERT_EQ(burst.draw(), scaled.draw()) << "the burst left the source elsewhere";
+    }
+}
