@@ -19,6 +19,15 @@ const QString kGameTranslation = QStringLiteral(":/i18n/gorvgorv_en.qm");
 
 Language g_running = Language::Japanese;
 
+// The game's English texts, or none when they cannot be loaded.
+QTranslator* englishTexts(QObject* parent) {
+    initResources();
+    auto* texts = new QTranslator(parent);
+    if (texts->load(kGameTranslation)) return texts;
+    delete texts;
+    return nullptr;
+}
+
 } // namespace
 
 Language storedLanguage(Store& store) {
@@ -42,12 +51,8 @@ void installLanguage(Language language) {
     else
         delete qt; // English buttons, nothing worse
     if (language != Language::English) return;
-    initResources();
-    auto* game = new QTranslator(QCoreApplication::instance());
-    if (game->load(kGameTranslation))
-        QCoreApplication::installTranslator(game);
-    else
-        delete game;
+    if (QTranslator* texts = englishTexts(QCoreApplication::instance()))
+        QCoreApplication::installTranslator(texts);
 }
 
 Language runningLanguage() {
@@ -57,15 +62,7 @@ Language runningLanguage() {
 QString commandLineText(Language language, const char* japanese) {
     const QString source = QString::fromUtf8(japanese);
     if (language != Language::English) return source;
-    static QTranslator* english = [] {
-        initResources();
-        auto* t = new QTranslator;
-        if (!t->load(kGameTranslation)) {
-            delete t;
-            return static_cast<QTranslator*>(nullptr);
-        }
-        return t;
-    }();
+    static QTranslator* const english = englishTexts(nullptr);
     if (!english) return source;
     const QString text = english->translate("GorvGorv", japanese);
     return text.isEmpty() ? source : text;

@@ -17,6 +17,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi
 import pyatspi
 
+from atspi_read import application, nodes
+
 card, open_word, store = sys.argv[1:4]
 LIMIT = 30.0  # seconds for any one thing the game must do
 
@@ -48,40 +50,45 @@ def verdict():
     return m and m.group(1)
 
 
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and "gorvgorv" in (app.name or "").lower():
-            app.set_cache_mask(Atspi.Cache.NONE)  # every name and state read afresh
-            return app
-    return None
+def game():
+    app = application()
+    if app is not None:
+        app.set_cache_mask(Atspi.Cache.NONE)  # every name and state read afresh
+    return app
+
+
+def matching(app, test):
+    """The nodes that pass the test, in tree order; one that goes away while
+    it is tested does not."""
+    found = []
+    for node in nodes(app):
+        try:
+            if test(node):
+                found.append(node)
+        except Exception:
+            pass
+    return found
 
 
 def player_cells(app):
-    found = []
+    cells = matching(app, lambda n: n.getRoleName() == "label" and
+                     (n.name or "").startswith(card) and
+                     n.getState().contains(pyatspi.STATE_FOCUSABLE))
+    return cells if len(cells) == 25 else None
 
-    def walk(node):
-        try:
-            if node.getRoleName() == "label" and (node.name or "").startswith(card):
-                if node.getState().contains(pyatspi.STATE_FOCUSABLE):
-                    found.append(node)
-            for i in range(node.childCount):
-                walk(node.getChildAtIndex(i))
-        except Exception:
-            pass
 
-    walk(app)
-    return found if len(found) == 25 else None
+def start_button(app):
+    found = matching(app, lambda n: n.getRoleName() == "push button" and n.name == "Start")
+    return found[0] if found else None
 
 
 def state(node, which):
     return node.getState().contains(which)
 
 
-app = wait_for(application, "gorvgorv is not on the accessibility bus")
+app = wait_for(game, "gorvgorv is not on the accessibility bus")
 cells = wait_for(lambda: player_cells(app), "the player's 25 cells are not in the tree")
-start = wait_for(lambda: next((n for n in pyatspi.utils.findAllDescendants(
-    app, lambda n: n.getRoleName() == "push button" and n.name == "Start")), None),
-    "no Start button")
+start = wait_for(lambda: start_button(app), "no Start button")
 main = next(n for n in app if n.getRoleName() == "frame" and (n.name or "").startswith("GORV"))
 wait_for(lambda: state(main, pyatspi.STATE_ACTIVE), "the main window is not active")
 key("F1")

@@ -13,7 +13,7 @@ wait_window '^GORV × GORV' 15 || fail "no main window"
 activate "$id"
 xdotool key F1
 sleep 1
-timeout 60 /usr/bin/python3 "$here/atspi_read.py" >"$work/tree" 2>"$work/err" || { cat "$work/err"; fail "reading the tree"; }
+read_tree "$work/tree"
 grep -q '^.*|あなたのカード　１行目１列目　[0-9]*番　空き|1$' "$work/tree" ||
     { head -40 "$work/tree"; fail "no player's cell read by row, column, number and state"; }
 [ "$(grep -c '|あなたのカード　.行目.列目　[0-9]*番　' "$work/tree")" -eq 25 ] || fail "not 25 player's cells"
