@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -14,6 +16,26 @@ namespace gorv::analysis {
 
 namespace {
 
+// Where the player was to call, worked out once: both cards as they stood
+// (the computer's as the record has it, to be replaced) and the state.
+struct Moment {
+    Board board;
+    GameState state;
+};
+
+// Puts `number` in `cell` of the computer's card, the number there where it stood.
+void moveTo(Board& board, std::int16_t number, int cell) {
+    const int from = board.cellOf(Card::Computer, number);
+    if (from == cell || from < 0) return;
+    const std::int16_t other = board.number(cell);
+    board.setNumber(cell, number);
+    board.setNumber(from, other);
+}
+
+int computerLines(const Board& board) {
+    return bitCount(LineTests<std::uint32_t>(board.notOpenBits(Card::Computer)).unordered());
+}
+
 // One thread's game, replayed from each drawn position.
 class Player {
   public:
@@ -21,13 +43,25 @@ class Player {
 
     // A playout of `number` called at the decision after `steps` steps of
     // `game`, on the draws of `seed`: the verdict it ends in, or none when no
-    // computer's card of this game was drawn.
-    Verdict playout(const GameRecord& game, std::size_t steps, std::int16_t number,
-                    std::uint64_t seed) {
-        random_ = Random::seeded(seed);
-        if (!drawHidden(game, steps)) return std::nullopt;
-        if (!callingPosition(hypothesis_, hypothesis_.steps.size(), game_.board, game_.state))
-            return std::nullopt;
+    // computer's card of this game was drawn. Every candidate of a decision
+    // is played on the same draws: the same hidden card, with the candidate
+    // at the same drawn cell of it.
+    Verdict playout(const GameRecord& game, const Moment& at, std::size_t steps,
+                    std::int16_t number, std::uint64_t seed, Model model) {
+        random_.restart(seed);
+        if (model == Model::FreshCard) {
+            if (!drawFresh(game, steps)) return std::nullopt;
+            if (!callingPosition(hypothesis_, hypothesis_.steps.size(), game_.board, game_.state))
+                return std::nullopt;
+        } else {
+            if (!drawConsistent(game, at, steps)) return std::nullopt;
+            // Where an uncalled number stands is as likely any open cell as
+            // another, so the candidate may be put at a drawn one.
+            std::uint32_t open = ~game_.board.markedBits(Card::Computer) & ((1u << 25) - 1);
+            for (int n = random_.drawPos(bitCount(open)); n > 0; --n)
+                open &= open - 1;
+            moveTo(game_.board, number, kComputerBase + std::countr_zero(open));
+        }
         Verdict verdict = game_.call(game_.board.cellOf(Card::Player, number), random_);
         // A game is decided by its 25th call at the latest.
         for (int call = 0; call < 25 && !verdict; ++call)
@@ -36,12 +70,55 @@ class Player {
     }
 
   private:
-    // What the player could not see, drawn afresh into hypothesis_: the
-    // computer's card (rebuilt where the game had rebuilt it) and HARD's turn.
-    bool drawHidden(const GameRecord& game, std::size_t steps) {
+    // The computer's card drawn from those that would have made the record's
+    // first `steps` steps, into game_. Every uncalled number stands at each
+    // open cell alike: the player's calls are marked where they stand; each
+    // of the computer's calls is moved to the cell its chooser, on the card
+    // as drawn so far, would have taken, which weighs each card by how likely
+    // it made that call; HARD's rebuild is made afresh by its own rule.
+    bool drawConsistent(const GameRecord& game, const Moment& at, std::size_t steps) {
+        const LevelInfo& level = levelInfo(game.level);
+        const std::int16_t trigger = level.rebuilds ? triggerCount(game.lines) : std::int16_t{-1};
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            Board& board = game_.board;
+            board = at.board;
+            board.clearCard(Card::Computer);
+            Set_Panel(board, random_, Card::Computer);
+            const std::int16_t hardTurn =
+                level.drawsTurn ? Get_HardTurn(random_, game.lines) : at.state.g_HardTurn;
+            bool possible = true;
+            for (std::size_t i = 0; i < steps && possible; ++i) {
+                const GameRecord::Step& s = game.steps[i];
+                if (s.rebuild) continue;
+                if (s.byComputer) {
+                    probe_ = board;
+                    chooseComputerNumber(probe_, random_, game.level, s.count, hardTurn);
+                    const std::uint32_t taken =
+                        probe_.markedBits(Card::Computer) & ~board.markedBits(Card::Computer);
+                    possible = taken != 0;
+                    if (possible) moveTo(board, s.number, kComputerBase + std::countr_zero(taken));
+                }
+                Set_Mark(board, Card::Computer, s.number);
+                if (s.count == trigger && (s.byComputer || s.count < hardTurn))
+                    rebuildComputerCard(board, random_, lists_, s.count, game.lines);
+            }
+            // Lines only grow after the rebuild, and none is made before it:
+            // a card that holds the winning lines now held them at a verdict.
+            if (!possible || computerLines(board) >= game.lines) continue;
+            game_.state = at.state;
+            game_.state.g_HardTurn = hardTurn;
+            return true;
+        }
+        return false;
+    }
+
+    // The model before: the computer's card shuffled afresh with the called
+    // numbers marked (rebuilt afresh once past the rebuild's count), its
+    // calls telling nothing. Into hypothesis_.
+    bool drawFresh(const GameRecord& game, std::size_t steps) {
         const LevelInfo& level = levelInfo(game.level);
         const std::int16_t rebuildAt = level.rebuilds ? triggerCount(game.lines) : 0;
-        for (int attempt = 0; attempt < 1000; ++attempt) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
             GameRecord& h = hypothesis_;
             h.level = game.level;
             h.lines = game.lines;
@@ -51,38 +128,34 @@ class Player {
             h.computer = board.numbers(Card::Computer);
             h.hardTurn = level.drawsTurn ? Get_HardTurn(random_, game.lines) : game.hardTurn;
             h.steps.clear();
-            bool possible = true;
-            for (std::size_t i = 0; i < steps && possible; ++i) {
+            for (std::size_t i = 0; i < steps; ++i) {
                 const GameRecord::Step& s = game.steps[i];
                 if (s.rebuild) continue;
                 h.steps.push_back(s);
                 Set_Mark(board, Card::Computer, s.number);
-                if (s.count == rebuildAt) {
-                    // No game ends before its rebuild with the computer's lines made.
-                    Board counted = board;
-                    possible = Cnt_Line(counted, Card::Computer) < game.lines;
-                    LinePlan plan;
-                    if (possible &&
-                        rebuildComputerCard(board, random_, lists_, s.count, game.lines, &plan)) {
-                        GameRecord::Step r;
-                        r.rebuild = r.byComputer = true;
-                        r.count = s.count;
-                        r.plan = plan;
-                        r.computer = board.numbers(Card::Computer);
-                        r.computerMarks = board.markedBits(Card::Computer);
-                        h.steps.push_back(r);
-                    }
+                LinePlan plan;
+                if (s.count == rebuildAt &&
+                    rebuildComputerCard(board, random_, lists_, s.count, game.lines, &plan)) {
+                    GameRecord::Step r;
+                    r.rebuild = r.byComputer = true;
+                    r.count = s.count;
+                    r.plan = plan;
+                    r.computer = board.numbers(Card::Computer);
+                    r.computerMarks = board.markedBits(Card::Computer);
+                    h.steps.push_back(r);
                 }
             }
-            if (!possible) continue;
-            Board counted = board;
-            if (Cnt_Line(counted, Card::Computer) < game.lines) return true;
+            if (computerLines(board) < game.lines) return true;
         }
         return false;
     }
 
+    // Drawn cards that already hold the winning lines are drawn again, this
+    // often at most (a position where almost every card would is not weighed).
+    static constexpr int kAttempts = 1000;
     Random random_;
     Playout game_;
+    Board probe_;
     GameRecord hypothesis_;
     RebuildLists lists_;
 };
@@ -100,6 +173,11 @@ const CandidateScore& Decision::best() const {
     return *std::max_element(
         candidates.begin(), candidates.end(),
         [](const CandidateScore& a, const CandidateScore& b) { return a.score() < b.score(); });
+}
+
+double Decision::lost() const {
+    const CandidateScore* made = find(called);
+    return made && !made->best ? std::max(0.0, best().score() - made->score()) : 0;
 }
 
 const CandidateScore* Decision::find(std::int16_t number) const {
@@ -143,42 +221,150 @@ std::size_t candidates(const GameRecord& game) {
 
 namespace {
 
-// Weighs the decisions that `wanted` names, in place.
-void weigh(const GameRecord& game, long long gameId, const Settings& settings,
-           std::vector<Decision>& decisions, const std::function<bool(const Decision&)>& wanted) {
-    // Every candidate of every decision a task, handed out as threads come free;
-    // each task's figures depend on its seeds alone.
-    std::vector<std::pair<std::size_t, std::size_t>> tasks;
-    for (std::size_t d = 0; d < decisions.size(); ++d)
-        if (wanted(decisions[d]))
-            for (std::size_t c = 0; c < decisions[d].candidates.size(); ++c)
-                tasks.emplace_back(d, c);
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        Player player;
-        for (std::size_t t; (t = next.fetch_add(1)) < tasks.size();) {
-            Decision& d = decisions[tasks[t].first];
-            CandidateScore& c = d.candidates[tasks[t].second];
-            for (long long p = 0; p < settings.playouts; ++p) {
-                if (settings.stop && settings.stop->load(std::memory_order_relaxed)) return;
-                const Verdict verdict = player.playout(game, d.steps, c.number,
-                                                       seedOf(settings, gameId, tasks[t].first, p));
-                if (!verdict) continue;
-                ++c.playouts;
-                c.wins += verdict == Result::Won;
-                c.draws += verdict == Result::Draw;
-            }
-            if (settings.done) settings.done->fetch_add(1);
+// A candidate's playouts one by one, on the draws of the decision's
+// playout of the same index: 0 lost, 1 drawn, 2 won, kNone no card drawn.
+using Outcomes = std::vector<std::uint8_t>;
+constexpr std::uint8_t kNone = 3;
+
+// A call counts among the best unless it is shown to score more than this
+// below the highest...
+constexpr double kEqual = 0.01;
+// ...where shown means its gap to the highest stands this many standard
+// errors from kEqual, the gap measured playout by playout on common draws.
+constexpr double kSure = 3.0;
+
+struct Gap {
+    double mean = 0, error = 0;
+};
+
+// The highest score's lead over `c`, over the playouts both have.
+Gap gapOf(const Outcomes& leader, const Outcomes& c) {
+    const std::size_t n = std::min(leader.size(), c.size());
+    double sum = 0, squares = 0;
+    long long k = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (leader[i] == kNone || c[i] == kNone) continue;
+        const double d = (int(leader[i]) - int(c[i])) / 2.0;
+        sum += d;
+        squares += d * d;
+        ++k;
+    }
+    if (k < 2) return {0, 1};
+    const double mean = sum / double(k);
+    const double variance = std::max(0.0, (squares - sum * mean) / double(k - 1));
+    return {mean, std::sqrt(variance / double(k))};
+}
+
+void tally(CandidateScore& c, const Outcomes& o) {
+    c.wins = c.draws = c.playouts = 0;
+    for (const std::uint8_t x : o) {
+        if (x == kNone) continue;
+        ++c.playouts;
+        c.wins += x == 2;
+        c.draws += x == 1;
+    }
+}
+
+std::size_t leaderOf(const Decision& d) {
+    return static_cast<std::size_t>(&d.best() - d.candidates.data());
+}
+
+// A decision's best calls as its playouts so far show them; the candidates
+// whose standing is not yet shown, to be weighed again.
+std::vector<std::size_t> judge(Decision& d, const std::vector<Outcomes>& outcomes) {
+    const std::size_t leader = leaderOf(d);
+    std::vector<std::size_t> open;
+    for (std::size_t c = 0; c < d.candidates.size(); ++c) {
+        if (c == leader) {
+            d.candidates[c].best = true;
+            continue;
         }
-    };
-    const int jobs =
-        std::clamp(settings.jobs, 1, static_cast<int>(std::max<std::size_t>(tasks.size(), 1)));
-    std::vector<std::thread> threads;
-    for (int j = 1; j < jobs; ++j)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+        const Gap g = gapOf(outcomes[leader], outcomes[c]);
+        d.candidates[c].best = g.mean <= kEqual;
+        if (std::abs(g.mean - kEqual) < kSure * g.error) open.push_back(c);
+    }
+    if (!open.empty()) open.push_back(leader);
+    return open;
+}
+
+struct Task {
+    std::size_t decision, candidate;
+    long long from, to; // playouts
+};
+
+// Weighs the decisions that `wanted` names, in place: every candidate the
+// settings' playouts, then the unsettled ones again, doubling, a few rounds.
+void weigh(const GameRecord& game, long long gameId, const Settings& settings,
+           std::vector<Decision>& decisions, const std::function<bool(const Decision&)>& wanted,
+           bool calledOnly = false) {
+    std::vector<Moment> moments(decisions.size());
+    std::vector<std::vector<Outcomes>> outcomes(decisions.size());
+    std::vector<Task> tasks;
+    for (std::size_t d = 0; d < decisions.size(); ++d) {
+        if (!wanted(decisions[d])) continue;
+        callingPosition(game, decisions[d].steps, moments[d].board, moments[d].state);
+        outcomes[d].resize(decisions[d].candidates.size());
+        for (std::size_t c = 0; c < decisions[d].candidates.size(); ++c)
+            if (!calledOnly || decisions[d].candidates[c].number == decisions[d].called)
+                tasks.push_back({d, c, 0, settings.playouts});
+    }
+    const long long most = settings.playouts << kRaceRounds;
+    bool first = true;
+    while (!tasks.empty()) {
+        for (const Task& t : tasks)
+            outcomes[t.decision][t.candidate].resize(static_cast<std::size_t>(t.to), kNone);
+        // Each task a candidate's share of a round, handed out as threads come
+        // free; its figures depend on its seeds alone.
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> stopped{false};
+        auto work = [&] {
+            Player player;
+            for (std::size_t i; (i = next.fetch_add(1)) < tasks.size();) {
+                const Task& t = tasks[i];
+                const Decision& d = decisions[t.decision];
+                Outcomes& o = outcomes[t.decision][t.candidate];
+                for (long long p = t.from; p < t.to; ++p) {
+                    if (settings.stop && settings.stop->load(std::memory_order_relaxed)) {
+                        stopped = true;
+                        return;
+                    }
+                    const Verdict v = player.playout(
+                        game, moments[t.decision], d.steps, d.candidates[t.candidate].number,
+                        seedOf(settings, gameId, t.decision, p), settings.model);
+                    o[static_cast<std::size_t>(p)] = !v                   ? kNone
+                                                     : *v == Result::Won  ? 2
+                                                     : *v == Result::Draw ? 1
+                                                                          : 0;
+                }
+                if (first && settings.done) settings.done->fetch_add(1);
+            }
+        };
+        const int jobs =
+            std::clamp(settings.jobs, 1, static_cast<int>(std::max<std::size_t>(tasks.size(), 1)));
+        std::vector<std::thread> threads;
+        for (int j = 1; j < jobs; ++j)
+            threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads)
+            t.join();
+        first = false;
+        std::vector<Task> again;
+        for (std::size_t d = 0; d < decisions.size(); ++d) {
+            if (outcomes[d].empty()) continue;
+            for (std::size_t c = 0; c < decisions[d].candidates.size(); ++c)
+                tally(decisions[d].candidates[c], outcomes[d][c]);
+            if (calledOnly) continue;
+            const std::vector<std::size_t> open = judge(decisions[d], outcomes[d]);
+            if (stopped) continue;
+            long long reached = 0;
+            for (const std::size_t c : open)
+                reached = std::max(reached, static_cast<long long>(outcomes[d][c].size()));
+            if (reached == 0 || reached >= most) continue;
+            for (const std::size_t c : open)
+                again.push_back({d, c, static_cast<long long>(outcomes[d][c].size()), 2 * reached});
+        }
+        tasks = std::move(again);
+    }
 }
 
 } // namespace
@@ -186,6 +372,14 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
 std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Settings& settings) {
     std::vector<Decision> decisions = decisionsOf(game);
     weigh(game, gameId, settings, decisions, [](const Decision&) { return true; });
+    return decisions;
+}
+
+std::vector<Decision> analyseCalls(const GameRecord& game, long long gameId,
+                                   const Settings& settings) {
+    std::vector<Decision> decisions = decisionsOf(game);
+    weigh(
+        game, gameId, settings, decisions, [](const Decision&) { return true; }, true);
     return decisions;
 }
 
@@ -201,12 +395,13 @@ std::optional<Decision> analyseAt(const GameRecord& game, long long gameId,
 
 history::StoredAnalysis stored(const std::vector<Decision>& decisions, const Settings& settings) {
     history::StoredAnalysis kept;
+    kept.model = static_cast<std::int16_t>(settings.model);
     kept.seed = settings.seed;
     kept.playouts = settings.playouts;
     for (const Decision& d : decisions)
         for (const CandidateScore& c : d.candidates)
             kept.scores.push_back({static_cast<std::int16_t>(d.steps), d.count, d.called, c.number,
-                                   c.wins, c.draws, c.playouts});
+                                   c.wins, c.draws, c.playouts, c.best});
     return kept;
 }
 
@@ -217,14 +412,15 @@ std::optional<double> lossPerCall(const history::StoredAnalysis& kept) {
     for (std::size_t i = 0; i < kept.scores.size();) {
         const std::int16_t steps = kept.scores[i].steps;
         double best = 0, called = 0;
+        bool calledBest = false;
         for (; i < kept.scores.size() && kept.scores[i].steps == steps; ++i) {
             const history::StoredScore& s = kept.scores[i];
             const double score =
                 s.done ? (double(s.wins) + double(s.draws) / 2) / double(s.done) : 0;
             best = std::max(best, score);
-            if (s.number == s.called) called = score;
+            if (s.number == s.called) called = score, calledBest = s.best;
         }
-        lost += best - called;
+        if (!calledBest) lost += std::max(0.0, best - called);
         ++decisions;
     }
     if (decisions == 0) return std::nullopt;
@@ -242,14 +438,18 @@ std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
             });
             if (s == kept.scores.end() || s->count != d.count || s->called != d.called ||
                 s->wins < 0 || s->draws < 0 || s->wins + s->draws > s->done ||
-                s->done > kept.playouts)
+                s->done > (kept.playouts << kRaceRounds))
                 return std::nullopt;
             c.wins = s->wins;
             c.draws = s->draws;
             c.playouts = s->done;
+            c.best = s->best;
             ++used;
         }
     if (used != kept.scores.size() || decisions.empty()) return std::nullopt;
+    // The highest score is always among the best.
+    for (Decision& d : decisions)
+        d.candidates[leaderOf(d)].best = true;
     return decisions;
 }
 
@@ -263,13 +463,15 @@ void appendFraction(std::string& out, double x) {
 
 } // namespace
 
-void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, std::string& out) {
+void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, std::string& out,
+                    Model model) {
     const std::string game = std::to_string(gameId);
     double lost = 0, worst = 0;
     std::int16_t worstCount = 0;
     for (const Decision& d : decisions) {
         const CandidateScore& best = d.best();
         out += "{\"event\":\"analysis\",\"game\":" + game +
+               ",\"model\":" + std::to_string(static_cast<int>(model)) +
                ",\"count\":" + std::to_string(d.count) + ",\"called\":" + std::to_string(d.called) +
                ",\"best\":" + std::to_string(best.number) + ",\"calls\":[";
         for (std::size_t i = 0; i < d.candidates.size(); ++i) {
@@ -279,11 +481,11 @@ void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, st
             appendFraction(out, c.win());
             out += ",\"draw\":";
             appendFraction(out, c.draw());
-            out += ",\"playouts\":" + std::to_string(c.playouts) + "}";
+            out += ",\"playouts\":" + std::to_string(c.playouts) +
+                   (c.best ? ",\"best\":true}" : ",\"best\":false}");
         }
         out += "]}\n";
-        const CandidateScore* called = d.find(d.called);
-        const double cost = called ? std::max(0.0, best.score() - called->score()) : 0;
+        const double cost = d.lost();
         lost += cost;
         if (cost > worst) worst = cost, worstCount = d.count;
     }

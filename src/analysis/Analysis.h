@@ -4,15 +4,20 @@
 //
 // What the player could know stays as it was: their card and marks, every
 // number called and by whom, the level, the lines to win and the count. What
-// they could not know is drawn afresh in each playout: the computer's card
-// (shuffled by the rules' own layout, the called numbers marked; once the
-// count has passed the rebuild's, rebuilt afresh by the rebuild's own rule
-// from the numbers called by then), HARD's switch-over turn, and every later
-// draw. A computer's card that would already hold the winning lines is no card
-// of this game, and is drawn again. The playout then calls the candidate and
-// plays on by the rules: the computer by its level, the player as the
-// simulator's greedy player. Where the computer's own calls hint its numbers
-// stand is left aside.
+// they could not know is drawn in each playout from what they saw: the
+// computer's card is one that would have made every call the computer made
+// (each of its calls is put where its own chooser, on the card drawn so far,
+// would have found it; the player's calls fall where they may), HARD's
+// switch-over turn is drawn as the game draws it, and HARD's rebuild is made
+// again by its own rule when the record reaches it. A card that would already
+// hold the winning lines is no card of this game, and is drawn again. The
+// playout then calls the candidate and plays on by the rules: the computer by
+// its level, the player as the simulator's greedy player.
+//
+// Every candidate of a decision is weighed on the same draws, and the
+// candidates near the top are weighed again until each is shown within a
+// point of the best or further (or the work allowed is spent): all those
+// within it are the best calls.
 #pragma once
 
 #include "game/GameRecord.h"
@@ -26,9 +31,24 @@
 
 namespace gorv::analysis {
 
+// Which model the figures come from; a kept analysis names its own.
+enum class Model : std::int16_t {
+    // The computer's card drawn afresh with the called numbers marked, whatever
+    // its calls said of it: far off at NORMAL and after HARD's turn. Kept only
+    // to be measured against.
+    FreshCard = 1,
+    // The computer's card drawn among those that would have made its calls.
+    Consistent = 2,
+};
+inline constexpr Model kModel = Model::Consistent;
+
+// The doublings of the playouts a candidate near the best may get.
+inline constexpr int kRaceRounds = 3;
+
 struct CandidateScore {
     std::int16_t number = 0;
     long long wins = 0, draws = 0, playouts = 0;
+    bool best = false; // within a point of the decision's highest score, as far as shown
     double win() const { return playouts ? double(wins) / double(playouts) : 0; }
     double draw() const { return playouts ? double(draws) / double(playouts) : 0; }
     double score() const { return win() + draw() / 2; }
@@ -40,13 +60,19 @@ struct Decision {
     std::int16_t count = 0;                 // the count of the call about to be made
     std::int16_t called = 0;                // the number the player called
     std::vector<CandidateScore> candidates; // every open number of the player's card, ascending
+    // The highest score (ties to the lowest number); one of the best calls.
     const CandidateScore& best() const;
     const CandidateScore* find(std::int16_t number) const;
+    // What the call made lost against the best: nothing for one of the best calls.
+    double lost() const;
 };
 
 struct Settings {
-    // Per candidate: 2401 gives every score a 95 % interval of at most ±2 points.
+    // Per candidate at least: 2401 gives every score a 95 % interval of at
+    // most ±2 points. Those still near the best are weighed again, up to
+    // kRaceRounds doublings.
     long long playouts = 2401;
+    Model model = kModel;
     std::uint64_t seed = 1;
     int jobs = 1;
     // Set by another thread: the analysis stops at its next playout (its
@@ -63,18 +89,24 @@ std::size_t candidates(const GameRecord& game);
 // Every decision of a sound game (see playable), in order. The figures depend
 // on the seed, the game and the settings' playouts only, not on the jobs.
 std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Settings& settings);
+// Every decision with the call made alone weighed, on the playouts every
+// candidate gets first in analyse (its figures before any further round).
+std::vector<Decision> analyseCalls(const GameRecord& game, long long gameId,
+                                   const Settings& settings);
 // The one decision after `steps` steps, weighed as analyse weighs it; none
 // when the player was not to call there.
 std::optional<Decision> analyseAt(const GameRecord& game, long long gameId,
                                   const Settings& settings, std::size_t steps);
 
-// The decisions as JSON Lines (an "analysis" line each), then the game's
-// "summary": the score the player's calls lost against the best, in all and
-// at the call that lost the most.
-void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, std::string& out);
+// The decisions as JSON Lines (an "analysis" line each, naming its model),
+// then the game's "summary": the score the player's calls lost against the
+// best, in all and at the call that lost the most.
+void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, std::string& out,
+                    Model model = kModel);
 
 // The analysis as the history keeps it, and back: none unless the kept one is
-// whole for `game` (every decision and candidate the game has, and no other).
+// whole for `game` (every decision and candidate the game has, and no other);
+// whatever model made it (the caller compares kept.model).
 history::StoredAnalysis stored(const std::vector<Decision>& decisions, const Settings& settings);
 std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
                                                 const history::StoredAnalysis& kept);

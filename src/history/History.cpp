@@ -22,8 +22,9 @@ namespace gorv::history {
 namespace {
 
 // 2: the index that finds a game by its start (an import's "already there");
-// 3: the analyses of games, so that a game weighed once is not weighed again.
-constexpr int kSchemaVersion = 3;
+// 3: the analyses of games, so that a game weighed once is not weighed again;
+// 4: each analysis names its model, and its best calls.
+constexpr int kSchemaVersion = 4;
 
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS games("
@@ -44,8 +45,8 @@ const char* const kSchema[] = {
     " game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE, seed INTEGER NOT NULL,"
     " playouts INTEGER NOT NULL, step INTEGER NOT NULL, count INTEGER NOT NULL,"
     " called INTEGER NOT NULL, number INTEGER NOT NULL, wins INTEGER NOT NULL,"
-    " draws INTEGER NOT NULL, done INTEGER NOT NULL, PRIMARY KEY(game, step, number))"
-    " WITHOUT ROWID",
+    " draws INTEGER NOT NULL, done INTEGER NOT NULL, model INTEGER NOT NULL DEFAULT 1,"
+    " best INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(game, step, number)) WITHOUT ROWID",
 };
 
 // A card as the file holds it (see cardChars); none unless it holds every number 1..25 once.
@@ -288,10 +289,19 @@ Failure History::prepareForWriting() {
         for (const char* statement : kSchema)
             if (code == SQLITE_OK) code = sqlite3_exec(raw, statement, nullptr, nullptr, nullptr);
         // 3 marks practice games; every game before it was a whole one.
-        if (code == SQLITE_OK && !hasPracticeColumn())
+        if (code == SQLITE_OK && !hasColumn("games", "practice"))
             code = sqlite3_exec(raw,
                                 "ALTER TABLE games ADD COLUMN practice INTEGER NOT NULL DEFAULT 0",
                                 nullptr, nullptr, nullptr);
+        // 4: an analysis kept before it came from the first model.
+        for (const char* column : {"model", "best"})
+            if (code == SQLITE_OK && !hasColumn("analyses", column))
+                code = sqlite3_exec(raw,
+                                    (std::string("ALTER TABLE analyses ADD COLUMN ") + column +
+                                     (column[0] == 'm' ? " INTEGER NOT NULL DEFAULT 1"
+                                                       : " INTEGER NOT NULL DEFAULT 0"))
+                                        .c_str(),
+                                    nullptr, nullptr, nullptr);
         const std::string stamp = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
         if (code == SQLITE_OK) code = sqlite3_exec(raw, stamp.c_str(), nullptr, nullptr, nullptr);
         if ((code = commitOrRollBack(raw, code)) != SQLITE_OK) return fail(code);
@@ -542,7 +552,7 @@ Failure History::keepAnalysis(qint64 id, const StoredAnalysis& analysis) {
     Statement drop(db_, "DELETE FROM analyses WHERE game = ?");
     drop.bind(1, id);
     Statement row(db_, "INSERT INTO analyses(game, seed, playouts, step, count, called, number,"
-                       " wins, draws, done) VALUES(?,?,?,?,?,?,?,?,?,?)");
+                       " wins, draws, done, model, best) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
     if (!drop.run()) code = drop.code();
     for (const StoredScore& s : analysis.scores) {
         if (code != SQLITE_OK) break;
@@ -555,7 +565,9 @@ Failure History::keepAnalysis(qint64 id, const StoredAnalysis& analysis) {
             .bind(7, s.number)
             .bind(8, s.wins)
             .bind(9, s.draws)
-            .bind(10, s.done);
+            .bind(10, s.done)
+            .bind(11, analysis.model)
+            .bind(12, s.best ? 1 : 0);
         if (!row.run()) code = row.code();
     }
     code = commitOrRollBack(db_, code);
@@ -564,8 +576,13 @@ Failure History::keepAnalysis(qint64 id, const StoredAnalysis& analysis) {
 
 std::optional<StoredAnalysis> History::analysis(qint64 id) const {
     if (!readable()) return std::nullopt;
-    Statement rows(db_, "SELECT seed, playouts, step, count, called, number, wins, draws, done"
-                        " FROM analyses WHERE game = ? ORDER BY step, number");
+    // A file older than the model's column holds the first model's, with no best calls named.
+    const bool named = hasColumn("analyses", "model");
+    Statement rows(db_, (std::string("SELECT seed, playouts, step, count, called, number, wins,"
+                                     " draws, done, ") +
+                         (named ? "model, best" : "1, 0") +
+                         " FROM analyses WHERE game = ? ORDER BY step, number")
+                            .c_str());
     rows.bind(1, id);
     StoredAnalysis a;
     bool any = false;
@@ -575,9 +592,13 @@ std::optional<StoredAnalysis> History::analysis(qint64 id) const {
                    number = rows.small(5);
         const auto wins = rows.whole(6), draws = rows.whole(7), done = rows.whole(8);
         if (!step || !count || !called || !number || !wins || !draws || !done) return std::nullopt;
+        const auto model = rows.small(9);
+        if (!model) return std::nullopt;
+        a.model = *model;
         a.seed = static_cast<std::uint64_t>(rows.column(0));
         a.playouts = rows.column(1);
-        a.scores.push_back({*step, *count, *called, *number, *wins, *draws, *done});
+        a.scores.push_back(
+            {*step, *count, *called, *number, *wins, *draws, *done, rows.column(10) != 0});
         any = true;
     }
     if (!any) return std::nullopt;
@@ -661,14 +682,15 @@ bool History::readable() const {
     return q.column(0) == 2;
 }
 
-bool History::hasPracticeColumn() const {
-    Statement q(db_, "SELECT count(*) FROM pragma_table_info('games') WHERE name = 'practice'");
+bool History::hasColumn(const char* table, const char* column) const {
+    Statement q(db_, "SELECT count(*) FROM pragma_table_info(?) WHERE name = ?");
+    q.bind(1, table).bind(2, column);
     return q.step() && q.column(0) == 1;
 }
 
 // The practice column as a query reads it: a file older than it holds none.
 const char* History::practiceColumn() const {
-    return hasPracticeColumn() ? "practice" : "0";
+    return hasColumn("games", "practice") ? "practice" : "0";
 }
 
 // The games (all, or the one of `id`) read in one pass over both tables side

@@ -86,11 +86,13 @@ struct ImportResult {
 struct StoredScore {
     std::int16_t steps = 0, count = 0, called = 0, number = 0; // the decision, the candidate
     long long wins = 0, draws = 0, done = 0;                   // of `done` playouts
+    bool best = false;                                         // one of the decision's best calls
     bool operator==(const StoredScore&) const = default;
 };
 struct StoredAnalysis {
+    std::int16_t model = 1; // the analysis's model that made it (files before it: 1)
     std::uint64_t seed = 0;
-    long long playouts = 0; // asked for each candidate
+    long long playouts = 0; // asked for each candidate, at least
     std::vector<StoredScore> scores;
     bool operator==(const StoredAnalysis&) const = default;
 };
@@ -172,7 +174,7 @@ class History final : public PastGames {
     void loadWaiting();
     void saveWaiting();
     bool readable() const;
-    bool hasPracticeColumn() const;
+    bool hasColumn(const char* table, const char* column) const;
     const char* practiceColumn() const;
     void select(qint64 id, const std::function<bool(PlayedGame&&)>& take) const;
 

@@ -105,8 +105,9 @@ int analyseGames(const Config& config) {
     settings.playouts = config.playouts;
     settings.seed = *config.seed;
     settings.jobs = config.jobs > 0 ? config.jobs : usableCores();
-    std::printf("{\"event\":\"run\",\"seed\":%llu,\"playouts\":%lld}\n",
-                static_cast<unsigned long long>(settings.seed), settings.playouts);
+    std::printf("{\"event\":\"run\",\"seed\":%llu,\"playouts\":%lld,\"model\":%d}\n",
+                static_cast<unsigned long long>(settings.seed), settings.playouts,
+                static_cast<int>(settings.model));
     for (const gorv::history::TracedGame& g : games) {
         if (stopRequested.load()) break;
         std::string out;

@@ -521,8 +521,15 @@ QString gradeOf(double lost, bool losingMost) {
 }
 
 double lostBy(const analysis::Decision& d) {
-    const analysis::CandidateScore* called = d.find(d.called);
-    return called ? std::max(0.0, d.best().score() - called->score()) : 0;
+    return d.lost();
+}
+
+// The best calls' numbers, as the coach's line names them: 3・7・12.
+QString bestNumbers(const analysis::Decision& d) {
+    QStringList numbers;
+    for (const analysis::CandidateScore& c : d.candidates)
+        if (c.best) numbers.append(QString::number(c.number));
+    return numbers.join(Say::tr("・"));
 }
 
 } // namespace
@@ -691,8 +698,12 @@ void frmReview::fillProgress() {
     for (const qint64 id : history_ ? history_->analysedGames() : std::vector<qint64>{}) {
         const auto at = placeOf.find(id);
         if (at == placeOf.end()) continue;
+        // Another model's figures are not this one's: weighed again when shown.
         const auto kept = history_->analysis(id);
-        const std::optional<double> loss = kept ? analysis::lossPerCall(*kept) : std::nullopt;
+        const std::optional<double> loss =
+            kept && kept->model == static_cast<std::int16_t>(analysis::kModel)
+                ? analysis::lossPerCall(*kept)
+                : std::nullopt;
         if (!loss) continue;
         ++analysed;
         points[indexOf(at->second.second)].append(QPointF(at->second.first, 100 * *loss));
@@ -866,7 +877,8 @@ void frmReview::startAnalysis() {
     }
     // Weighed in an earlier session, as this one would weigh it.
     if (const auto kept = history_ && g->id > 0 ? history_->analysis(g->id) : std::nullopt;
-        kept && kept->seed == kAnalysisSeed && kept->playouts == analysis::Settings{}.playouts)
+        kept && kept->model == static_cast<std::int16_t>(analysis::kModel) &&
+        kept->seed == kAnalysisSeed && kept->playouts == analysis::Settings{}.playouts)
         if (auto decisions = analysis::fromStored(g->record, *kept)) {
             decisions_ = std::move(*decisions);
             analysed_[g->id] = decisions_;
@@ -945,6 +957,7 @@ void frmReview::showAnalysis() {
         const QString grade = gradeOf(lostBy(d), &d == losing);
         item->setText(stepListText(g->record, static_cast<int>(d.steps) + 1) +
                       Say::tr("　%1％").arg(digits(percent(called->score())), 3, padding()) +
+                      (called->best ? Say::tr("、最善") : QString()) +
                       (grade.isEmpty() ? QString() : Say::tr("　") + grade));
     }
     fillGameChart();
@@ -1069,7 +1082,7 @@ void frmReview::setStep(int step) {
         const analysis::CandidateScore* c = d ? d->find(b.number(i)) : nullptr;
         score->setVisible(c != nullptr);
         if (!c) continue;
-        const bool best = c->number == d->best().number, made = c->number == d->called;
+        const bool best = c->best, made = c->number == d->called;
         score->setText((best ? QStringLiteral("◎") : QString()) +
                        QStringLiteral("%1%").arg(percent(c->score())));
         score->setStyleSheet(made ? QStringLiteral("border: 2px solid rgb(0, 0, 192);")
@@ -1089,8 +1102,7 @@ void frmReview::setStep(int step) {
     const analysis::CandidateScore* made = d ? d->find(d->called) : nullptr;
     lblCoach_->setText(made ? Say::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
                                   .arg(QString::number(d->called),
-                                       QString::number(percent(made->score())),
-                                       QString::number(d->best().number),
+                                       QString::number(percent(made->score())), bestNumbers(*d),
                                        QString::number(percent(d->best().score())))
                        : running_ ? Say::tr("解析中…")
                                   : QString());

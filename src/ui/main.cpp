@@ -128,7 +128,8 @@ int history(int argc, char** argv) {
         if (std::binary_search(analysed.begin(), analysed.end(), g.id))
             if (const auto a = kept.analysis(g.id))
                 if (const auto decisions = gorv::analysis::fromStored(g.record, *a))
-                    gorv::analysis::appendAnalysis(*decisions, g.id, out);
+                    gorv::analysis::appendAnalysis(*decisions, g.id, out,
+                                                   static_cast<gorv::analysis::Model>(a->model));
         if (out.size() > (1u << 16)) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();

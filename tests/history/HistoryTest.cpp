@@ -215,7 +215,8 @@ TEST(History, AnAnalysisIsKeptWithItsGame) {
     History history(path);
     const qint64 first = *history.add(games.play(Level::Easy, 1), at(0));
     const qint64 second = *history.add(games.play(Level::Easy, 1), at(1));
-    StoredAnalysis a{7, 2401, {{0, 1, 13, 13, 900, 100, 2401}, {0, 1, 13, 4, 800, 50, 2401}}};
+    StoredAnalysis a{
+        2, 7, 2401, {{0, 1, 13, 13, 900, 100, 2401, true}, {0, 1, 13, 4, 800, 50, 2401, false}}};
     EXPECT_FALSE(history.analysis(first).has_value());
     ASSERT_EQ(history.keepAnalysis(second, a), Failure::None);
     a.scores.pop_back();
@@ -228,6 +229,32 @@ TEST(History, AnAnalysisIsKeptWithItsGame) {
     EXPECT_EQ(History(path, History::Mode::Read).keepAnalysis(first, a), Failure::ReadOnly);
     ASSERT_EQ(history.clear(), Failure::None);
     EXPECT_TRUE(History(path, History::Mode::Read).analysedGames().empty());
+}
+
+// An analysis kept before analyses named their model is read as the first
+// model's, with no best calls named, by a reader (which changes nothing) and
+// after a writer has brought the file up to date.
+TEST(History, AnAnalysisFromBeforeModelsIsTheFirstModels) {
+    Games games;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    qint64 id = 0;
+    {
+        History history(path);
+        id = *history.add(games.play(Level::Normal, 2), at(0));
+        ASSERT_EQ(history.keepAnalysis(id, {2, 7, 2401, {{0, 1, 13, 13, 900, 100, 2401, true}}}),
+                  Failure::None);
+    }
+    {
+        SqlConnection db(path);
+        ASSERT_TRUE(db.exec("ALTER TABLE analyses DROP COLUMN model; ALTER TABLE analyses DROP "
+                            "COLUMN best; PRAGMA user_version=3"));
+    }
+    const StoredAnalysis before{1, 7, 2401, {{0, 1, 13, 13, 900, 100, 2401, false}}};
+    EXPECT_EQ(History(path, History::Mode::Read).analysis(id), before);
+    History writer(path);
+    ASSERT_EQ(writer.add(games.play(Level::Easy, 1), at(1)).has_value(), true);
+    EXPECT_EQ(writer.analysis(id), before);
 }
 
 namespace {

@@ -488,17 +488,21 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
             if (!c) continue;
             const QString figure = QStringLiteral("%1%").arg(qRound(100 * c->score()));
             EXPECT_TRUE(score->text().endsWith(figure)) << score->text().toStdString();
-            EXPECT_EQ(score->text().startsWith("◎"), c->number == d.best().number);
+            EXPECT_EQ(score->text().startsWith("◎"), c->best) << "every best call marked";
             EXPECT_EQ(!score->styleSheet().isEmpty(), c->number == d.called) << "the call outlined";
             EXPECT_TRUE(review->findChild<QLabel*>(QStringLiteral("lblPanel_%1").arg(i))
                             ->accessibleDescription()
                             .startsWith(QStringLiteral("勝算 %1%").arg(qRound(100 * c->score()))))
                 << "cell " << i;
         }
+        QStringList best;
+        for (const analysis::CandidateScore& c : d.candidates)
+            if (c.best) best.append(QString::number(c.number));
+        ASSERT_TRUE(d.best().best) << "the highest score is among the best";
         const QString summary = QStringLiteral("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
                                     .arg(d.called)
                                     .arg(qRound(100 * d.find(d.called)->score()))
-                                    .arg(d.best().number)
+                                    .arg(best.join("・"))
                                     .arg(qRound(100 * d.best().score()));
         EXPECT_EQ(review->findChild<QLabel*>("lblCoach")->text(), summary);
         EXPECT_TRUE(
@@ -507,9 +511,13 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
         const QString row = review->findChild<QListWidget*>("lstSteps")
                                 ->item(static_cast<int>(d.steps) + 1)
                                 ->text();
-        const int lost = qRound(100 * (d.best().score() - d.find(d.called)->score()));
+        // A call among the best lost nothing, whatever its own figure.
+        const bool calledBest = d.find(d.called)->best;
+        const int lost =
+            calledBest ? 0 : qRound(100 * (d.best().score() - d.find(d.called)->score()));
         EXPECT_TRUE(row.contains(ui::digits(qRound(100 * d.find(d.called)->score())) + "％"))
             << row.toStdString();
+        EXPECT_EQ(row.contains("、最善"), calledBest) << row.toStdString();
         const bool graded = row.endsWith("疑問手") || row.endsWith("悪手") || row.endsWith("敗着");
         EXPECT_EQ(graded, lost >= 5) << row.toStdString() << " lost " << lost;
     }
@@ -530,7 +538,7 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     // The progress tab: the game's mean loss a call, at its place, in its level's line.
     double lostInAll = 0;
     for (const analysis::Decision& d : expected)
-        lostInAll += d.best().score() - d.find(d.called)->score();
+        lostInAll += d.lost();
     review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(2);
     auto* progress = review->findChild<QChartView*>("chtLost");
     ASSERT_NE(progress, nullptr);
