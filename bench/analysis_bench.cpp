@@ -1,10 +1,13 @@
 // Prints what weighing a whole game's calls costs: playouts per second and
 // the time of one game's analysis (every call, every candidate) on 1, 2, 4
-// and every thread, for a HARD game of 5 lines and an EASY game of 1 line.
+// and every thread, for a HARD game of 5 lines and an EASY game of 1 line;
+// then, per level, how often two seeds name the same best calls, over the
+// decisions of greedy games of 1 to 5 lines.
 // Not a test: the figures are for reading.
-// Usage: analysis_bench [playouts per candidate] (default 2401)
+// Usage: analysis_bench [playouts per candidate (2401)] [decisions a level (500)]
 #include "BenchGames.h"
 #include "analysis/Analysis.h"
+#include "analysis/Calibration.h"
 #include "sim/Arguments.h"
 
 #include <algorithm>
@@ -16,6 +19,7 @@ using namespace gorv;
 
 int main(int argc, char** argv) {
     const long long playouts = argc > 1 ? std::max(1LL, std::atoll(argv[1])) : 2401;
+    const int wanted = argc > 2 ? std::max(1, std::atoi(argv[2])) : 500;
     // The first HARD game of 5 lines and EASY game of 1 line that playGames makes.
     const std::vector<GameRecord> games = bench::playGames(15);
     const GameRecord* picked[2] = {nullptr, nullptr};
@@ -47,5 +51,38 @@ int main(int argc, char** argv) {
                         g->level == Level::Hard ? "HARD" : "EASY", g->lines, decisions.size(), j,
                         took, done / took, done / took / j);
         }
+    }
+    // The same decisions weighed with seeds 1 and 2.
+    for (const LevelInfo& level : kLevels) {
+        int decisions = 0, same = 0;
+        double bests = 0, work = 0, took = 0;
+        int played = 0;
+        for (std::uint64_t seed = 1; decisions < wanted; ++seed) {
+            const GameRecord g =
+                analysis::greedyGame(level.level, static_cast<std::int16_t>(1 + seed % 5), seed);
+            analysis::Settings s;
+            s.playouts = playouts;
+            s.jobs = all;
+            const auto t0 = bench::Clock::now();
+            const auto one = analysis::analyse(g, 1, s);
+            took += bench::seconds(t0);
+            ++played;
+            s.seed = 2;
+            const auto two = analysis::analyse(g, 1, s);
+            for (std::size_t d = 0; d < one.size() && decisions < wanted; ++d) {
+                bool alike = true;
+                for (std::size_t c = 0; c < one[d].candidates.size(); ++c) {
+                    alike = alike && one[d].candidates[c].best == two[d].candidates[c].best;
+                    bests += one[d].candidates[c].best;
+                    work += double(one[d].candidates[c].playouts);
+                }
+                same += alike;
+                ++decisions;
+            }
+        }
+        std::printf("%-6s %d decisions: the same best calls with two seeds in %.1f %%; %.2f best "
+                    "calls and %.0f playouts a decision; %.3f s a game on %d threads\n",
+                    std::string(level.caption).c_str(), decisions, 100.0 * same / decisions,
+                    bests / decisions, work / decisions, took / played, all);
     }
 }

@@ -69,6 +69,19 @@ class Player {
         return verdict;
     }
 
+    // What a playout of the decision draws, before the candidate is called.
+    std::optional<Hidden> hidden(const GameRecord& game, const Moment& at, std::size_t steps,
+                                 std::uint64_t seed, Model model) {
+        random_.restart(seed);
+        if (model == Model::FreshCard
+                ? !drawFresh(game, steps) || !callingPosition(hypothesis_, hypothesis_.steps.size(),
+                                                              game_.board, game_.state)
+                : !drawConsistent(game, at, steps))
+            return std::nullopt;
+        return Hidden{game_.board.numbers(Card::Computer), game_.board.markedBits(Card::Computer),
+                      game_.state.g_HardTurn};
+    }
+
   private:
     // The computer's card drawn from those that would have made the record's
     // first `steps` steps, into game_. Every uncalled number stands at each
@@ -227,11 +240,11 @@ using Outcomes = std::vector<std::uint8_t>;
 constexpr std::uint8_t kNone = 3;
 
 // A call counts among the best unless it is shown to score more than this
-// below the highest...
-constexpr double kEqual = 0.01;
+// below the highest (each figure's own interval at the first playouts)...
+constexpr double kEqual = 0.02;
 // ...where shown means its gap to the highest stands this many standard
 // errors from kEqual, the gap measured playout by playout on common draws.
-constexpr double kSure = 3.0;
+constexpr double kSure = 2.0;
 
 struct Gap {
     double mean = 0, error = 0;
@@ -381,6 +394,14 @@ std::vector<Decision> analyseCalls(const GameRecord& game, long long gameId,
     weigh(
         game, gameId, settings, decisions, [](const Decision&) { return true; }, true);
     return decisions;
+}
+
+std::optional<Hidden> drawHidden(const GameRecord& game, std::size_t steps, std::uint64_t seed,
+                                 Model model) {
+    Moment at;
+    if (!playerToCallAt(game, steps) || !callingPosition(game, steps, at.board, at.state))
+        return std::nullopt;
+    return Player().hidden(game, at, steps, seed, model);
 }
 
 std::optional<Decision> analyseAt(const GameRecord& game, long long gameId,

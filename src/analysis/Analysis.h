@@ -15,8 +15,8 @@
 // its level, the player as the simulator's greedy player.
 //
 // Every candidate of a decision is weighed on the same draws, and the
-// candidates near the top are weighed again until each is shown within a
-// point of the best or further (or the work allowed is spent): all those
+// candidates near the top are weighed again until each is shown within two
+// points of the best or further (or the work allowed is spent): all those
 // within it are the best calls.
 #pragma once
 
@@ -48,7 +48,7 @@ inline constexpr int kRaceRounds = 3;
 struct CandidateScore {
     std::int16_t number = 0;
     long long wins = 0, draws = 0, playouts = 0;
-    bool best = false; // within a point of the decision's highest score, as far as shown
+    bool best = false; // within two points of the decision's highest score, as far as shown
     double win() const { return playouts ? double(wins) / double(playouts) : 0; }
     double draw() const { return playouts ? double(draws) / double(playouts) : 0; }
     double score() const { return win() + draw() / 2; }
@@ -97,6 +97,17 @@ std::vector<Decision> analyseCalls(const GameRecord& game, long long gameId,
 // when the player was not to call there.
 std::optional<Decision> analyseAt(const GameRecord& game, long long gameId,
                                   const Settings& settings, std::size_t steps);
+
+// What one playout of the decision after `steps` steps draws of what the
+// player could not see, as it stands there: the computer's card, its marked
+// cells (bits 0..24) and HARD's turn. None when no card of this game was drawn.
+struct Hidden {
+    CardNumbers computer{};
+    std::uint32_t marks = 0;
+    std::int16_t hardTurn = 0;
+};
+std::optional<Hidden> drawHidden(const GameRecord& game, std::size_t steps, std::uint64_t seed,
+                                 Model model = kModel);
 
 // The decisions as JSON Lines (an "analysis" line each, naming its model),
 // then the game's "summary": the score the player's calls lost against the

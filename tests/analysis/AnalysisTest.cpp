@@ -3,6 +3,7 @@
 #include "analysis/Analysis.h"
 
 #include "GameRules.h"
+#include "analysis/Calibration.h"
 #include "cards/Cards.h"
 
 #include <cmath>
@@ -13,6 +14,7 @@ using namespace gorv;
 using namespace gorv::testing;
 using gorv::analysis::analyse;
 using gorv::analysis::Decision;
+using gorv::analysis::Model;
 using gorv::analysis::Settings;
 
 namespace {
@@ -145,6 +147,32 @@ TEST(Analysis, ALatePositionAgreesWithItsExactChances) {
         EXPECT_NEAR(measured->score(), exact, 2 * halfWidth(measured->playouts))
             << "calling " << x << " of " << open[0] << ", " << open[1] << ", " << open[2];
     }
+}
+
+// Greedy games at NORMAL, their hidden cards the ones they were played with:
+// the figures foretell the results, where a model that ignores what the
+// computer's calls say of its card foretells wins that do not come.
+TEST(Analysis, TheFiguresForetellTheResultsAndABlindModelsDoNot) {
+    const auto bias = [](Model model) {
+        analysis::Calibration c;
+        Settings settings;
+        settings.playouts = 100;
+        settings.model = model;
+        settings.jobs = 4;
+        for (std::uint64_t g = 1; g <= 300; ++g)
+            c.addGame(analysis::greedyGame(Level::Normal, 3, g), static_cast<long long>(g),
+                      settings);
+        double gap = 0;
+        for (const auto& bin : c.bins)
+            gap += bin.scores - bin.results;
+        return std::pair{gap / double(c.decisions()), c.error()};
+    };
+    const auto [consistent, consistentError] = bias(Model::Consistent);
+    EXPECT_LT(std::abs(consistent), 0.06);
+    EXPECT_LT(consistentError, 0.08);
+    const auto [fresh, freshError] = bias(Model::FreshCard);
+    EXPECT_GT(fresh, 0.15) << "the blind model's wins are not there";
+    EXPECT_GT(freshError, 0.15);
 }
 
 // The figures depend on the seed alone, not on how many threads work.
