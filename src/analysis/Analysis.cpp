@@ -43,26 +43,36 @@ class Player {
 
     // A playout of `number` called at the decision after `steps` steps of
     // `game`, on the draws of `seed`: the verdict it ends in, or none when no
-    // computer's card of this game was drawn. Every candidate of a decision
-    // is played on the same draws: the same hidden card, with the candidate
-    // at the same drawn cell of it.
+    // computer's card of this game was drawn.
+    //
+    // Every candidate of a decision is played on the same draws, and as far
+    // as it can be, the same game: the numbers' names make no difference to
+    // the rules, so calling `number` is calling `reference` with the two
+    // names changed over on the player's card, and every candidate is the
+    // same number to the computer, at the same drawn cell of its card.
     Verdict playout(const GameRecord& game, const Moment& at, std::size_t steps,
-                    std::int16_t number, std::uint64_t seed, Model model) {
+                    std::int16_t number, std::int16_t reference, std::uint64_t seed, Model model) {
         random_.restart(seed);
         if (model == Model::FreshCard) {
             if (!drawFresh(game, steps)) return std::nullopt;
             if (!callingPosition(hypothesis_, hypothesis_.steps.size(), game_.board, game_.state))
                 return std::nullopt;
+            reference = number;
         } else {
             if (!drawConsistent(game, at, steps)) return std::nullopt;
+            Board& b = game_.board;
+            const int mine = b.cellOf(Card::Player, number),
+                      other = b.cellOf(Card::Player, reference);
+            b.setNumber(mine, reference);
+            b.setNumber(other, number);
             // Where an uncalled number stands is as likely any open cell as
             // another, so the candidate may be put at a drawn one.
-            std::uint32_t open = ~game_.board.markedBits(Card::Computer) & ((1u << 25) - 1);
+            std::uint32_t open = ~b.markedBits(Card::Computer) & ((1u << 25) - 1);
             for (int n = random_.drawPos(bitCount(open)); n > 0; --n)
                 open &= open - 1;
-            moveTo(game_.board, number, kComputerBase + std::countr_zero(open));
+            moveTo(b, reference, kComputerBase + std::countr_zero(open));
         }
-        Verdict verdict = game_.call(game_.board.cellOf(Card::Player, number), random_);
+        Verdict verdict = game_.call(game_.board.cellOf(Card::Player, reference), random_);
         // A game is decided by its 25th call at the latest.
         for (int call = 0; call < 25 && !verdict; ++call)
             verdict = game_.call(simulatedPlayerCell(game_.board, random_, true), random_);
@@ -244,7 +254,7 @@ constexpr std::uint8_t kNone = 3;
 constexpr double kEqual = 0.02;
 // ...where shown means its gap to the highest stands this many standard
 // errors from kEqual, the gap measured playout by playout on common draws.
-constexpr double kSure = 2.0;
+constexpr double kSure = 3.0;
 
 struct Gap {
     double mean = 0, error = 0;
@@ -343,7 +353,7 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
                     }
                     const Verdict v = player.playout(
                         game, moments[t.decision], d.steps, d.candidates[t.candidate].number,
-                        seedOf(settings, gameId, t.decision, p), settings.model);
+                        d.called, seedOf(settings, gameId, t.decision, p), settings.model);
                     o[static_cast<std::size_t>(p)] = !v                   ? kNone
                                                      : *v == Result::Won  ? 2
                                                      : *v == Result::Draw ? 1

@@ -43,7 +43,7 @@ enum class Model : std::int16_t {
 inline constexpr Model kModel = Model::Consistent;
 
 // The doublings of the playouts a candidate near the best may get.
-inline constexpr int kRaceRounds = 3;
+inline constexpr int kRaceRounds = 4;
 
 struct CandidateScore {
     std::int16_t number = 0;
