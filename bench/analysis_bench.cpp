@@ -11,6 +11,7 @@
 #include "sim/Arguments.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         int played = 0;
         for (std::uint64_t seed = 1; decisions < wanted; ++seed) {
             const GameRecord g =
-                analysis::greedyGame(level.level, static_cast<std::int16_t>(1 + seed % 5), seed);
+                analysis::simulatedGame(level.level, static_cast<std::int16_t>(1 + seed % 5), seed);
             analysis::Settings s;
             s.playouts = playouts;
             s.jobs = all;
@@ -85,4 +86,36 @@ int main(int argc, char** argv) {
                     std::string(level.caption).c_str(), decisions, 100.0 * same / decisions,
                     bests / decisions, work / decisions, took / played, all);
     }
+    // How a greedy and a random player's calls fall in the grades, per level.
+    std::printf("calls by grade (best, under 5 points, 疑問手 5, 悪手 10, 大悪手 20) and 敗着 "
+                "over lost games, %d games a level and player\n",
+                wanted / 10);
+    for (const LevelInfo& level : kLevels)
+        for (const bool greedy : {true, false}) {
+            std::array<int, 5> grades{};
+            int calls = 0, lost = 0, losing = 0;
+            for (int g = 1; g <= wanted / 10; ++g) {
+                const GameRecord game =
+                    analysis::simulatedGame(level.level, static_cast<std::int16_t>(1 + g % 5),
+                                            std::uint64_t(g) * 7919, greedy);
+                analysis::Settings s;
+                s.playouts = playouts;
+                s.jobs = all;
+                double worst = 0;
+                for (const auto& d : analysis::analyse(game, g, s)) {
+                    const double points = 100 * d.lost();
+                    const bool best = d.find(d.called)->best;
+                    ++grades[best ? 0 : points < 5 ? 1 : points < 10 ? 2 : points < 20 ? 3 : 4];
+                    ++calls;
+                    worst = std::max(worst, points);
+                }
+                if (game.result == Result::Lost) ++lost, losing += worst >= 5;
+            }
+            std::printf("%-6s %-6s", std::string(level.caption).c_str(),
+                        greedy ? "greedy" : "random");
+            for (const int n : grades)
+                std::printf(" %5.1f %%", 100.0 * n / std::max(calls, 1));
+            std::printf("  敗着 in %.0f %% of %d lost games\n", 100.0 * losing / std::max(lost, 1),
+                        lost);
+        }
 }

@@ -32,7 +32,7 @@ Calibration measure(Level level, std::int16_t lines, int games, const Settings& 
             for (int g; (g = next.fetch_add(1)) < games;) {
                 const std::uint64_t seed = splitmix64(
                     std::uint64_t(g) * 16 + std::uint64_t(level) * 5 + std::uint64_t(lines));
-                parts[std::size_t(j)].addGame(greedyGame(level, lines, seed), g + 1, one);
+                parts[std::size_t(j)].addGame(simulatedGame(level, lines, seed), g + 1, one);
             }
         });
     for (std::thread& t : threads)

@@ -212,24 +212,27 @@ const CandidateScore* Decision::find(std::int16_t number) const {
 namespace {
 
 // Every decision of the game with its candidates, none weighed yet.
+// The decision after `steps` steps, none weighed yet, with the call made.
+Decision decisionAt(const GameRecord& game, std::size_t steps, std::int16_t count,
+                    std::int16_t called) {
+    Decision d;
+    d.steps = steps;
+    d.count = count;
+    d.called = called;
+    const Board at = positionAfter(game, steps);
+    for (int cell = 0; cell < 25; ++cell)
+        if (!at.isMarked(cell)) d.candidates.push_back({at.number(cell), 0, 0, 0});
+    std::sort(d.candidates.begin(), d.candidates.end(),
+              [](const CandidateScore& a, const CandidateScore& b) { return a.number < b.number; });
+    return d;
+}
+
 std::vector<Decision> decisionsOf(const GameRecord& game) {
     std::vector<Decision> decisions;
     if (!playable(game)) return decisions;
-    for (std::size_t i = 0; i < game.steps.size(); ++i) {
-        const GameRecord::Step& s = game.steps[i];
-        if (!s.playersCall()) continue;
-        Decision d;
-        d.steps = i;
-        d.count = s.count;
-        d.called = s.number;
-        const Board at = positionAfter(game, i);
-        for (int cell = 0; cell < 25; ++cell)
-            if (!at.isMarked(cell)) d.candidates.push_back({at.number(cell), 0, 0, 0});
-        std::sort(
-            d.candidates.begin(), d.candidates.end(),
-            [](const CandidateScore& a, const CandidateScore& b) { return a.number < b.number; });
-        decisions.push_back(std::move(d));
-    }
+    for (std::size_t i = 0; i < game.steps.size(); ++i)
+        if (const GameRecord::Step& s = game.steps[i]; s.playersCall())
+            decisions.push_back(decisionAt(game, i, s.count, s.number));
     return decisions;
 }
 
@@ -353,7 +356,8 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
                     }
                     const Verdict v = player.playout(
                         game, moments[t.decision], d.steps, d.candidates[t.candidate].number,
-                        d.called, seedOf(settings, gameId, t.decision, p), settings.model);
+                        d.called ? d.called : d.candidates.front().number,
+                        seedOf(settings, gameId, t.decision, p), settings.model);
                     o[static_cast<std::size_t>(p)] = !v                   ? kNone
                                                      : *v == Result::Won  ? 2
                                                      : *v == Result::Draw ? 1
@@ -412,6 +416,17 @@ std::optional<Hidden> drawHidden(const GameRecord& game, std::size_t steps, std:
     if (!playerToCallAt(game, steps) || !callingPosition(game, steps, at.board, at.state))
         return std::nullopt;
     return Player().hidden(game, at, steps, seed, model);
+}
+
+std::optional<Decision> analyseNext(const GameRecord& game, long long gameId,
+                                    const Settings& settings) {
+    Board board;
+    GameState state;
+    if (!callingPosition(game, game.steps.size(), board, state)) return std::nullopt;
+    std::vector<Decision> decisions{
+        decisionAt(game, game.steps.size(), static_cast<std::int16_t>(state.g_Count + 1), 0)};
+    weigh(game, gameId, settings, decisions, [](const Decision&) { return true; });
+    return std::move(decisions.front());
 }
 
 std::optional<Decision> analyseAt(const GameRecord& game, long long gameId,

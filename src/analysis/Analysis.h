@@ -93,6 +93,11 @@ std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Se
 // candidate gets first in analyse (its figures before any further round).
 std::vector<Decision> analyseCalls(const GameRecord& game, long long gameId,
                                    const Settings& settings);
+// The decision at the end of a game still being played, the player to call
+// next, weighed as analyse weighs a decision; its `called` is 0. None when
+// the player is not to call there.
+std::optional<Decision> analyseNext(const GameRecord& game, long long gameId,
+                                    const Settings& settings);
 // The one decision after `steps` steps, weighed as analyse weighs it; none
 // when the player was not to call there.
 std::optional<Decision> analyseAt(const GameRecord& game, long long gameId,

@@ -60,7 +60,7 @@ double Calibration::brier() const {
     return decisions() ? squares / double(decisions()) : 0;
 }
 
-GameRecord greedyGame(Level level, std::int16_t lines, std::uint64_t seed) {
+GameRecord simulatedGame(Level level, std::int16_t lines, std::uint64_t seed, bool greedy) {
     GameRecord record;
     Random random = Random::seeded(seed);
     Playout game;
@@ -72,7 +72,7 @@ GameRecord greedyGame(Level level, std::int16_t lines, std::uint64_t seed) {
     game.start(random);
     Verdict verdict;
     for (int call = 0; call < 25 && !verdict; ++call)
-        verdict = game.call(simulatedPlayerCell(game.board, random, true), random);
+        verdict = game.call(simulatedPlayerCell(game.board, random, greedy), random);
     return record;
 }
 

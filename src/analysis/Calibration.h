@@ -33,8 +33,8 @@ struct Calibration {
     double brier() const;
 };
 
-// A whole game of the simulator's greedy player against the computer, from
-// the cards and draws of `seed`, recorded as the window records it.
-GameRecord greedyGame(Level level, std::int16_t lines, std::uint64_t seed);
+// A whole game of the simulator's greedy (or random) player against the
+// computer, from the cards and draws of `seed`, recorded as the window records it.
+GameRecord simulatedGame(Level level, std::int16_t lines, std::uint64_t seed, bool greedy = true);
 
 } // namespace gorv::analysis

@@ -160,7 +160,7 @@ TEST(Analysis, TheFiguresForetellTheResultsAndABlindModelsDoNot) {
         settings.model = model;
         settings.jobs = 4;
         for (std::uint64_t g = 1; g <= 300; ++g)
-            c.addGame(analysis::greedyGame(Level::Normal, 3, g), static_cast<long long>(g),
+            c.addGame(analysis::simulatedGame(Level::Normal, 3, g), static_cast<long long>(g),
                       settings);
         double gap = 0;
         for (const auto& bin : c.bins)
