@@ -563,6 +563,21 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     std::string again;
     analysis::appendAnalysis(later.decisions(), g.id, again);
     EXPECT_EQ(again, want);
+    // Kept by another model: weighed again, never shown as this one's.
+    history::StoredAnalysis older =
+        *history::History(path(), history::History::Mode::Read).analysis(g.id);
+    older.model = 1;
+    for (history::StoredScore& s : older.scores)
+        s.wins = s.draws = 0;
+    ASSERT_EQ(history->keepAnalysis(g.id, older), history::Failure::None);
+    ui::frmReview weighed(history.get());
+    weighed.reload(std::nullopt);
+    weighed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&weighed));
+    weighed.finishAnalysis();
+    std::string current;
+    analysis::appendAnalysis(weighed.decisions(), g.id, current);
+    EXPECT_EQ(current, want);
 }
 
 // ここから練習: the position in the main window, played on without the records,
