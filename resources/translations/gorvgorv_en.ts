@@ -787,9 +787,5 @@ Qt&apos;s standard options such as -style and -platform work too.
         <source>（次回の起動から）</source>
         <translation>(from the next start)</translation>
     </message>
-    <message>
-        <source>・</source>
-        <translation>/</translation>
-    </message>
 </context>
 </TS>

@@ -211,7 +211,6 @@ const CandidateScore* Decision::find(std::int16_t number) const {
 
 namespace {
 
-// Every decision of the game with its candidates, none weighed yet.
 // The decision after `steps` steps, none weighed yet, with the call made.
 Decision decisionAt(const GameRecord& game, std::size_t steps, std::int16_t count,
                     std::int16_t called) {
@@ -227,6 +226,7 @@ Decision decisionAt(const GameRecord& game, std::size_t steps, std::int16_t coun
     return d;
 }
 
+// Every decision of the game with its candidates, none weighed yet.
 std::vector<Decision> decisionsOf(const GameRecord& game) {
     std::vector<Decision> decisions;
     if (!playable(game)) return decisions;
@@ -476,6 +476,11 @@ std::optional<double> lossPerCall(const history::StoredAnalysis& kept) {
 std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
                                                 const history::StoredAnalysis& kept) {
     std::vector<Decision> decisions = decisionsOf(game);
+    // More playouts than the race gives any candidate (without overflowing).
+    const auto tooMany = [&kept](long long done) {
+        constexpr long long most = 1LL << kRaceRounds;
+        return done / most > kept.playouts || (done / most == kept.playouts && done % most != 0);
+    };
     std::size_t used = 0;
     for (Decision& d : decisions)
         for (CandidateScore& c : d.candidates) {
@@ -483,8 +488,7 @@ std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
                 return k.steps == static_cast<std::int16_t>(d.steps) && k.number == c.number;
             });
             if (s == kept.scores.end() || s->count != d.count || s->called != d.called ||
-                s->wins < 0 || s->draws < 0 || s->wins + s->draws > s->done ||
-                s->done > (kept.playouts << kRaceRounds))
+                s->wins < 0 || s->draws < 0 || s->wins + s->draws > s->done || tooMany(s->done))
                 return std::nullopt;
             c.wins = s->wins;
             c.draws = s->draws;

@@ -524,12 +524,12 @@ double lostBy(const analysis::Decision& d) {
     return d.lost();
 }
 
-// The best calls' numbers, as the coach's line names them: 3・7・12.
+// The best calls' numbers, as the coach's line names them in any language: 3/7/12.
 QString bestNumbers(const analysis::Decision& d) {
     QStringList numbers;
     for (const analysis::CandidateScore& c : d.candidates)
         if (c.best) numbers.append(QString::number(c.number));
-    return numbers.join(Say::tr("・"));
+    return numbers.join(QLatin1Char('/'));
 }
 
 } // namespace

@@ -502,7 +502,7 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
         const QString summary = QStringLiteral("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
                                     .arg(d.called)
                                     .arg(qRound(100 * d.find(d.called)->score()))
-                                    .arg(best.join("・"))
+                                    .arg(best.join("/"))
                                     .arg(qRound(100 * d.best().score()));
         EXPECT_EQ(review->findChild<QLabel*>("lblCoach")->text(), summary);
         EXPECT_TRUE(
