@@ -8,6 +8,10 @@ set(CPACK_PACKAGE_VENDOR "The GorvGorv developers")
 set(GORV_PACKAGE_MAINTAINER "" CACHE STRING
     "The package's maintainer, \"Name <address>\" (default: DEBFULLNAME and DEBEMAIL when cpack runs)")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Between staging and packing: the changelog signed by the maintainer, the
+# folders' modes the package's, not the packager's umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStaging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageWrap.cmake)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -35,6 +35,12 @@ done
 
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$DEBFULLNAME <$DEBEMAIL>" ] ||
     fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
+# The package's changelog is signed by its maintainer; the build tree's, which
+# cmake --install installs, is left as it was.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/gorvgorv/changelog.gz | zcat |
+    grep -q "^ -- $DEBFULLNAME <$DEBEMAIL>  " || fail "the package's changelog is not signed by its maintainer"
+zcat "$build/resources/doc/changelog.gz" | grep -q "$DEBEMAIL" &&
+    fail "packaging signed the build tree's changelog"
 depends=$(dpkg-deb -f "$deb" Depends)
 # The review's module brings in the charts.
 for d in fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 libqt6charts6; do
@@ -49,6 +55,11 @@ sleep 1
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/again" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "the second cpack -G DEB failed"; }
 cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packages of one build differ"
+# The packager's umask is not the package's: made under 077, the same bytes.
+(umask 077 && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/private" >"$work/cpack.log" 2>&1) ||
+    { cat "$work/cpack.log"; fail "cpack -G DEB under umask 077 failed"; }
+cmp "$deb" "$work/private/$(basename "$deb")" ||
+    { dpkg-deb -c "$work/private/$(basename "$deb")" | head -n 3; fail "a package made under umask 077 differs"; }
 
 lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian"; }
 
