@@ -271,6 +271,11 @@ FileCheck checkFiles(const Config& config) {
         const QFileInfo file(QString::fromStdString(config.storePath));
         const QFileInfo folder(file.absolutePath());
         const std::string store = "gorvsim: --store: '" + config.storePath + "' ";
+        // The results (or the messages) would be replaced by the store: a
+        // usage error, whoever may write where.
+        const FileId id = fileIdOf(config.storePath);
+        if (id && (id == fileIdOf(STDOUT_FILENO) || id == fileIdOf(STDERR_FILENO)))
+            return {2, store + "is where the results or the messages go"};
         // A device, fifo or folder (or a link to one) is never a store: writing
         // one would replace it by a regular file.
         if (file.exists() && !file.isFile()) return {1, store + "is not a regular file"};
@@ -282,10 +287,6 @@ FileCheck checkFiles(const Config& config) {
                            "' is not a folder"};
         if (!folder.isWritable() || (file.exists() && !file.isWritable()))
             return {1, store + "cannot be written: permission denied"};
-        // The results (or the trace) would be replaced by the store.
-        const FileId id = fileIdOf(config.storePath);
-        if (id && (id == fileIdOf(STDOUT_FILENO) || id == fileIdOf(STDERR_FILENO)))
-            return {2, store + "is where the results or the messages go"};
     }
     if (!config.storePath.empty() && !config.tracePath.empty()) {
         const FileId store = fileIdOf(config.storePath);

@@ -60,6 +60,13 @@ cmp -s "$dir/linked.ini" "$dir/linked.before" || { echo "FAIL: a store hard-link
 "$sim" --games 5 --store /dev/stdout >"$dir/results.txt" 2>"$dir/err"
 [ $? -eq 2 ] && [ ! -s "$dir/results.txt" ] ||
     { echo "FAIL: --store /dev/stdout >file: $(cat "$dir/err")"; fail=1; }
+# The same for a user who cannot write /dev (run as root, the test asks nobody).
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$sim" --games 5 --store /dev/stdout \
+        >"$dir/results.txt" 2>"$dir/err"
+    [ $? -eq 2 ] && [ ! -s "$dir/results.txt" ] ||
+        { echo "FAIL: --store /dev/stdout >file, as a user: $(cat "$dir/err")"; fail=1; }
+fi
 # A trace that cannot take its first line: nothing run, nothing stored.
 [ -w /dev/full ] && unusable --games 5 --trace /dev/full --store "$dir/x.ini"
 if [ -w /dev/full ]; then
