@@ -29,6 +29,10 @@ game is Japanese.
 
 The package also holds gorvsim, which plays the computer against a
 simulated player without a display.")
+# What the package holds is built first: after the start command, which builds
+# the game alone, cpack still finds everything it installs.
+set(CPACK_INSTALL_COMMANDS
+    "${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target gorvgorv gorv_review gorvsim gorv_docs")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/CPackOptions.cmake.in
                ${CMAKE_BINARY_DIR}/CPackOptions.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackOptions.cmake)

@@ -50,13 +50,20 @@ gorv_install_packages() {
 # Configures build/ by the preset (or another given). A build folder made by
 # another generator cannot be reused: it is configured afresh, in place.
 gorv_configure() {
-    local preset=${1:-default} dir=build cache generator
+    local preset=${1:-default} dir=build cache generator made
     [ "$preset" = default ] || dir="build-$preset"
     cache="$dir/CMakeCache.txt"
     if [ -f "$cache" ]; then
         generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$cache")
         if [ "$generator" != Ninja ]; then
             echo "$dir/ was made by the generator '$generator': configuring it afresh for Ninja"
+            cmake --preset "$preset" --fresh
+            return
+        fi
+        # A tree copied or moved with its build folder: the cache names the old place.
+        made=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$cache")
+        if [ "$made" != "$(cd "$dir" && pwd)" ] && [ "$made" != "$(cd "$dir" && pwd -P)" ]; then
+            echo "$dir/ was made at '$made': configuring it afresh here"
             cmake --preset "$preset" --fresh
             return
         fi

@@ -57,8 +57,10 @@ start "$b"
 [ $status -eq 0 ] && [ "$out" = "gorvgorv $version" ] || fail "$b" "./scripts/start --version -> status $status"
 start "$a" # builds a's again, from its restored configuration
 [ $status -eq 0 ] || fail "$a" "./scripts/start --version after the repair -> status $status"
+# The README's package command, right after its start command (which builds
+# the game alone).
 for tree in "$a" "$b"; do
-    (cd "$tree/build" && cmake --build . --target gorvsim gorv_docs >/dev/null &&
+    (cd "$tree/build" &&
         DEBFULLNAME="GorvGorv package test" DEBEMAIL="package-test@gorvgorv.test" cpack -G DEB >cpack.log 2>&1) ||
         fail "$tree" "cpack -G DEB in $tree: $(tail -n 5 "$tree/build/cpack.log")"
 done
@@ -70,3 +72,12 @@ if ! cmp "$a/build/$deb" "$b/build/$deb"; then
     fail "two copies of one tree give packages that differ"
 fi
 echo "two copies at two places: the same package"
+
+# A tree copied with its build folder: configured afresh at its new place.
+c="$work/copied with its build"
+cp -a "$b" "$c" || fail "copying $b"
+start "$c"
+[ $status -eq 0 ] && [ "$out" = "gorvgorv $version" ] ||
+    fail "$c" "./scripts/start --version in a tree copied with its build/ -> status $status"
+grep -q "configuring it afresh here" "$c/stdout" || fail "$c" "the copied build/ was not said"
+echo "a tree copied with its build/: configured afresh"
