@@ -57,6 +57,10 @@ start "$b"
 [ $status -eq 0 ] && [ "$out" = "gorvgorv $version" ] || fail "$b" "./scripts/start --version -> status $status"
 start "$a" # builds a's again, from its restored configuration
 [ $status -eq 0 ] || fail "$a" "./scripts/start --version after the repair -> status $status"
+# A start command with nothing changed configures, and builds nothing.
+start "$a"
+[ $status -eq 0 ] || fail "$a" "a second ./scripts/start --version -> status $status"
+grep -q "Linking\|Building" "$a/stdout" && fail "$a" "a start command with nothing changed built again"
 # The README's package command, right after its start command (which builds
 # the game alone).
 for tree in "$a" "$b"; do
