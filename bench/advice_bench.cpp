@@ -7,9 +7,7 @@
 // Not a test: the figures are for reading.
 // Usage: advice_bench [games a row (200)] [playouts a candidate (600)]
 #include "analysis/Calibration.h"
-#include "cards/Cards.h"
 #include "computer/MoveSelection.h"
-#include "game/Playout.h"
 #include "sim/Arguments.h"
 
 #include <cmath>
@@ -25,25 +23,16 @@ double valueOf(const Verdict& v) {
     return v == Result::Won ? 1 : v == Result::Draw ? 0.5 : 0;
 }
 
-// The game greedyGame plays from `seed`, with the coach's best call at every turn.
+// The game simulatedGame plays from `seed`, with the coach's best call at every turn.
 double advisedGame(Level level, std::int16_t lines, std::uint64_t seed, const Settings& settings) {
-    GameRecord record;
-    Random random = Random::seeded(seed);
-    Playout game;
-    game.record = &record;
-    game.state.g_Level = level;
-    game.state.g_WinLine = lines;
-    Set_Panel(game.board, random, Card::Player);
-    Set_Panel(game.board, random, Card::Computer);
-    game.start(random);
-    Verdict verdict;
-    for (int call = 0; call < 25 && !verdict; ++call) {
-        const std::optional<Decision> d = analyseNext(record, 1, settings);
-        const int cell = d ? game.board.cellOf(Card::Player, d->best().number)
-                           : simulatedPlayerCell(game.board, random, true);
-        verdict = game.call(cell, random);
-    }
-    return valueOf(verdict);
+    return valueOf(playedGame(level, lines, seed,
+                              [&](const GameRecord& record, const Board& board, Random& random) {
+                                  const std::optional<Decision> d =
+                                      analyseNext(record, 1, settings);
+                                  return d ? board.cellOf(Card::Player, d->best().number)
+                                           : simulatedPlayerCell(board, random, true);
+                              })
+                       .result);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ double Calibration::brier() const {
     return decisions() ? squares / double(decisions()) : 0;
 }
 
-GameRecord simulatedGame(Level level, std::int16_t lines, std::uint64_t seed, bool greedy) {
+GameRecord playedGame(Level level, std::int16_t lines, std::uint64_t seed, const Choice& choose) {
     GameRecord record;
     Random random = Random::seeded(seed);
     Playout game;
@@ -72,8 +72,14 @@ GameRecord simulatedGame(Level level, std::int16_t lines, std::uint64_t seed, bo
     game.start(random);
     Verdict verdict;
     for (int call = 0; call < 25 && !verdict; ++call)
-        verdict = game.call(simulatedPlayerCell(game.board, random, greedy), random);
+        verdict = game.call(choose(record, game.board, random), random);
     return record;
+}
+
+GameRecord simulatedGame(Level level, std::int16_t lines, std::uint64_t seed, bool greedy) {
+    return playedGame(level, lines, seed, [greedy](const GameRecord&, const Board& b, Random& r) {
+        return simulatedPlayerCell(b, r, greedy);
+    });
 }
 
 } // namespace gorv::analysis

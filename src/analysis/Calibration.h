@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace gorv::analysis {
@@ -33,8 +34,12 @@ struct Calibration {
     double brier() const;
 };
 
-// A whole game of the simulator's greedy (or random) player against the
-// computer, from the cards and draws of `seed`, recorded as the window records it.
+// A whole game against the computer from the cards and draws of `seed`,
+// recorded as the window records it: at each turn the player calls the cell
+// `choose` gives for the record so far and the board.
+using Choice = std::function<int(const GameRecord&, const Board&, Random&)>;
+GameRecord playedGame(Level level, std::int16_t lines, std::uint64_t seed, const Choice& choose);
+// The same with the simulator's greedy (or random) player.
 GameRecord simulatedGame(Level level, std::int16_t lines, std::uint64_t seed, bool greedy = true);
 
 } // namespace gorv::analysis
