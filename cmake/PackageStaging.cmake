@@ -13,6 +13,20 @@ if(GORV_CHANGELOG_MAINTAINER)
   endif()
 endif()
 
+# No compiler's notes in the programs: their .comment section goes.
+file(GLOB_RECURSE files LIST_DIRECTORIES false "${staged}/*")
+foreach(file IN LISTS files)
+  if(NOT IS_SYMLINK "${file}")
+    file(READ "${file}" magic LIMIT 4 HEX)
+    if(magic STREQUAL "7f454c46")
+      execute_process(COMMAND objcopy --remove-section=.comment "${file}" RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "objcopy could not take .comment out of ${file}")
+      endif()
+    endif()
+  endif()
+endforeach()
+
 # Every folder 0755, whatever umask the packager works under (it masks every
 # folder the install makes).
 file(GLOB_RECURSE folders LIST_DIRECTORIES true "${staged}/*")

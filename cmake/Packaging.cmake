@@ -24,8 +24,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number bingo against the computer on 5x5 
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "You and the computer each own a 5x5 card of the numbers 1 to 25. You take
 turns calling numbers; completed lines earn stars, and the first to the
 chosen number of lines wins. The computer plays at three levels, and your
-results are kept with your winning and losing streaks. Every text in the
-game is Japanese.
+results are kept with your winning and losing streaks, and every game is
+kept in a history you can look back at step by step, with a coach that
+weighs each of your calls. The game speaks Japanese, and English once it is
+chosen in its options.
 
 The package also holds gorvsim, which plays the computer against a
 simulated player without a display.")

@@ -14,14 +14,11 @@ for f in games/gorvgorv games/gorvsim share/gorvgorv/gorvgorv-help.html share/go
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 entry="$prefix/share/applications/io.github.gorvgorv.GorvGorv.desktop"
-# SingleMainWindow came with version 1.5 of the format, after Debian 12's
-# validator (0.26): that one complaint alone is let pass there.
-if ! report=$(desktop-file-validate "$entry" 2>&1); then
-    dpkg --compare-versions "$(dpkg-query -W -f='${Version}' desktop-file-utils)" lt 0.27 &&
-        ! grep -v 'key "SingleMainWindow"' <<<"$report" | grep -q . ||
-        { echo "$report"; fail "desktop-file-validate"; }
-fi
-grep -q '^SingleMainWindow=true$' "$entry" || fail "no SingleMainWindow"
+# One window: said by the key GNOME reads on Debian 12, whose validator (0.26)
+# calls the newer format's SingleMainWindow an error.
+report=$(desktop-file-validate "$entry" 2>&1) && [ -z "$report" ] ||
+    { echo "$report"; fail "desktop-file-validate"; }
+grep -q '^X-GNOME-SingleWindow=true$' "$entry" || fail "no X-GNOME-SingleWindow"
 grep -q '^Keywords\[ja\]=' "$entry" || fail "no Japanese keywords"
 grep -q '^Categories=Game;BoardGame;$' "$prefix/share/applications/io.github.gorvgorv.GorvGorv.desktop" || fail "categories"
 grep -q '^Name\[ja\]=' "$prefix/share/applications/io.github.gorvgorv.GorvGorv.desktop" || fail "no Japanese name"
@@ -31,6 +28,13 @@ appstreamcli validate --no-net "$prefix/share/metainfo/io.github.gorvgorv.GorvGo
 # The metainfo names its developer and shows a screenshot that the repository holds.
 metainfo="$prefix/share/metainfo/io.github.gorvgorv.GorvGorv.metainfo.xml"
 grep -q '<developer_name>' "$metainfo" || fail "the metainfo names no developer"
+# Its release is dated as the changelog is.
+dated=$(sed -n 's/.*<release version="[^"]*" date="\([0-9-]*\)".*/\1/p' "$metainfo")
+logged=$(sed -n 's/^ -- .*  \(.*\)$/\1/p' "$(dirname "$0")/../../resources/changelog.in")
+[ "$dated" = "$(date -u -d "$logged" +%F)" ] || fail "the metainfo's release ($dated) is not the changelog's ($logged)"
+grep -q '<url type="bugtracker">' "$metainfo" || fail "the metainfo names no bug tracker"
+grep -q '<control>keyboard</control>' "$metainfo" && grep -q '<control>pointing</control>' "$metainfo" ||
+    fail "the metainfo does not say the game is played by keyboard and pointer"
 shot=$(sed -n 's|.*<image[^>]*>https://[^<]*/main/\([^<]*\)</image>.*|\1|p' "$metainfo")
 [ -n "$shot" ] && file "$(dirname "$0")/../../$shot" | grep -q 'PNG image' ||
     fail "the metainfo's screenshot '$shot' is not a PNG in the repository"

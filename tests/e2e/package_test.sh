@@ -28,10 +28,11 @@ for f in /usr/games/gorvgorv /usr/games/gorvsim /usr/lib/games/gorvgorv/gorvgorv
          /usr/share/icons/hicolor/48x48/apps/gorvgorv.png /usr/share/icons/hicolor/64x64/apps/gorvgorv.png \
          /usr/share/icons/hicolor/128x128/apps/gorvgorv.png /usr/share/icons/hicolor/256x256/apps/gorvgorv.png \
          /usr/share/man/man6/gorvgorv.6.gz /usr/share/man/man6/gorvsim.6.gz \
-         /usr/share/doc/gorvgorv/copyright /usr/share/doc/gorvgorv/changelog.gz; do
+         /usr/share/doc/gorvgorv/copyright /usr/share/doc/gorvgorv/changelog.gz \
+         /usr/share/lintian/overrides/gorvgorv; do
     grep -qx "$f" "$work/files" || fail "not in the package: $f"
 done
-[ "$(wc -l <"$work/files")" -eq 18 ] || { cat "$work/files"; fail "unexpected files in the package"; }
+[ "$(wc -l <"$work/files")" -eq 19 ] || { cat "$work/files"; fail "unexpected files in the package"; }
 
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$DEBFULLNAME <$DEBEMAIL>" ] ||
     fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
@@ -61,7 +62,11 @@ cmp "$deb" "$work/again/$(basename "$deb")" || fail "two packages of one build d
 cmp "$deb" "$work/private/$(basename "$deb")" ||
     { dpkg-deb -c "$work/private/$(basename "$deb")" | head -n 3; fail "a package made under umask 077 differs"; }
 
-lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian"; }
+# Every tag lintian has, the pedantic and informational ones too, is one the
+# package overrides with its reason.
+lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" >"$work/lintian" 2>&1 ||
+    { cat "$work/lintian"; fail "lintian"; }
+grep -v "running with root privileges" "$work/lintian" | grep -q . && { cat "$work/lintian"; fail "lintian: $(head -n 1 "$work/lintian")"; }
 
 dpkg-deb -x "$deb" "$work/root"
 [ "$("$work/root/usr/games/gorvgorv" --version)" = "gorvgorv $version" ] || fail "the unpacked gorvgorv --version"
