@@ -1,9 +1,13 @@
-// One running game per user: a lock file in the user's runtime folder.
+// One running game per user: a lock file in the user's runtime folder. A
+// second start asks the running copy, over the session bus, to bring its
+// window to the front, as the desktop's own single-window programs do.
 #pragma once
 
 #include <QLockFile>
 #include <QString>
 #include <memory>
+
+class QWidget;
 
 namespace gorv::ui {
 
@@ -21,5 +25,12 @@ class SingleInstance {
     std::unique_ptr<QLockFile> lock_;
     bool acquired_ = false;
 };
+
+// Asks the running copy to bring its window to the front; false when none
+// answers (no session bus, or a copy that does not listen).
+bool raiseRunningCopy();
+// Listens for raiseRunningCopy for as long as the program runs: `window`, or
+// the dialog it shows, comes to the front and takes the keyboard.
+void answerRaising(QWidget& window);
 
 } // namespace gorv::ui

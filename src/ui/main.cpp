@@ -328,9 +328,11 @@ int main(int argc, char** argv) {
 
     const gorv::ui::SingleInstance instance;
     if (!instance.acquired()) {
-        gorv::ui::Dialogs::standard().inform(nullptr, QStringLiteral("GorvGorv"),
-                                             Say::tr("すでに起動されています。"),
-                                             QMessageBox::NoIcon);
+        // The running copy comes to the front; the message only where it cannot be asked.
+        if (!gorv::ui::raiseRunningCopy())
+            gorv::ui::Dialogs::standard().inform(nullptr, QStringLiteral("GorvGorv"),
+                                                 Say::tr("すでに起動されています。"),
+                                                 QMessageBox::NoIcon);
         return 0;
     }
     gorv::IniStore store;
@@ -341,6 +343,7 @@ int main(int argc, char** argv) {
     gorv::ui::frmGorvGame window(store, std::move(services));
     window.Form_Load();
     window.show();
+    gorv::ui::answerRaising(window);
     // Games that could not be kept last time go in now, once the window is up.
     if (QFileInfo::exists(history.waitingPath()))
         QTimer::singleShot(0, &window, [&history] { history.keepWaiting(); });
