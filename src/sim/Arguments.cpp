@@ -3,6 +3,7 @@
 #include "computer/Level.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
@@ -163,7 +164,15 @@ std::variant<Config, std::string> parseArguments(const std::vector<std::string>&
     };
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        if (unknown.isEmpty()) return refused("gorvsim: " + parser.errorText().toStdString());
+        if (unknown.isEmpty()) {
+            // Qt's words for a value missing or not wanted, said as gorvsim says the rest.
+            static const QRegularExpression said(
+                QStringLiteral("^(Missing|Unexpected) value after '([^']*)'"));
+            const QRegularExpressionMatch m = said.match(parser.errorText());
+            if (!m.hasMatch()) return refused("gorvsim: " + parser.errorText().toStdString());
+            return refused("gorvsim: " + m.captured(2).toStdString() +
+                           (m.captured(1) == u"Missing" ? " needs a value" : " takes no value"));
+        }
         // Named as it was given, dashes and all.
         std::string given = "-" + unknown.first().toStdString();
         // The parser takes one dash or two off a name ("---" is the name "-").

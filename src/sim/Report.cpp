@@ -44,8 +44,8 @@ std::string formatTable(const RunResult& result) {
     std::snprintf(line, sizeof line, "games %lld (seed %" PRIu64 ")\n", result.games, result.seed);
     out += line;
     if (result.interrupted) {
-        std::snprintf(line, sizeof line, "interrupted after %lld of %lld games\n", result.games,
-                      result.planned);
+        std::snprintf(line, sizeof line, "interrupted after %lld of %lld game%s\n", result.games,
+                      result.planned, result.planned == 1 ? "" : "s");
         out += line;
     }
     return out;
@@ -77,8 +77,9 @@ std::string formatTiming(const RunResult& result, bool json) {
                       result.seconds, gamesPerSecond(result), result.jobs);
     else
         std::snprintf(line, sizeof line,
-                      "%lld games in %.3f s: %.0f games per second on %d threads\n", result.games,
-                      result.seconds, gamesPerSecond(result), result.jobs);
+                      "%lld game%s in %.3f s: %.0f games per second on %d thread%s\n", result.games,
+                      result.games == 1 ? "" : "s", result.seconds, gamesPerSecond(result),
+                      result.jobs, result.jobs == 1 ? "" : "s");
     return line;
 }
 

@@ -36,6 +36,15 @@ bad --player smart
 bad --trace
 unusable --games 10 --trace "$dir/no/such/folder/t.jsonl"
 bad --trace "$dir/t.jsonl" --lines 9
+# Said in gorvsim's own words, not Qt's; one game and one thread in the singular.
+bad --games
+grep -qx "gorvsim: --games needs a value (gorvsim --help lists the options)" "$dir/err" ||
+    { echo "FAIL: a missing value: $(cat "$dir/err")"; fail=1; }
+bad --json=yes
+grep -qx "gorvsim: --json takes no value (gorvsim --help lists the options)" "$dir/err" ||
+    { echo "FAIL: a value not wanted: $(cat "$dir/err")"; fail=1; }
+"$sim" --games 1 --level easy --lines 1 --jobs 1 >/dev/null 2>"$dir/err"
+grep -q '^1 game in .* on 1 thread$' "$dir/err" || { echo "FAIL: one game, one thread: $(cat "$dir/err")"; fail=1; }
 unusable --store "$dir/no/such/folder/x.ini"
 grep -q "does not exist" "$dir/err" || { echo "FAIL: a missing folder is not said: $(cat "$dir/err")"; fail=1; }
 bad --store
