@@ -716,12 +716,6 @@ Qt&apos;s standard options such as -style and -platform work too.
 </translation>
     </message>
     <message>
-        <source>gorvgorv: 読み込めません: &apos;%1&apos;
-</source>
-        <translation>gorvgorv: cannot read: &apos;%1&apos;
-</translation>
-    </message>
-    <message>
         <source>gorvgorv: %1、履歴に追加できません（%2）。追加 %3
 </source>
         <translation>gorvgorv: %1: nothing more can be added to the history (%2). Added %3
@@ -786,6 +780,40 @@ Qt&apos;s standard options such as -style and -platform work too.
     <message>
         <source>（次回の起動から）</source>
         <translation>(from the next start)</translation>
+    </message>
+    <message>
+        <source>gorvgorv: &apos;%1&apos; と &apos;%2&apos; は一緒に使えません（--help で使い方を表示します）
+</source>
+        <translation>gorvgorv: &apos;%1&apos; and &apos;%2&apos; cannot be used together (--help shows the usage)
+</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>フォルダです</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>ファイルではありません</source>
+        <translation>not a file</translation>
+    </message>
+    <message>
+        <source>読み取りが許可されていません</source>
+        <translation>not allowed to read it</translation>
+    </message>
+    <message>
+        <source>gorvgorv: 読み込めません: &apos;%1&apos;（%2）
+</source>
+        <translation>gorvgorv: cannot read &apos;%1&apos; (%2)
+</translation>
+    </message>
+    <message>
+        <source>gorvgorv: --import-history には読み込むファイル（標準入力なら -）が要ります（--help で使い方を表示します）
+</source>
+        <translation>gorvgorv: --import-history needs the file to read (- for standard input) (--help shows the usage)
+</translation>
     </message>
 </context>
 </TS>

@@ -79,6 +79,26 @@ int usageError(const char* arg) {
     return 2;
 }
 
+// An option of the game's that the one before it already named.
+int twoOptions(std::string_view first, const char* second) {
+    say(stderr,
+        QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: '%1' と '%2' は一緒に使えません"
+                                      "（--help で使い方を表示します）\n"),
+        {QString::fromLocal8Bit(first.data(), qsizetype(first.size())),
+         QString::fromLocal8Bit(second)});
+    return 2;
+}
+
+// --import-history with nothing after it.
+int needsFile() {
+    say(stderr,
+        QT_TRANSLATE_NOOP("GorvGorv",
+                          "gorvgorv: --import-history には読み込むファイル"
+                          "（標準入力なら -）が要ります（--help で使い方を表示します）\n"),
+        {});
+    return 2;
+}
+
 int help() {
     say(stdout, QT_TRANSLATE_NOOP("GorvGorv",
                                   "使い方: gorvgorv [--help | --version | --history | "
@@ -153,8 +173,15 @@ int importHistory(int argc, char** argv, const char* from) {
                                   : (in.setFileName(QString::fromLocal8Bit(from)),
                                      QFileInfo(in).isFile() && in.open(QIODevice::ReadOnly));
     if (!opened) {
-        say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: 読み込めません: '%1'\n"),
-            {QString::fromLocal8Bit(from)});
+        const QFileInfo file(in.fileName());
+        const QString why = fromStdin            ? in.errorString()
+                            : !file.exists()     ? Say::tr("ファイルがありません")
+                            : file.isDir()       ? Say::tr("フォルダです")
+                            : !file.isFile()     ? Say::tr("ファイルではありません")
+                            : !file.isReadable() ? Say::tr("読み取りが許可されていません")
+                                                 : in.errorString();
+        say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: 読み込めません: '%1'（%2）\n"),
+            {QString::fromLocal8Bit(from), why});
         return 1;
     }
     std::vector<long long> refused;
@@ -230,10 +257,10 @@ CommandLine commandLine(int argc, char** argv) {
         const auto found = std::find_if(std::begin(kOwnOptions), std::end(kOwnOptions),
                                         [&](const OwnOption& o) { return o.name == arg; });
         if (found != std::end(kOwnOptions)) {
-            if (own) return ended(usageError(argv[i]));
+            if (own) return ended(twoOptions(own->name, argv[i]));
             own = found;
             if (!own->run) {
-                if (i + 1 >= argc) return ended(usageError(argv[i]));
+                if (i + 1 >= argc) return ended(needsFile());
                 importFrom = argv[++i];
             }
         } else if (arg.starts_with('-') && arg.size() > 1) {

@@ -66,8 +66,18 @@ XDG_DATA_HOME="$work/other" "$program" --history >"$work/second.jsonl"
 cmp -s "$work/first.jsonl" "$work/second.jsonl" || { echo "FAIL: export, import, export differ"; fail=1; }
 head -n 30 "$work/first.jsonl" | XDG_DATA_HOME="$work/third" "$program" --import-history - >"$out"
 grep -qE '^追加 [0-9]+、既存 0、不採用 1（[0-9]+ 行目）$' "$out" || { echo "FAIL: a game cut short: $(cat "$out")"; fail=1; }
+# What cannot be read is said with why.
 expect 1 0 1 --import-history "$work/no-such-file"
+grep -q "'$work/no-such-file'（ファイルがありません）" "$err" || { echo "FAIL: a missing file: $(cat "$err")"; fail=1; }
+expect 1 0 1 --import-history "$work"
+grep -q "（フォルダです）" "$err" || { echo "FAIL: a folder to import: $(cat "$err")"; fail=1; }
+if [ "$(id -u)" -ne 0 ]; then # root reads what it may not
+    : >"$work/secret.jsonl" && chmod 000 "$work/secret.jsonl"
+    expect 1 0 1 --import-history "$work/secret.jsonl"
+    grep -q "（読み取りが許可されていません）" "$err" || { echo "FAIL: an unreadable file: $(cat "$err")"; fail=1; }
+fi
 expect 2 0 1 --import-history
+grep -q -- "--import-history には読み込むファイル" "$err" || { echo "FAIL: --import-history alone: $(cat "$err")"; fail=1; }
 rm -r "$XDG_DATA_HOME/GorvGorv" "$work/other" "$work/third"
 mkdir -p "$(dirname "$history_file")"
 expect 0 1 0 --version
@@ -83,6 +93,8 @@ for args in "--version extra" "--help --version" "-platform offscreen extra" \
     expect 2 0 1 "${args[@]}"
     grep -q "'${args[-1]}'" "$err" || { echo "FAIL: ${args[*]} blames: $(cat "$err")"; fail=1; }
 done
+expect 2 0 1 --version --help
+grep -q "'--version' と '--help' は一緒に使えません" "$err" || { echo "FAIL: two options: $(cat "$err")"; fail=1; }
 expect 1 0 1
 grep -q 'ディスプレイがありません' "$err" || { echo "FAIL: no display: $(cat "$err")"; fail=1; }
 # A display that is named but cannot be opened.
