@@ -766,10 +766,6 @@ Qt&apos;s standard options such as -style and -platform work too.
         <translation>GorvGorv is already running.</translation>
     </message>
     <message>
-        <source>振り返りの履歴の全て（%1ゲーム）を消去します。<byte value="xd"/>勝敗表はそのままです。よろしいですか？</source>
-        <translation>The review&apos;s whole history (%1 games) will be deleted.<byte value="xd"/>The records stay as they are. Are you sure?</translation>
-    </message>
-    <message>
         <source>言語</source>
         <translation>Language</translation>
     </message>
@@ -814,6 +810,10 @@ Qt&apos;s standard options such as -style and -platform work too.
 </source>
         <translation>gorvgorv: --import-history needs the file to read (- for standard input) (--help shows the usage)
 </translation>
+    </message>
+    <message>
+        <source>振り返りの履歴の全て（%1ゲーム、解析%2件）を消去します。<byte value="xd"/>勝敗表はそのままです。よろしいですか？</source>
+        <translation>The review&apos;s whole history (%1 games, %2 analyses) will be deleted.<byte value="xd"/>The records stay as they are. Are you sure?</translation>
     </message>
 </context>
 </TS>

@@ -14,13 +14,18 @@ void afterSeconds(float seconds, std::function<void()> then) {
 
 Dialogs Dialogs::standard() {
     Dialogs d;
-    d.askYesNo = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox box(QMessageBox::Question, title, shown(text),
-                        QMessageBox::Yes | QMessageBox::No, parent);
-        box.setPalette(lightPalette());
-        box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes;
+    const auto ask = [](QMessageBox::StandardButton byDefault) {
+        return [byDefault](QWidget* parent, const QString& title, const QString& text) {
+            QMessageBox box(QMessageBox::Question, title, shown(text),
+                            QMessageBox::Yes | QMessageBox::No, parent);
+            box.setPalette(lightPalette());
+            box.setDefaultButton(byDefault);
+            box.setEscapeButton(QMessageBox::No);
+            return box.exec() == QMessageBox::Yes;
+        };
     };
+    d.askYesNo = ask(QMessageBox::Yes);
+    d.askNoByDefault = ask(QMessageBox::No);
     d.inform = [](QWidget* parent, const QString& title, const QString& text,
                   QMessageBox::Icon icon) {
         QMessageBox box(icon, title, shown(text), QMessageBox::Ok, parent);

@@ -17,6 +17,8 @@ void afterSeconds(float seconds, std::function<void()> then);
 struct Dialogs {
     // Yes and No with the question icon, Yes the default. true: Yes.
     std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
+    // The same with No the default: for what cannot be undone.
+    std::function<bool(QWidget* parent, const QString& title, const QString& text)> askNoByDefault;
     // OK only; `icon` None or Information.
     std::function<void(QWidget* parent, const QString& title, const QString& text,
                        QMessageBox::Icon icon)>

@@ -799,10 +799,14 @@ void frmReview::applyFilter() {
 
 void frmReview::cmdClearHistory_Click() {
     const QString title = Say::tr("履歴のクリア");
-    if (!dialogs_.askYesNo(this, title,
-                           Say::tr("振り返りの履歴の全て（%1ゲーム）を消去します。\r"
-                                   "勝敗表はそのままです。よろしいですか？")
-                               .arg(summaries_.size())))
+    // Nothing of it comes back: No unless the player says Yes.
+    const std::size_t analysed = history_ ? history_->analysedGames().size() : 0;
+    if (!dialogs_.askNoByDefault(
+            this, title,
+            Say::tr("振り返りの履歴の全て（%1ゲーム、解析%2件）を消去します。\r"
+                    "勝敗表はそのままです。よろしいですか？")
+                .arg(summaries_.size())
+                .arg(analysed)))
         return;
     if (history_)
         if (const history::Failure failure = history_->clear(); failure != history::Failure::None) {

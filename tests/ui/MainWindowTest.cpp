@@ -554,6 +554,20 @@ TEST(MessageBoxes, StandardButtonsInJapaneseWithYesTheDefault) {
     EXPECT_TRUE(seen.endsWith("yes-default|question"));
 }
 
+// What cannot be undone is asked with No the default: Enter and Escape keep it all.
+TEST(MessageBoxes, NoByDefaultForWhatCannotBeUndone) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTimer::singleShot(0, [key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            QTest::keyClick(box, key);
+        });
+        EXPECT_FALSE(Dialogs::standard().askNoByDefault(nullptr, "履歴のクリア", "消去します"))
+            << "key " << key;
+    }
+}
+
 namespace {
 
 // Why the text of `label` does not fit inside it as drawn, or empty when it does.

@@ -657,7 +657,9 @@ TEST_F(ReviewWindow, ItsClearAsksAndLeavesTheRecords) {
     answer = false;
     clear->click();
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].contains("（2ゲーム）を消去")) << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].startsWith("(No by default) 履歴のクリア|"))
+        << "the clear asks with No the default";
+    EXPECT_TRUE(questions[0].contains("（2ゲーム、解析0件）を消去")) << questions[0].toStdString();
     EXPECT_EQ(kept(), 2u);
     answer = true;
     {

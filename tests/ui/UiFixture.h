@@ -62,6 +62,10 @@ struct UiFixture : ::testing::Test {
             questions << title + "|" + text;
             return answer;
         };
+        o.dialogs.askNoByDefault = [this](QWidget*, const QString& title, const QString& text) {
+            questions << "(No by default) " + title + "|" + text;
+            return answer;
+        };
         o.dialogs.inform = [this](QWidget*, const QString& title, const QString& text,
                                   QMessageBox::Icon) { notes << title + "|" + text; };
         o.programFolder = QString::fromUtf8(GORV_PROGRAM_FOLDER);
