@@ -524,6 +524,17 @@ double lostBy(const analysis::Decision& d) {
     return d.lost();
 }
 
+} // namespace
+
+// Pale amber for every best call, paler by the points a call loses against
+// the best, white from 20 (大悪手): equal calls look equal, whatever the spread.
+QColor scoreShade(const analysis::Decision& d, const analysis::CandidateScore& c) {
+    const double lost = c.best ? 0 : std::max(0.0, d.best().score() - c.score());
+    return QColor::fromHsv(40, static_cast<int>(110 * std::max(0.0, 1 - lost / 0.2)), 255);
+}
+
+namespace {
+
 // The best calls' numbers, as the coach's line names them in any language: 3/7/12.
 QString bestNumbers(const analysis::Decision& d) {
     QStringList numbers;
@@ -1091,14 +1102,8 @@ void frmReview::setStep(int step) {
                        QStringLiteral("%1%").arg(percent(c->score())));
         score->setStyleSheet(made ? QStringLiteral("border: 2px solid rgb(0, 0, 192);")
                                   : QString());
-        // White for the worst open call, pale amber for the best.
-        double worst = 1;
-        for (const analysis::CandidateScore& other : d->candidates)
-            worst = std::min(worst, other.score());
-        const double spread = d->best().score() - worst;
-        const double lead = spread > 0 ? (c->score() - worst) / spread : 1;
         ClickLabel* cell = board_.cell(i);
-        paint(cell, QColor::fromHsv(40, static_cast<int>(110 * lead), 255), Qt::black);
+        paint(cell, scoreShade(*d, *c), Qt::black);
         cell->setAccessibleDescription(Say::tr("勝算 %1%").arg(percent(c->score())) +
                                        (made ? Say::tr("、あなたの選択") : QString()) +
                                        (best ? Say::tr("、最善") : QString()));

@@ -8,6 +8,7 @@
 #include "ui/CardFace.h"
 #include "ui/ReviewWindow.h"
 
+#include <QColor>
 #include <array>
 #include <map>
 #include <memory>
@@ -33,6 +34,10 @@ class QTableView;
 namespace gorv::ui {
 
 class GamesModel;
+
+// The shade of a candidate's cell at a decision: by the points it loses
+// against the best, so that equal calls look equal.
+QColor scoreShade(const analysis::Decision& d, const analysis::CandidateScore& c);
 
 class frmReview final : public ReviewWindow {
     Q_OBJECT

@@ -490,6 +490,14 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
             EXPECT_TRUE(score->text().endsWith(figure)) << score->text().toStdString();
             EXPECT_EQ(score->text().startsWith("◎"), c->best) << "every best call marked";
             EXPECT_EQ(!score->styleSheet().isEmpty(), c->number == d.called) << "the call outlined";
+            // Shaded by what it loses against the best: every best call alike.
+            const QColor shade = review->findChild<QLabel*>(QStringLiteral("lblPanel_%1").arg(i))
+                                     ->palette()
+                                     .color(QPalette::Window);
+            EXPECT_EQ(shade, ui::scoreShade(d, *c)) << "cell " << i;
+            if (c->best) {
+                EXPECT_EQ(shade, ui::scoreShade(d, d.best())) << "cell " << i;
+            }
             EXPECT_TRUE(review->findChild<QLabel*>(QStringLiteral("lblPanel_%1").arg(i))
                             ->accessibleDescription()
                             .startsWith(QStringLiteral("勝算 %1%").arg(qRound(100 * c->score()))))
