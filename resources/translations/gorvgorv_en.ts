@@ -815,5 +815,9 @@ Qt&apos;s standard options such as -style and -platform work too.
         <source>振り返りの履歴の全て（%1ゲーム、解析%2件）を消去します。<byte value="xd"/>勝敗表はそのままです。よろしいですか？</source>
         <translation>The review&apos;s whole history (%1 games, %2 analyses) will be deleted.<byte value="xd"/>The records stay as they are. Are you sure?</translation>
     </message>
+    <message>
+        <source>対戦中のゲームを中断して練習を始めますか？</source>
+        <translation>Stop the game being played and start practising?</translation>
+    </message>
 </context>
 </TS>

@@ -446,7 +446,13 @@ void frmGorvGame::showDecided(const GameRecord& record) {
 }
 
 bool frmGorvGame::practiseFrom(const GameRecord& record, std::size_t steps) {
-    if (!acting() || !game_.practiseFrom(record, steps)) return false;
+    if (!acting()) return false;
+    // A game being played is not thrown away unasked (a practice is no game of the records).
+    if (game_.phase() == Phase::PlayerToCall && !game_.practice() && game_.state().g_Count > 0 &&
+        !services_.dialogs.askNoByDefault(this, Say::tr("ここから練習"),
+                                          Say::tr("対戦中のゲームを中断して練習を始めますか？")))
+        return true;
+    if (!game_.practiseFrom(record, steps)) return false;
     show();
     raise();
     activateWindow();

@@ -588,6 +588,38 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     EXPECT_EQ(current, want);
 }
 
+// ここから練習 while a game is being played asks first, No the default: No
+// leaves the game as it was.
+TEST_F(ReviewWindow, PracticeAsksBeforeItEndsAGameBeingPlayed) {
+    action("mWinLine_1")->trigger();
+    playToTheVerdict();
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    review->setStep(2);
+    action("mReset")->trigger();
+    window->findChild<QPushButton*>("cmdStart")->click();
+    doubleClick(cell(0));
+    ASSERT_EQ(window->game().phase(), Phase::PlayerToCall);
+    const Board before = window->game().board();
+    auto* practice = review->findChild<QPushButton*>("cmdPractice");
+    questions.clear();
+    answer = false;
+    practice->click();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0],
+              "(No by default) ここから練習|対戦中のゲームを中断して練習を始めますか？");
+    EXPECT_FALSE(window->game().practice());
+    EXPECT_EQ(window->game().board().markedBits(Card::Player), before.markedBits(Card::Player));
+    EXPECT_TRUE(notes.isEmpty()) << "declined, nothing to say";
+    answer = true;
+    practice->click();
+    EXPECT_TRUE(window->game().practice());
+    EXPECT_EQ(window->game().state().g_Count, 2);
+    // A practice is no game of the records: the next one replaces it unasked.
+    practice->click();
+    EXPECT_EQ(questions.size(), 2);
+}
+
 // ここから練習: the position in the main window, played on without the records,
 // kept in the history as practice; Reset leaves practice.
 TEST_F(ReviewWindow, PracticeFromAStepTouchesNoRecord) {
