@@ -36,6 +36,12 @@
 namespace gorv::ui {
 
 namespace {
+// A cell's number as the cards show it; smaller, over its figure, at a decision.
+constexpr double kNumberPoints = 18, kNumberWithFigurePoints = 10, kFigurePoints = 8;
+
+} // namespace
+
+namespace {
 
 // A game as the list of past games shows it: when (local time), level, lines,
 // result, calls.
@@ -309,15 +315,25 @@ void frmReview::buildGameTab(QWidget* tab) {
     for (int i = 0; i < kCellCount; ++i)
         board_.cell(i)->setFocusPolicy(Qt::NoFocus);
 
-    // The figures of the analysis, on the player's cells: small, in a corner,
-    // the number keeping its place.
+    // The figures of the analysis, on the player's cells: a band of their own
+    // under the number, which moves up and shrinks to make room; a green
+    // frame inside the cell for each best call, apart from the call made's
+    // blue outline around it.
     for (int i = 0; i < 25; ++i) {
         ClickLabel* cell = board_.cell(i);
+        auto* best = new QLabel(cell);
+        best->setObjectName(QStringLiteral("lblBest_%1").arg(i));
+        best->setGeometry(cell->rect().adjusted(2, 2, -2, -2));
+        best->setStyleSheet(QStringLiteral("border: 2px solid rgb(0, 150, 0);"));
+        best->setAttribute(Qt::WA_TransparentForMouseEvents);
+        best->hide();
+        lblBest_[static_cast<std::size_t>(i)] = best;
         auto* score = new QLabel(cell);
         score->setObjectName(QStringLiteral("lblScore_%1").arg(i));
         score->setGeometry(cell->rect());
-        score->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-        score->setFont(makeFont(kPGothic, 6));
+        score->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        score->setFont(makeFont(kPGothic, kFigurePoints));
+        score->setContentsMargins(0, 0, 0, 2);
         score->setAttribute(Qt::WA_TransparentForMouseEvents);
         score->hide();
         lblScore_[static_cast<std::size_t>(i)] = score;
@@ -1095,14 +1111,19 @@ void frmReview::setStep(int step) {
     for (int i = 0; i < 25; ++i) {
         QLabel* score = lblScore_[static_cast<std::size_t>(i)];
         const analysis::CandidateScore* c = d ? d->find(b.number(i)) : nullptr;
+        ClickLabel* cell = board_.cell(i);
         score->setVisible(c != nullptr);
+        lblBest_[static_cast<std::size_t>(i)]->setVisible(c && c->best);
+        QFont font = cell->font();
+        font.setPointSizeF(c ? kNumberWithFigurePoints : kNumberPoints);
+        cell->setFont(font);
+        cell->setAlignment(c ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignCenter);
+        cell->setContentsMargins(0, c ? 1 : 0, 0, 0);
         if (!c) continue;
         const bool best = c->best, made = c->number == d->called;
-        score->setText((best ? QStringLiteral("◎") : QString()) +
-                       QStringLiteral("%1%").arg(percent(c->score())));
+        score->setText(QStringLiteral("%1%").arg(percent(c->score())));
         score->setStyleSheet(made ? QStringLiteral("border: 2px solid rgb(0, 0, 192);")
                                   : QString());
-        ClickLabel* cell = board_.cell(i);
         paint(cell, scoreShade(*d, *c), Qt::black);
         cell->setAccessibleDescription(Say::tr("勝算 %1%").arg(percent(c->score())) +
                                        (made ? Say::tr("、あなたの選択") : QString()) +

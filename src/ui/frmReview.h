@@ -140,6 +140,7 @@ class frmReview final : public ReviewWindow {
     std::map<qint64, std::vector<analysis::Decision>> analysed_; // this session's, by game
     std::vector<analysis::Decision> decisions_;                  // the shown game's
     std::array<QLabel*, 25> lblScore_{};                         // on the player's cells
+    std::array<QLabel*, 25> lblBest_{};                          // a frame for each best call
     QLabel* lblCoach_ = nullptr;
     QProgressBar* prgAnalysis_ = nullptr;
     QPushButton* cmdPractice_ = nullptr;

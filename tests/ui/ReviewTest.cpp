@@ -488,7 +488,9 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
             if (!c) continue;
             const QString figure = QStringLiteral("%1%").arg(qRound(100 * c->score()));
             EXPECT_TRUE(score->text().endsWith(figure)) << score->text().toStdString();
-            EXPECT_EQ(score->text().startsWith("◎"), c->best) << "every best call marked";
+            EXPECT_EQ(review->findChild<QLabel*>(QStringLiteral("lblBest_%1").arg(i))->isVisible(),
+                      c->best)
+                << "every best call framed";
             EXPECT_EQ(!score->styleSheet().isEmpty(), c->number == d.called) << "the call outlined";
             // Shaded by what it loses against the best: every best call alike.
             const QColor shade = review->findChild<QLabel*>(QStringLiteral("lblPanel_%1").arg(i))
@@ -586,6 +588,56 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     std::string current;
     analysis::appendAnalysis(weighed.decisions(), g.id, current);
     EXPECT_EQ(current, want);
+}
+
+// The ink of a one-line label's text, as QLabel lays it out, in its parent's
+// coordinates.
+QRect inkOf(const QLabel* label) {
+    const QFontMetrics fm(label->font());
+    const QRect room = label->contentsRect();
+    const int x = room.left() + (room.width() - fm.horizontalAdvance(label->text())) / 2;
+    const int top = label->alignment() & Qt::AlignTop ? room.top()
+                    : label->alignment() & Qt::AlignBottom
+                        ? room.bottom() + 1 - fm.height()
+                        : room.top() + (room.height() - fm.height()) / 2;
+    return fm.tightBoundingRect(label->text())
+        .translated(x, top + fm.ascent())
+        .translated(label->pos());
+}
+
+// At every decision each open cell's figure stands in a band of its own: its
+// ink and the number's never meet, and both stay inside the cell.
+TEST_F(ReviewWindow, TheFiguresFitBesideTheNumbers) {
+    action("mCompLevel_1")->trigger();
+    action("mWinLine_5")->trigger();
+    playToTheVerdict();
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    review->finishAnalysis();
+    ASSERT_FALSE(review->decisions().empty());
+    int seen = 0;
+    for (const analysis::Decision& d : review->decisions()) {
+        review->setStep(static_cast<int>(d.steps));
+        for (int i = 0; i < 25; ++i) {
+            auto* score = review->findChild<QLabel*>(QStringLiteral("lblScore_%1").arg(i));
+            if (!score->isVisible()) continue;
+            auto* cell = review->findChild<QLabel*>(QStringLiteral("lblPanel_%1").arg(i));
+            const QRect number = inkOf(cell).translated(-cell->pos());
+            const QRect figure = inkOf(score);
+            EXPECT_FALSE(number.intersects(figure))
+                << cell->text().toStdString() << " at y " << number.top() << ".." << number.bottom()
+                << " over " << score->text().toStdString() << " at y " << figure.top() << ".."
+                << figure.bottom() << " (" << QFontInfo(cell->font()).family().toStdString() << ", "
+                << QFontInfo(score->font()).family().toStdString() << ")";
+            EXPECT_TRUE(cell->rect().contains(number)) << cell->text().toStdString();
+            EXPECT_TRUE(cell->rect().contains(figure)) << score->text().toStdString();
+            ++seen;
+        }
+    }
+    EXPECT_GT(seen, 20);
+    // Away from a decision the number is the cards' own again.
+    review->setStep(review->stepCount());
+    EXPECT_EQ(review->findChild<QLabel*>("lblPanel_0")->font().pointSizeF(), 18);
 }
 
 // ここから練習 while a game is being played asks first, No the default: No
