@@ -819,5 +819,17 @@ Qt&apos;s standard options such as -style and -platform work too.
         <source>対戦中のゲームを中断して練習を始めますか？</source>
         <translation>Stop the game being played and start practising?</translation>
     </message>
+    <message>
+        <source>条件に合うゲームがありません。</source>
+        <translation>No game matches the filter.</translation>
+    </message>
+    <message>
+        <source>決着した局面からは練習できません。</source>
+        <translation>No practice from a decided position.</translation>
+    </message>
+    <message>
+        <source>相手の番の局面からは練習できません。あなたの番の局面を選んでください。</source>
+        <translation>No practice from the computer's turn: choose a step where you were to call.</translation>
+    </message>
 </context>
 </TS>

@@ -1072,7 +1072,8 @@ void frmReview::showGame(std::size_t row) {
     // The date on its own line, the rest under it.
     const QStringList columns = g ? gameColumns(history::summaryOf(*g)) : QStringList();
     lblGame_->setText(g ? columns.first() + u'\n' + columns.mid(1).join(Say::tr("　"))
-                        : Say::tr("振り返るゲームがありません。"));
+                      : summaries_.empty() ? Say::tr("振り返るゲームがありません。")
+                                           : Say::tr("条件に合うゲームがありません。"));
     {
         const QSignalBlocker block(sldStep_);
         sldStep_->setRange(0, stepCount());
@@ -1139,6 +1140,13 @@ void frmReview::setStep(int step) {
     cmdPractice_->setEnabled(g && practise &&
                              playerToCallAt(g->record, static_cast<std::size_t>(step)));
     actPractice_->setEnabled(cmdPractice_->isEnabled());
+    // Greyed, it says why.
+    cmdPractice_->setToolTip(
+        cmdPractice_->isEnabled() || !g || !practise
+            ? Say::tr("この局面から、メインウィンドウで続きを練習します。(P)")
+        : step == stepCount()
+            ? Say::tr("決着した局面からは練習できません。")
+            : Say::tr("相手の番の局面からは練習できません。あなたの番の局面を選んでください。"));
     const QString text = g ? stepText(g->record, step) : QString();
     // The end as the main window shows it: the verdict alone, large and italic
     // (the last call stands in the list of steps, and is read with the slider).

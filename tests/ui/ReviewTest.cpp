@@ -350,6 +350,10 @@ TEST_F(ReviewWindow, ThePastGamesAreFilteredByLevelAndLines) {
         if (!listed.empty()) {
             ASSERT_NE(review->shownGame(), nullptr);
             EXPECT_EQ(review->shownGame()->record.level, listed.front());
+        } else {
+            EXPECT_EQ(review->findChild<QLabel*>("lblGame")->text(),
+                      "条件に合うゲームがありません。")
+                << "not the empty history's words";
         }
     }
 }
@@ -691,6 +695,10 @@ TEST_F(ReviewWindow, PracticeFromAStepTouchesNoRecord) {
     review->setStep(1); // after the player's call: the computer's to answer
     EXPECT_FALSE(practice->isEnabled());
     EXPECT_FALSE(item->isEnabled());
+    EXPECT_TRUE(practice->toolTip().startsWith("相手の番の局面からは練習できません"))
+        << "greyed, it says why";
+    review->setStep(review->stepCount());
+    EXPECT_EQ(practice->toolTip(), "決着した局面からは練習できません。");
     review->setStep(2);
     ASSERT_TRUE(practice->isEnabled());
     EXPECT_TRUE(item->isEnabled());
