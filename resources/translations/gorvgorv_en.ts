@@ -829,7 +829,11 @@ Qt&apos;s standard options such as -style and -platform work too.
     </message>
     <message>
         <source>相手の番の局面からは練習できません。あなたの番の局面を選んでください。</source>
-        <translation>No practice from the computer's turn: choose a step where you were to call.</translation>
+        <translation>No practice from the computer&apos;s turn: choose a step where you were to call.</translation>
+    </message>
+    <message>
+        <source>あなたの選択 %1番 勝算 %2%、最善の手</source>
+        <translation>Your call %1: %2%, a best call</translation>
     </message>
 </context>
 </TS>

@@ -386,7 +386,8 @@ void frmReview::buildGameTab(QWidget* tab) {
     }
     // Under the steps: what the analysis says of the step, how far it is, and
     // practice from the step shown.
-    lblCoach_ = label(board, "lblCoach", 120, 4020, 3900, 375);
+    // Under the progress bar's place: the bar shows only while the coach says 解析中….
+    lblCoach_ = label(board, "lblCoach", 120, 4020, 5100, 375);
     lblCoach_->setFont(makeFont(kPGothic, 9));
     prgAnalysis_ = new QProgressBar(board);
     prgAnalysis_->setObjectName(QStringLiteral("prgAnalysis"));
@@ -551,12 +552,12 @@ QColor scoreShade(const analysis::Decision& d, const analysis::CandidateScore& c
 
 namespace {
 
-// The best calls' numbers, as the coach's line names them in any language: 3/7/12.
+// The best calls as the coach's line names them in any language, within its
+// one row: the highest, and "/…" where others are as good (the cards frame them all).
 QString bestNumbers(const analysis::Decision& d) {
-    QStringList numbers;
-    for (const analysis::CandidateScore& c : d.candidates)
-        if (c.best) numbers.append(QString::number(c.number));
-    return numbers.join(QLatin1Char('/'));
+    const auto others = std::count_if(d.candidates.begin(), d.candidates.end(),
+                                      [](const analysis::CandidateScore& c) { return c.best; });
+    return QString::number(d.best().number) + (others > 1 ? QStringLiteral("/…") : QString());
 }
 
 } // namespace
@@ -1131,12 +1132,15 @@ void frmReview::setStep(int step) {
                                        (best ? Say::tr("、最善") : QString()));
     }
     const analysis::CandidateScore* made = d ? d->find(d->called) : nullptr;
-    lblCoach_->setText(made ? Say::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
-                                  .arg(QString::number(d->called),
-                                       QString::number(percent(made->score())), bestNumbers(*d),
-                                       QString::number(percent(d->best().score())))
-                       : running_ ? Say::tr("解析中…")
-                                  : QString());
+    lblCoach_->setText(
+        made && made->best
+            ? Say::tr("あなたの選択 %1番 勝算 %2%、最善の手")
+                  .arg(QString::number(d->called), QString::number(percent(made->score())))
+        : made ? Say::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
+                     .arg(QString::number(d->called), QString::number(percent(made->score())),
+                          bestNumbers(*d), QString::number(percent(d->best().score())))
+        : running_ ? Say::tr("解析中…")
+                   : QString());
     cmdPractice_->setEnabled(g && practise &&
                              playerToCallAt(g->record, static_cast<std::size_t>(step)));
     actPractice_->setEnabled(cmdPractice_->isEnabled());

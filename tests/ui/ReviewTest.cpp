@@ -509,15 +509,20 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
                             .startsWith(QStringLiteral("勝算 %1%").arg(qRound(100 * c->score()))))
                 << "cell " << i;
         }
-        QStringList best;
+        int bests = 0;
         for (const analysis::CandidateScore& c : d.candidates)
-            if (c.best) best.append(QString::number(c.number));
+            bests += c.best;
+        const QString best = QString::number(d.best().number) + (bests > 1 ? "/…" : "");
         ASSERT_TRUE(d.best().best) << "the highest score is among the best";
-        const QString summary = QStringLiteral("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
-                                    .arg(d.called)
-                                    .arg(qRound(100 * d.find(d.called)->score()))
-                                    .arg(best.join("/"))
-                                    .arg(qRound(100 * d.best().score()));
+        const QString summary = d.find(d.called)->best
+                                    ? QStringLiteral("あなたの選択 %1番 勝算 %2%、最善の手")
+                                          .arg(d.called)
+                                          .arg(qRound(100 * d.find(d.called)->score()))
+                                    : QStringLiteral("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
+                                          .arg(d.called)
+                                          .arg(qRound(100 * d.find(d.called)->score()))
+                                          .arg(best)
+                                          .arg(qRound(100 * d.best().score()));
         EXPECT_EQ(review->findChild<QLabel*>("lblCoach")->text(), summary);
         EXPECT_TRUE(
             review->findChild<QSlider*>("sldStep")->accessibleDescription().endsWith(summary));
@@ -637,6 +642,11 @@ TEST_F(ReviewWindow, TheFiguresFitBesideTheNumbers) {
             EXPECT_TRUE(cell->rect().contains(figure)) << score->text().toStdString();
             ++seen;
         }
+        // The coach's line keeps to its row, however many calls are best.
+        auto* coach = review->findChild<QLabel*>("lblCoach");
+        EXPECT_LE(QFontMetrics(coach->font()).horizontalAdvance(coach->text()),
+                  coach->contentsRect().width())
+            << coach->text().toStdString();
     }
     EXPECT_GT(seen, 20);
     // Away from a decision the number is the cards' own again.
