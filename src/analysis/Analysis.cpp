@@ -334,7 +334,7 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
             if (!calledOnly || decisions[d].candidates[c].number == decisions[d].called)
                 tasks.push_back({d, c, 0, settings.playouts});
     }
-    const long long most = settings.playouts << kRaceRounds;
+    const long long most = settings.playouts << std::clamp(settings.rounds, 0, kRaceRounds);
     bool first = true;
     while (!tasks.empty()) {
         for (const Task& t : tasks)

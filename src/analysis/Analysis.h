@@ -72,6 +72,9 @@ struct Settings {
     // most ±2 points. Those still near the best are weighed again, up to
     // kRaceRounds doublings.
     long long playouts = 2401;
+    // Doublings for the candidates near the best, 0 to kRaceRounds (0: every
+    // candidate the playouts above, none weighed again).
+    int rounds = kRaceRounds;
     Model model = kModel;
     std::uint64_t seed = 1;
     int jobs = 1;

@@ -50,6 +50,7 @@ TEST(Analysis, TheWinningCallScoresOneAndIsTheBest) {
         });
         Settings settings;
         settings.playouts = 400;
+        settings.rounds = 0; // the winning call's figure alone is asked
         const std::vector<Decision> decisions = analyse(g, 1, settings);
         ASSERT_FALSE(decisions.empty());
         const Decision& last = decisions.back();
@@ -97,6 +98,7 @@ TEST(Analysis, ALatePositionAgreesWithItsExactChances) {
     };
     Settings settings;
     settings.playouts = 20000;
+    settings.rounds = 0; // every candidate's own figure, at its interval
     settings.seed = 5;
     settings.jobs = 4;
     const std::optional<Decision> d = gorv::analysis::analyseAt(g, 1, settings, steps);

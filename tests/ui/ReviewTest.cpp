@@ -466,8 +466,8 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
 // shows each open cell's score at a decision with the call made and the best,
 // grades the calls in the steps list, and reads it all to a screen reader.
 TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
-    action("mCompLevel_1")->trigger();
-    action("mWinLine_3")->trigger();
+    action("mCompLevel_2")->trigger();
+    action("mWinLine_2")->trigger();
     playToTheVerdict();
     ui::frmReview* review = openReview();
     ASSERT_NE(review, nullptr);
@@ -564,13 +564,13 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     ASSERT_EQ(progress->chart()->series().size(), static_cast<int>(kLevels.size()));
     for (const LevelInfo& level : kLevels) {
         auto* line = static_cast<QLineSeries*>(progress->chart()->series()[int(level.index())]);
-        ASSERT_EQ(line->count(), level.level == Level::Easy ? 1 : 0) << level.caption;
+        ASSERT_EQ(line->count(), level.level == Level::Normal ? 1 : 0) << level.caption;
     }
-    auto* easy = static_cast<QLineSeries*>(progress->chart()->series()[0]);
-    EXPECT_EQ(easy->at(0).x(), 1);
-    EXPECT_NEAR(easy->at(0).y(), 100 * lostInAll / double(expected.size()), 1e-9);
+    auto* normal = static_cast<QLineSeries*>(progress->chart()->series()[1]);
+    EXPECT_EQ(normal->at(0).x(), 1);
+    EXPECT_NEAR(normal->at(0).y(), 100 * lostInAll / double(expected.size()), 1e-9);
     EXPECT_TRUE(progress->accessibleDescription().contains(
-        QStringLiteral("EASY　%1点").arg(qRound(easy->at(0).y()))))
+        QStringLiteral("NORMAL　%1点").arg(qRound(normal->at(0).y()))))
         << progress->accessibleDescription().toStdString();
     review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(0);
     // Kept in the history: a review opened later shows it at once.
@@ -617,8 +617,8 @@ QRect inkOf(const QLabel* label) {
 // At every decision each open cell's figure stands in a band of its own: its
 // ink and the number's never meet, and both stay inside the cell.
 TEST_F(ReviewWindow, TheFiguresFitBesideTheNumbers) {
-    action("mCompLevel_1")->trigger();
-    action("mWinLine_5")->trigger();
+    action("mCompLevel_2")->trigger();
+    action("mWinLine_2")->trigger();
     playToTheVerdict();
     ui::frmReview* review = openReview();
     ASSERT_NE(review, nullptr);
