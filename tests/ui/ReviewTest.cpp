@@ -56,6 +56,15 @@ struct ReviewWindow : UiFixture {
         EXPECT_TRUE(window->game().screen().computerCardShown);
         return moments;
     }
+    // A NORMAL 2-line game decided, and the review open on it with its calls weighed.
+    ui::frmReview* weighedReview() {
+        action("mCompLevel_2")->trigger();
+        action("mWinLine_2")->trigger();
+        playToTheVerdict();
+        ui::frmReview* review = openReview();
+        if (review) review->finishAnalysis();
+        return review;
+    }
     ui::frmReview* openReview() {
         QTest::keyClick(window.get(), Qt::Key_F6);
         auto* review = dynamic_cast<ui::frmReview*>(window->review());
@@ -466,12 +475,8 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
 // shows each open cell's score at a decision with the call made and the best,
 // grades the calls in the steps list, and reads it all to a screen reader.
 TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
-    action("mCompLevel_2")->trigger();
-    action("mWinLine_2")->trigger();
-    playToTheVerdict();
-    ui::frmReview* review = openReview();
+    ui::frmReview* review = weighedReview();
     ASSERT_NE(review, nullptr);
-    review->finishAnalysis();
     const history::PlayedGame& g = *review->shownGame();
     analysis::Settings settings;
     settings.seed = 1;
@@ -617,12 +622,8 @@ QRect inkOf(const QLabel* label) {
 // At every decision each open cell's figure stands in a band of its own: its
 // ink and the number's never meet, and both stay inside the cell.
 TEST_F(ReviewWindow, TheFiguresFitBesideTheNumbers) {
-    action("mCompLevel_2")->trigger();
-    action("mWinLine_2")->trigger();
-    playToTheVerdict();
-    ui::frmReview* review = openReview();
+    ui::frmReview* review = weighedReview();
     ASSERT_NE(review, nullptr);
-    review->finishAnalysis();
     ASSERT_FALSE(review->decisions().empty());
     int seen = 0;
     for (const analysis::Decision& d : review->decisions()) {
