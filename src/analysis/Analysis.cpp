@@ -33,7 +33,7 @@ void moveTo(Board& board, std::int16_t number, int cell) {
 }
 
 int computerLines(const Board& board) {
-    return bitCount(LineTests<std::uint32_t>(board.notOpenBits(Card::Computer)).unordered());
+    return lineCounts(LineTests<std::uint64_t>(bothCards(board))).second;
 }
 
 // One thread's game, replayed from each drawn position.
@@ -52,14 +52,10 @@ class Player {
     // same number to the computer, at the same drawn cell of its card.
     Verdict playout(const GameRecord& game, const Moment& at, std::size_t steps,
                     std::int16_t number, std::int16_t reference, std::uint64_t seed, Model model) {
-        random_.restart(seed);
+        if (!draw(game, at, steps, seed, model)) return std::nullopt;
         if (model == Model::FreshCard) {
-            if (!drawFresh(game, steps)) return std::nullopt;
-            if (!callingPosition(hypothesis_, hypothesis_.steps.size(), game_.board, game_.state))
-                return std::nullopt;
             reference = number;
         } else {
-            if (!drawConsistent(game, at, steps)) return std::nullopt;
             Board& b = game_.board;
             const int mine = b.cellOf(Card::Player, number),
                       other = b.cellOf(Card::Player, reference);
@@ -82,17 +78,22 @@ class Player {
     // What a playout of the decision draws, before the candidate is called.
     std::optional<Hidden> hidden(const GameRecord& game, const Moment& at, std::size_t steps,
                                  std::uint64_t seed, Model model) {
-        random_.restart(seed);
-        if (model == Model::FreshCard
-                ? !drawFresh(game, steps) || !callingPosition(hypothesis_, hypothesis_.steps.size(),
-                                                              game_.board, game_.state)
-                : !drawConsistent(game, at, steps))
-            return std::nullopt;
+        if (!draw(game, at, steps, seed, model)) return std::nullopt;
         return Hidden{game_.board.numbers(Card::Computer), game_.board.markedBits(Card::Computer),
                       game_.state.g_HardTurn};
     }
 
   private:
+    // What the player could not see, drawn by the model from the draws of
+    // `seed` into game_: false when no card of this game was drawn.
+    bool draw(const GameRecord& game, const Moment& at, std::size_t steps, std::uint64_t seed,
+              Model model) {
+        random_.restart(seed);
+        if (model != Model::FreshCard) return drawConsistent(game, at, steps);
+        return drawFresh(game, steps) &&
+               callingPosition(hypothesis_, hypothesis_.steps.size(), game_.board, game_.state);
+    }
+
     // The computer's card drawn from those that would have made the record's
     // first `steps` steps, into game_. Every uncalled number stands at each
     // open cell alike: the player's calls are marked where they stand; each
@@ -101,7 +102,6 @@ class Player {
     // it made that call; HARD's rebuild is made afresh by its own rule.
     bool drawConsistent(const GameRecord& game, const Moment& at, std::size_t steps) {
         const LevelInfo& level = levelInfo(game.level);
-        const std::int16_t trigger = level.rebuilds ? triggerCount(game.lines) : std::int16_t{-1};
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             Board& board = game_.board;
             board = at.board;
@@ -122,8 +122,8 @@ class Player {
                     if (possible) moveTo(board, s.number, kComputerBase + std::countr_zero(taken));
                 }
                 Set_Mark(board, Card::Computer, s.number);
-                if (s.count == trigger && (s.byComputer || s.count < hardTurn))
-                    rebuildComputerCard(board, random_, lists_, s.count, game.lines);
+                if (level.rebuilds && (s.byComputer || s.count < hardTurn))
+                    rebuildIfDue(board, random_, lists_, s.count, game.lines, nullptr);
             }
             // Lines only grow after the rebuild, and none is made before it:
             // a card that holds the winning lines now held them at a verdict.
@@ -140,7 +140,6 @@ class Player {
     // calls telling nothing. Into hypothesis_.
     bool drawFresh(const GameRecord& game, std::size_t steps) {
         const LevelInfo& level = levelInfo(game.level);
-        const std::int16_t rebuildAt = level.rebuilds ? triggerCount(game.lines) : 0;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             GameRecord& h = hypothesis_;
             h.level = game.level;
@@ -156,17 +155,7 @@ class Player {
                 if (s.rebuild) continue;
                 h.steps.push_back(s);
                 Set_Mark(board, Card::Computer, s.number);
-                LinePlan plan;
-                if (s.count == rebuildAt &&
-                    rebuildComputerCard(board, random_, lists_, s.count, game.lines, &plan)) {
-                    GameRecord::Step r;
-                    r.rebuild = r.byComputer = true;
-                    r.count = s.count;
-                    r.plan = plan;
-                    r.computer = board.numbers(Card::Computer);
-                    r.computerMarks = board.markedBits(Card::Computer);
-                    h.steps.push_back(r);
-                }
+                if (level.rebuilds) rebuildIfDue(board, random_, lists_, s.count, game.lines, &h);
             }
             if (computerLines(board) < game.lines) return true;
         }
@@ -198,9 +187,13 @@ const CandidateScore& Decision::best() const {
         [](const CandidateScore& a, const CandidateScore& b) { return a.score() < b.score(); });
 }
 
+double Decision::lostBy(const CandidateScore& c) const {
+    return c.best ? 0 : std::max(0.0, best().score() - c.score());
+}
+
 double Decision::lost() const {
     const CandidateScore* made = find(called);
-    return made && !made->best ? std::max(0.0, best().score() - made->score()) : 0;
+    return made ? lostBy(*made) : 0;
 }
 
 const CandidateScore* Decision::find(std::int16_t number) const {

@@ -63,7 +63,9 @@ struct Decision {
     // The highest score (ties to the lowest number); one of the best calls.
     const CandidateScore& best() const;
     const CandidateScore* find(std::int16_t number) const;
-    // What the call made lost against the best: nothing for one of the best calls.
+    // What a candidate, or the call made, loses against the best: nothing for
+    // one of the best calls.
+    double lostBy(const CandidateScore& c) const;
     double lost() const;
 };
 
@@ -129,6 +131,10 @@ void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, st
 history::StoredAnalysis stored(const std::vector<Decision>& decisions, const Settings& settings);
 std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
                                                 const history::StoredAnalysis& kept);
+// Whether a kept analysis is this model's: another's is weighed again, never shown.
+inline bool ofThisModel(const history::StoredAnalysis& kept) {
+    return kept.model == static_cast<std::int16_t>(kModel);
+}
 
 // The mean score a kept analysis's calls lost against the best call of each
 // decision; none for an analysis without a decision.

@@ -36,12 +36,9 @@
 namespace gorv::ui {
 
 namespace {
+
 // A cell's number as the cards show it; smaller, over its figure, at a decision.
 constexpr double kNumberPoints = 18, kNumberWithFigurePoints = 10, kFigurePoints = 8;
-
-} // namespace
-
-namespace {
 
 // A game as the list of past games shows it: when (local time), level, lines,
 // result, calls.
@@ -537,17 +534,12 @@ QString gradeOf(double lost, bool losingMost) {
     return points >= 20 ? Say::tr("大悪手") : points >= 10 ? Say::tr("悪手") : Say::tr("疑問手");
 }
 
-double lostBy(const analysis::Decision& d) {
-    return d.lost();
-}
-
 } // namespace
 
 // Pale amber for every best call, paler by the points a call loses against
 // the best, white from 20 (大悪手): equal calls look equal, whatever the spread.
 QColor scoreShade(const analysis::Decision& d, const analysis::CandidateScore& c) {
-    const double lost = c.best ? 0 : std::max(0.0, d.best().score() - c.score());
-    return QColor::fromHsv(40, static_cast<int>(110 * std::max(0.0, 1 - lost / 0.2)), 255);
+    return QColor::fromHsv(40, static_cast<int>(110 * std::max(0.0, 1 - d.lostBy(c) / 0.2)), 255);
 }
 
 namespace {
@@ -638,7 +630,7 @@ void frmReview::fillGameChart() {
         if (!called) continue;
         best.append(QPointF(double(d.steps), 100 * d.best().score()));
         made.append(QPointF(double(d.steps), 100 * called->score()));
-        lost += lostBy(d);
+        lost += d.lost();
     }
     bestLine_->replace(best);
     madeLine_->replace(made);
@@ -729,9 +721,7 @@ void frmReview::fillProgress() {
         // Another model's figures are not this one's: weighed again when shown.
         const auto kept = history_->analysis(id);
         const std::optional<double> loss =
-            kept && kept->model == static_cast<std::int16_t>(analysis::kModel)
-                ? analysis::lossPerCall(*kept)
-                : std::nullopt;
+            kept && analysis::ofThisModel(*kept) ? analysis::lossPerCall(*kept) : std::nullopt;
         if (!loss) continue;
         ++analysed;
         points[indexOf(at->second.second)].append(QPointF(at->second.first, 100 * *loss));
@@ -909,8 +899,8 @@ void frmReview::startAnalysis() {
     }
     // Weighed in an earlier session, as this one would weigh it.
     if (const auto kept = history_ && g->id > 0 ? history_->analysis(g->id) : std::nullopt;
-        kept && kept->model == static_cast<std::int16_t>(analysis::kModel) &&
-        kept->seed == kAnalysisSeed && kept->playouts == analysis::Settings{}.playouts)
+        kept && analysis::ofThisModel(*kept) && kept->seed == kAnalysisSeed &&
+        kept->playouts == analysis::Settings{}.playouts)
         if (auto decisions = analysis::fromStored(g->record, *kept)) {
             decisions_ = std::move(*decisions);
             analysed_[g->id] = decisions_;
@@ -981,12 +971,12 @@ void frmReview::showAnalysis() {
     const analysis::Decision* losing = nullptr;
     if (g && g->record.result == Result::Lost)
         for (const analysis::Decision& d : decisions_)
-            if (!losing || lostBy(d) > lostBy(*losing)) losing = &d;
+            if (!losing || d.lost() > losing->lost()) losing = &d;
     for (const analysis::Decision& d : decisions_) {
         QListWidgetItem* item = lstSteps_->item(static_cast<int>(d.steps) + 1);
         const analysis::CandidateScore* called = d.find(d.called);
         if (!item || !called) continue;
-        const QString grade = gradeOf(lostBy(d), &d == losing);
+        const QString grade = gradeOf(d.lost(), &d == losing);
         item->setText(stepListText(g->record, static_cast<int>(d.steps) + 1) +
                       Say::tr("　%1％").arg(digits(percent(called->score())), 3, padding()) +
                       (called->best ? Say::tr("、最善") : QString()) +
