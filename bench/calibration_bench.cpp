@@ -23,22 +23,23 @@ namespace {
 Calibration measure(Level level, std::int16_t lines, int games, const Settings& settings) {
     std::atomic<int> next{0};
     const int jobs = std::max(1, std::min(games, sim::usableCores()));
-    std::vector<Calibration> parts(static_cast<std::size_t>(jobs));
+    // A tally a game, summed in the games' order: the same figures for any jobs.
+    std::vector<Calibration> each(static_cast<std::size_t>(games));
     std::vector<std::thread> threads;
     for (int j = 0; j < jobs; ++j)
-        threads.emplace_back([&, j] {
+        threads.emplace_back([&] {
             Settings one = settings;
             one.jobs = 1;
             for (int g; (g = next.fetch_add(1)) < games;) {
                 const std::uint64_t seed = splitmix64(
                     std::uint64_t(g) * 16 + std::uint64_t(level) * 5 + std::uint64_t(lines));
-                parts[std::size_t(j)].addGame(simulatedGame(level, lines, seed), g + 1, one);
+                each[std::size_t(g)].addGame(simulatedGame(level, lines, seed), g + 1, one);
             }
         });
     for (std::thread& t : threads)
         t.join();
     Calibration all;
-    for (const Calibration& c : parts)
+    for (const Calibration& c : each)
         all.merge(c);
     return all;
 }
