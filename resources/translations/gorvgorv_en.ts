@@ -835,5 +835,15 @@ Qt&apos;s standard options such as -style and -platform work too.
         <source>あなたの選択 %1番 勝算 %2%、最善の手</source>
         <translation>Your call %1: %2%, a best call</translation>
     </message>
+    <message>
+        <source>%1ゲームを履歴にもほかの場所にも書き込めませんでした。いま終了すると、これらのゲームは失われます。終了しますか？</source>
+        <translation>%1 games could be written neither to the history nor anywhere else. If you end now, they will be lost. End anyway?</translation>
+    </message>
+    <message>
+        <source>gorvgorv: 記録を置くフォルダがありません（HOME が設定されていません）
+</source>
+        <translation>gorvgorv: no folder to keep the records in (HOME is not set)
+</translation>
+    </message>
 </context>
 </TS>

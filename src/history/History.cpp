@@ -2,11 +2,14 @@
 
 #include "cards/Cards.h"
 #include "settings/Store.h"
+#include "settings/WholeFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
@@ -188,7 +191,13 @@ QString History::defaultPath() {
            QStringLiteral("/history.sqlite");
 }
 
-History::History(const QString& path, Mode mode) : path_(path), mode_(mode) {}
+History::History(const QString& path, Mode mode, const QString& spare)
+    : path_(path), spare_(spare), mode_(mode) {}
+
+QString History::defaultSpareFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/GorvGorv");
+}
 
 History::~History() {
     if (mode_ == Mode::Write) keepWaiting(); // End: the last try before the next start
@@ -458,36 +467,115 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
     return code == SQLITE_OK ? Failure::None : fail(code);
 }
 
-// The games decided while the file could not take them, kept beside it.
+// Every file of games waiting for the history, from any writer: each writer
+// keeps its own (another's never overwrites it), beside the file or, where
+// that cannot be written, in the spare folder; the name without a suffix is
+// an older program's.
+QStringList History::waitingFiles() const {
+    const QString name = QFileInfo(path_).fileName();
+    const QRegularExpression own(
+        QStringLiteral("^%1\\.waiting(-[A-Za-z0-9]{6})?$").arg(QRegularExpression::escape(name)));
+    QStringList files;
+    for (const QString& where : {QFileInfo(path_).absolutePath(), spare_}) {
+        if (where.isEmpty()) continue;
+        const QDir folder(where);
+        for (const QString& entry :
+             folder.entryList({name + QStringLiteral(".waiting*")}, QDir::Files | QDir::Hidden))
+            if (own.match(entry).hasMatch() && ownOrAbsent(folder.filePath(entry)))
+                files << folder.filePath(entry);
+    }
+    return files;
+}
+
+bool History::hasWaiting() const {
+    return !waitingFiles().isEmpty();
+}
+
 void History::loadWaiting() {
     if (waitingLoaded_) return;
     waitingLoaded_ = true;
-    QFile file(waitingPath());
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return;
-    std::vector<long long> refused;
     std::vector<PlayedGame> waiting;
-    for (TracedGame& g : readTrace(file, refused)) {
-        if (!g.timed) g.game.played = QDateTime::currentDateTimeUtc();
-        waiting.push_back(std::move(g.game));
+    for (const QString& path : waitingFiles()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        Loaded loaded{path, file.readAll()};
+        QBuffer in(&loaded.bytes);
+        in.open(QIODevice::ReadOnly);
+        std::vector<long long> refused;
+        for (TracedGame& g : readTrace(in, refused)) {
+            // A game two writers both kept waits once.
+            if (std::any_of(waiting.begin(), waiting.end(),
+                            [&g](const PlayedGame& w) { return w.record == g.game.record; }))
+                continue;
+            if (!g.timed) g.game.played = QDateTime::currentDateTimeUtc();
+            waiting.push_back(std::move(g.game));
+        }
+        loaded_.push_back(std::move(loaded));
     }
     waiting_.insert(waiting_.begin(), waiting.begin(), waiting.end());
+}
+
+namespace {
+
+QString randomSuffix() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+    return suffix;
+}
+
+// Removes a file only as it was read: a writer that wrote it again since keeps it.
+void removeIfUnchanged(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes) {
+        file.close();
+        file.remove();
+    }
+}
+
+} // namespace
+
+// The other writers' files whose games are now kept elsewhere (the history,
+// or this writer's own file), and this writer's own when none waits.
+void History::dropWaitingFiles(bool ownToo) {
+    for (const Loaded& other : loaded_)
+        removeIfUnchanged(other.path, other.bytes);
+    loaded_.clear();
+    if (ownToo && !ownWaiting_.isEmpty()) {
+        QFile::remove(ownWaiting_);
+        ownWaiting_.clear();
+    }
 }
 
 void History::saveWaiting() {
     std::string text;
     for (const PlayedGame& g : waiting_)
         appendTrace(g.record, 0, text, g.played.toUTC().toString(Qt::ISODate).toStdString());
-    // Whole or not at all: a full disk leaves the last copy, and memory holds the rest.
-    QSaveFile file(waitingPath());
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(text.data(), qint64(text.size())) == qint64(text.size()))
-        file.commit();
+    if (suffix_.isEmpty()) suffix_ = randomSuffix();
+    const QString name = QFileInfo(path_).fileName() + QStringLiteral(".waiting-") + suffix_;
+    QStringList places{QFileInfo(path_).absoluteDir().filePath(name)};
+    if (!spare_.isEmpty() && QDir().mkpath(spare_)) places << QDir(spare_).filePath(name);
+    const QByteArrayView bytes(text.data(), qsizetype(text.size()));
+    for (const QString& place : places) {
+        if (saveWhole(place, bytes, path_) != SaveResult::Saved) continue;
+        if (!ownWaiting_.isEmpty() && ownWaiting_ != place) QFile::remove(ownWaiting_);
+        ownWaiting_ = place;
+        dropWaitingFiles(false);
+        problem_.unsaved = 0;
+        return;
+    }
+    // Nowhere: the games are in memory alone, and End says so before they are lost.
+    problem_.unsaved = static_cast<int>(waiting_.size());
 }
 
 bool History::keepWaiting() {
     if (mode_ != Mode::Write) return false;
     loadWaiting();
-    if (waiting_.empty()) return true;
+    if (waiting_.empty()) {
+        dropWaitingFiles(true);
+        return true;
+    }
     std::vector<PlayedGame*> games;
     for (PlayedGame& g : waiting_)
         games.push_back(&g);
@@ -501,8 +589,9 @@ bool History::keepWaiting() {
     if (failure == Failure::None) {
         lastKept_ = waiting_.back().id;
         waiting_.clear();
-        QFile::remove(waitingPath());
+        dropWaitingFiles(true);
         problem_.waiting = 0;
+        problem_.unsaved = 0;
         problem_.why = Failure::None;
         return true;
     }
@@ -538,8 +627,12 @@ Failure History::clear() {
     // The games waiting to be kept go too: they were the history's as well.
     waiting_.clear();
     waitingLoaded_ = true;
-    QFile::remove(waitingPath());
+    loaded_.clear();
+    ownWaiting_.clear();
+    for (const QString& file : waitingFiles())
+        QFile::remove(file);
     problem_.waiting = 0;
+    problem_.unsaved = 0;
     problem_.why = Failure::None;
     return Failure::None;
 }

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -60,6 +61,7 @@ enum class Failure : std::uint8_t {
 struct Problem {
     QString aside;               // where a damaged file was moved this session, or empty
     int waiting = 0;             // games decided but not in the file yet
+    int unsaved = 0;             // of them, held in memory alone: End loses them
     Failure why = Failure::None; // the last failure that kept them waiting
 };
 
@@ -113,6 +115,8 @@ class PastGames {
     virtual Failure readError() const = 0;
     // What went wrong with keeping games, for one line of notice.
     virtual const Problem& problem() const = 0;
+    // The games decided but not in the file yet, oldest first (their ids 0).
+    virtual const std::vector<PlayedGame>& waitingGames() const = 0;
     // Forgets every game, those waiting included, in one transaction.
     virtual Failure clear() = 0;
     // A kept game's analysis, once one was kept; and keeping it (replacing any).
@@ -129,8 +133,12 @@ class History final : public PastGames {
 
     // Opens (or creates) the history at `path`. Only for reading: nothing is
     // created, moved or written, and a missing file is an empty history.
+    // Games that cannot wait beside the file wait in `spare`, when given.
     enum class Mode : std::uint8_t { Write, Read };
-    explicit History(const QString& path = defaultPath(), Mode mode = Mode::Write);
+    explicit History(const QString& path = defaultPath(), Mode mode = Mode::Write,
+                     const QString& spare = {});
+    // Another folder the player's games may wait in: the settings' folder.
+    static QString defaultSpareFolder();
     ~History();
     History(const History&) = delete;
     History& operator=(const History&) = delete;
@@ -161,8 +169,11 @@ class History final : public PastGames {
     QString readErrorText() const { return readErrorText_; }
 
     const Problem& problem() const override { return problem_; }
+    const std::vector<PlayedGame>& waitingGames() const override { return waiting_; }
     QString path() const { return path_; }
-    QString waitingPath() const { return path_ + QStringLiteral(".waiting"); }
+    // Every file of games waiting to be written, whichever writer left it.
+    QStringList waitingFiles() const;
+    bool hasWaiting() const;
 
   private:
     bool connect(bool forWriting) const;
@@ -173,18 +184,26 @@ class History final : public PastGames {
     Failure write(std::vector<PlayedGame*>& games, ImportResult* counted);
     void loadWaiting();
     void saveWaiting();
+    void dropWaitingFiles(bool ownToo);
     bool readable() const;
     bool hasColumn(const char* table, const char* column) const;
     const char* practiceColumn() const;
     void select(qint64 id, const std::function<bool(PlayedGame&&)>& take) const;
 
-    QString path_;
+    QString path_, spare_;
     mutable sqlite3* db_ = nullptr;
     mutable bool writable_ = false; // the connection is ready for writing
     Mode mode_;
     Problem problem_;
     std::vector<PlayedGame> waiting_;
     bool waitingLoaded_ = false;
+    struct Loaded {
+        QString path;
+        QByteArray bytes;
+    };
+    std::vector<Loaded> loaded_; // the waiting files read, as they were read
+    QString suffix_;             // of this writer's own waiting file
+    QString ownWaiting_;         // where it stands now, if anywhere
     qint64 lastKept_ = 0;
     mutable Failure readError_ = Failure::None;
     mutable QString readErrorText_;

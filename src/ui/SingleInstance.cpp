@@ -14,10 +14,16 @@
 
 namespace gorv::ui {
 
+// Beside the player's data, so that two copies never keep the same games,
+// whatever runtime folder each was given; the runtime folder only where the
+// data folder cannot be written.
 QString SingleInstance::defaultPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    QDir().mkpath(folder);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (folder.isEmpty()) folder = QDir::tempPath();
+        QDir().mkpath(folder);
+    }
     return folder + QStringLiteral("/GorvGorv.lock");
 }
 

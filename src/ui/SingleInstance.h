@@ -1,4 +1,4 @@
-// One running game per user: a lock file in the user's runtime folder. A
+// One running game per user's data: a lock file in the data folder. A
 // second start asks the running copy, over the session bus, to bring its
 // window to the front, as the desktop's own single-window programs do.
 #pragma once
@@ -13,7 +13,7 @@ namespace gorv::ui {
 
 class SingleInstance {
   public:
-    // Takes the lock at `path` (by default GorvGorv.lock in the runtime folder).
+    // Takes the lock at `path` (by default GorvGorv.lock in the data folder).
     // A lock that names no running copy of this program (a crash's leftover:
     // empty, a dead or reused pid; unreadable or of another host once a few
     // seconds old) never blocks, and neither does a folder where no lock can be made.

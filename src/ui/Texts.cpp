@@ -102,6 +102,12 @@ QString historyNotice(const history::Problem& problem) {
     return {};
 }
 
+QString unkeptGamesQuestion(int games) {
+    return Say::tr("%1ゲームを履歴にもほかの場所にも書き込めませんでした。"
+                   "いま終了すると、これらのゲームは失われます。終了しますか？")
+        .arg(games);
+}
+
 QString practiceTitle() {
     return Say::tr("（練習）");
 }

@@ -269,8 +269,17 @@ frmWinList& frmGorvGame::winList() {
     return *winList_;
 }
 
+// Games that could be kept nowhere (a full disk, no folder to write) are lost
+// at End: the player is told first, and may make room before ending.
+bool frmGorvGame::mayEnd() {
+    history::History* history = services_.history;
+    if (!history || history->keepWaiting() || history->problem().unsaved == 0) return true;
+    return services_.dialogs.askNoByDefault(this, Say::tr("終了"),
+                                            unkeptGamesQuestion(history->problem().unsaved));
+}
+
 void frmGorvGame::cmdEnd_Click() {
-    if (!acting()) return;
+    if (!acting() || !mayEnd()) return;
     Save_Setting();
     winList_.reset();
     review_.reset();
@@ -292,6 +301,10 @@ void frmGorvGame::reset() {
 void frmGorvGame::closeEvent(QCloseEvent* event) {
     // During the computer's call the window is disabled and takes no close either.
     if (!isEnabled() && !quitting_) {
+        event->ignore();
+        return;
+    }
+    if (!quitting_ && !mayEnd()) {
         event->ignore();
         return;
     }

@@ -84,6 +84,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool mayEnd();
     // TurnView
     void refresh() override;
     void waitTime(float seconds, std::function<void()> then) override;

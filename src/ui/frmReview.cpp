@@ -845,11 +845,13 @@ void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     for (const history::GameSummary& g : summaries_)
         counted(g);
     shown_.reset();
-    // The game just decided, when the history could not keep it.
-    if (latest && (summaries_.empty() || summaries_.back().id != latest->id)) {
+    // The games decided that the history could not keep yet, every one; with
+    // no history at all, the one just decided.
+    if (history_)
+        noted_ = history_->waitingGames();
+    else if (latest)
         noted_.push_back(*latest);
-        addNoted(false);
-    }
+    addNoted(false);
     applyFilter();
     showNotice();
     chartsStale_ = true;

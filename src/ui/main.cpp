@@ -4,6 +4,7 @@
 #include "analysis/Analysis.h"
 #include "history/History.h"
 #include "settings/Store.h"
+#include "settings/UserFolders.h"
 #include "ui/SingleInstance.h"
 #include "ui/Texts.h"
 #include "ui/Toolkit.h"
@@ -277,6 +278,19 @@ CommandLine commandLine(int argc, char** argv) {
     return ended(own->run ? own->run(argc, argv) : importHistory(argc, argv, importFrom));
 }
 
+// --help and --version need no folder of the player's.
+bool answersAlone(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-h", "--help", "--version"})
+            if (std::string_view(argv[i]) == option) return true;
+    return false;
+}
+
+const char* noFolders() {
+    return QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: 記録を置くフォルダがありません"
+                                         "（HOME が設定されていません）\n");
+}
+
 // Qt ends a program whose display cannot be opened with an abort and lines about
 // reinstalling. While QApplication starts, its messages are held back: a fatal
 // one becomes one line that names what was tried, and status 1, as when no
@@ -325,6 +339,10 @@ int main(int argc, char** argv) {
     // Past a file-size limit the store's write fails and is kept for the next
     // try, instead of the signal killing the game at End.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (!gorv::settleUserFolders() && !answersAlone(argc, argv)) {
+        say(stderr, noFolders());
+        return 1;
+    }
     {
         gorv::IniStore settings;
         g_language = gorv::ui::storedLanguage(settings);
@@ -363,7 +381,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     gorv::IniStore store;
-    gorv::history::History history;
+    gorv::history::History history(gorv::history::History::defaultPath(),
+                                   gorv::history::History::Mode::Write,
+                                   gorv::history::History::defaultSpareFolder());
 
     gorv::ui::frmGorvGame::Services services;
     services.history = &history;
@@ -372,7 +392,6 @@ int main(int argc, char** argv) {
     window.show();
     gorv::ui::answerRaising(window);
     // Games that could not be kept last time go in now, once the window is up.
-    if (QFileInfo::exists(history.waitingPath()))
-        QTimer::singleShot(0, &window, [&history] { history.keepWaiting(); });
+    if (history.hasWaiting()) QTimer::singleShot(0, &window, [&history] { history.keepWaiting(); });
     return app.exec();
 }

@@ -78,7 +78,21 @@ if [ "$(id -u)" -ne 0 ]; then # root reads what it may not
 fi
 expect 2 0 1 --import-history
 grep -q -- "--import-history には読み込むファイル" "$err" || { echo "FAIL: --import-history alone: $(cat "$err")"; fail=1; }
-rm -r "$XDG_DATA_HOME/GorvGorv" "$work/other" "$work/third"
+# A relative XDG folder is ignored, as the XDG rules say; with no HOME and no
+# XDG folder nothing is written at the root.
+mkdir -p "$work/cwd"
+(cd "$work/cwd" && HOME="$work/h2" XDG_DATA_HOME=relative "$program" --import-history "$work/first.jsonl" >"$out" 2>"$err")
+[ "$(cat "$out")" = "追加 60、既存 0、不採用 0" ] && [ -z "$(ls -A "$work/cwd")" ] &&
+    [ -f "$work/h2/.local/share/GorvGorv/history.sqlite" ] ||
+    { echo "FAIL: a relative XDG_DATA_HOME: $(cat "$out" "$err"; ls -A "$work/cwd")"; fail=1; }
+before=$(ls -A /)
+environment=(-u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME)
+expect 1 0 1 --import-history "$work/first.jsonl"
+grep -q '記録を置くフォルダがありません' "$err" && [ "$(ls -A /)" = "$before" ] ||
+    { echo "FAIL: no HOME: $(cat "$err")"; fail=1; }
+expect 0 1 0 --version
+environment=()
+rm -r "$XDG_DATA_HOME/GorvGorv" "$work/other" "$work/third" "$work/h2"
 mkdir -p "$(dirname "$history_file")"
 expect 0 1 0 --version
 [ "$(cat "$out")" = "gorvgorv $version" ] || { echo "FAIL: --version says $(cat "$out")"; fail=1; }

@@ -1,6 +1,7 @@
 #include "history/History.h"
 
 #include "GameRules.h"
+#include "Namespace.h"
 #include "SqlConnection.h"
 
 #include <QBuffer>
@@ -10,18 +11,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 using namespace gorv;
@@ -172,11 +176,13 @@ TEST(History, ALockHeldByAnotherProgramMakesTheGameWaitNotTheFileMove) {
             EXPECT_EQ(history.games().size(), 5u) << begin;
             EXPECT_EQ(history.readError(), Failure::None) << history.readErrorText().toStdString();
         }
-        EXPECT_EQ(namesIn(dir.path()), names + QStringList{"history.sqlite.waiting"});
+        EXPECT_EQ(history.waitingFiles().size(), 1);
+        EXPECT_EQ(namesIn(dir.path()),
+                  names + QStringList{QFileInfo(history.waitingFiles()[0]).fileName()});
         ASSERT_TRUE(history.add(played[6], at(6)).has_value());
         EXPECT_EQ(history.problem().waiting, 0);
         EXPECT_EQ(recordsIn(path), std::vector<GameRecord>(played.begin(), played.begin() + 7));
-        EXPECT_FALSE(QFileInfo::exists(history.waitingPath()));
+        EXPECT_EQ(history.waitingFiles(), QStringList());
     }
 }
 
@@ -322,7 +328,7 @@ TEST(History, ClearForgetsEveryGameOrNone) {
     EXPECT_EQ(history.clear(), Failure::None);
     EXPECT_TRUE(History(path, History::Mode::Read).games().empty());
     EXPECT_EQ(history.problem().waiting, 0);
-    EXPECT_FALSE(QFileInfo::exists(history.waitingPath()));
+    EXPECT_EQ(history.waitingFiles(), QStringList());
     ASSERT_TRUE(history.add(played[3], at(3)).has_value());
     EXPECT_EQ(recordsIn(path), std::vector<GameRecord>{played[3]}) << "the waiting game is gone";
     EXPECT_EQ(History(path, History::Mode::Read).clear(), Failure::ReadOnly);
@@ -357,34 +363,6 @@ TEST(History, AFileSizeLimitMakesGamesWaitAndTheyAreWrittenLater) {
     ASSERT_TRUE(history.add(played[8], at(8)).has_value());
     EXPECT_EQ(recordsIn(path), std::vector<GameRecord>(played.begin(), played.begin() + 9));
     EXPECT_EQ(namesIn(dir.path()).filter(".corrupt-"), QStringList{});
-}
-
-// Runs `check` in a child process with a user and mount namespace of its own,
-// where it may mount file systems; its code, or 77 where no namespace can be
-// made (a container that forbids them).
-int inNamespace(const std::function<int()>& check) {
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
-    const pid_t child = fork();
-    if (child < 0) return 77;
-    if (child == 0) {
-        auto writeFile = [](const char* file, const std::string& text) {
-            const int fd = ::open(file, O_WRONLY);
-            const bool ok =
-                fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-            if (fd >= 0) ::close(fd);
-            return ok;
-        };
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
-        writeFile("/proc/self/setgroups", "deny");
-        if (!writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
-            !writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n"))
-            _exit(77);
-        _exit(check());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 // The disk full for one game (a 256 KB file system of its own): the past
@@ -426,6 +404,114 @@ TEST(History, AFullDiskMakesTheGameWaitAndItIsWrittenOnceThereIsRoom) {
     });
     if (code == 77) GTEST_SKIP() << "no user and mount namespace here";
     EXPECT_EQ(code, 0) << "the child's check that failed (see the test)";
+}
+
+namespace {
+
+// The games the waiting files hold, in any order of files.
+std::vector<GameRecord> waitingIn(const History& history) {
+    std::vector<GameRecord> games;
+    for (const QString& path : history.waitingFiles()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        std::vector<long long> refused;
+        for (TracedGame& g : readTrace(file, refused))
+            games.push_back(g.game.record);
+    }
+    return games;
+}
+
+} // namespace
+
+// On a full disk the games wait whole: a waiting file is never replaced by a
+// shorter one, what finds no room beside the history waits in the spare
+// folder, and without one the player is told how many games End would lose.
+TEST(History, OnAFullDiskNoWaitingGameIsLost) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 4);
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath("data"), spare = dir.filePath("config");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    const int code = inNamespace([&] {
+        if (mount("none", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=256k") != 0)
+            return 77;
+        const QString path = mountPoint + "/history.sqlite";
+        const QString filler = mountPoint + "/filler";
+        for (const QString& folder : {spare, QString()}) {
+            QFile::remove(path);
+            QFile::remove(path + "-wal");
+            QFile::remove(path + "-shm");
+            {
+                History history(path, History::Mode::Write, folder);
+                if (!history.add(played[0], at(0))) return 10;
+                if (!fillDisk(QFile::encodeName(filler).constData())) return 11;
+                std::size_t held = 0;
+                for (int i = 1; i < 4; ++i) {
+                    if (history.add(played[std::size_t(i)], at(i))) return 12;
+                    const std::vector<GameRecord> waiting = waitingIn(history);
+                    if (waiting.size() < held) return 13; // a shorter file for a longer one
+                    held = waiting.size();
+                    const int unsaved = history.problem().unsaved;
+                    if (held != std::size_t(i) && unsaved != i) return 14;
+                    if (!folder.isEmpty() && held != std::size_t(i)) return 15;
+                    if (folder.isEmpty() && held + std::size_t(unsaved) < std::size_t(i)) return 16;
+                }
+            }
+            QFile::remove(filler);
+            History again(path, History::Mode::Write, folder);
+            again.keepWaiting();
+            if (!folder.isEmpty() && recordsIn(path) != played) return 17;
+            if (!again.waitingFiles().isEmpty()) return 18;
+            if (QDir(spare).exists() && !QDir(spare).entryList(QDir::Files).isEmpty()) return 19;
+        }
+        return 0;
+    });
+    if (code == 77) GTEST_SKIP() << "no user and mount namespace here";
+    EXPECT_EQ(code, 0) << "the child's check that failed (see the test)";
+}
+
+// Two programs keeping games at once each keep their own waiting file, and
+// the next start writes every game of both. What stands at an older
+// program's name (a folder, a link) is neither read nor written through.
+TEST(History, WaitingGamesOfTwoWritersAreAllKept) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 5);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    const QString target = dir.filePath("notes.txt");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine\n");
+    }
+    ASSERT_TRUE(QFile::link(target, path + ".waiting"));
+    std::optional<Holder> holder;
+    {
+        History first(path), second(path);
+        ASSERT_TRUE(first.add(played[0], at(0)));
+        holder.emplace(path, "BEGIN IMMEDIATE");
+        for (int i = 1; i < 5; ++i)
+            EXPECT_FALSE((i % 2 ? first : second).add(played[std::size_t(i)], at(i)));
+        EXPECT_EQ(first.problem().unsaved + second.problem().unsaved, 0);
+    } // End of both while the lock is still held
+    EXPECT_EQ(bytesOf(target), "mine\n");
+    std::vector<GameRecord> waiting = waitingIn(History(path, History::Mode::Read));
+    for (std::size_t i = 1; i < 5; ++i)
+        EXPECT_NE(std::find(waiting.begin(), waiting.end(), played[i]), waiting.end()) << i;
+    holder.reset();
+    History next(path);
+    ASSERT_TRUE(next.keepWaiting());
+    std::vector<GameRecord> kept = recordsIn(path);
+    auto byCalls = [](const GameRecord& a, const GameRecord& b) {
+        return std::tie(a.player, a.computer) < std::tie(b.player, b.computer);
+    };
+    std::vector<GameRecord> expected = played;
+    std::sort(kept.begin(), kept.end(), byCalls);
+    std::sort(expected.begin(), expected.end(), byCalls);
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(next.waitingFiles(), QStringList());
+    EXPECT_TRUE(QFileInfo(path + ".waiting").isSymLink());
+    EXPECT_EQ(bytesOf(target), "mine\n");
 }
 
 // Games left waiting beside the file go in at the next start, each once: a

@@ -376,15 +376,18 @@ TEST_F(ReviewWindow, GamesThatWaitToBeKeptAreSaidAndKeptByTheNextGame) {
     {
         SqlConnection other(path());
         ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
-        action("mReset")->trigger();
-        playToTheVerdict();
+        for (int game = 0; game < 2; ++game) {
+            action("mReset")->trigger();
+            playToTheVerdict();
+        }
         ui::frmReview* review = openReview();
         ASSERT_NE(review, nullptr);
         auto* notice = review->findChild<QLabel*>("lblNotice");
         EXPECT_TRUE(notice->isVisible());
         EXPECT_EQ(notice->text(), "ほかのプログラムが履歴ファイルを使っているため、"
-                                  "1ゲームが履歴に書き込まれるのを待っています。");
-        EXPECT_EQ(review->gameCount(), 2u) << "the game waiting is shown too";
+                                  "2ゲームが履歴に書き込まれるのを待っています。");
+        EXPECT_EQ(review->gameCount(), 3u) << "every game waiting is shown too";
+        EXPECT_LE(review->summary(1).id, 0);
         ASSERT_NE(review->shownGame(), nullptr);
         EXPECT_LE(review->summary(0).id, 0) << "held by the review, not the file";
         EXPECT_EQ(review->shownGame()->record.calls(), std::size_t(review->summary(0).calls));
@@ -395,8 +398,31 @@ TEST_F(ReviewWindow, GamesThatWaitToBeKeptAreSaidAndKeptByTheNextGame) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     action("mReset")->trigger();
     playToTheVerdict();
-    EXPECT_EQ(history::History(path(), history::History::Mode::Read).games().size(), 3u);
+    EXPECT_EQ(history::History(path(), history::History::Mode::Read).games().size(), 4u);
     EXPECT_FALSE(openReview()->findChild<QLabel*>("lblNotice")->isVisible());
+}
+
+// Games that could be kept nowhere (no folder can be made for them) are not
+// lost without a word: End asks first, No by default, and No keeps the game.
+TEST_F(ReviewWindow, EndSaysHowManyGamesItWouldLose) {
+    QFile blocker(dir.filePath("GorvGorv"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    action("mWinLine_1")->trigger();
+    playToTheVerdict();
+    ASSERT_EQ(history->problem().unsaved, 1);
+    answer = false;
+    click(find<QPushButton>("cmdEnd"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions.last(),
+              "(No by default) 終了|1ゲームを履歴にもほかの場所にも書き込めません"
+              "でした。いま終了すると、これらのゲームは失われます。終了しますか？");
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(window->isVisible());
+    blocker.remove(); // room made: End keeps the game and asks nothing
+    click(find<QPushButton>("cmdEnd"));
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(history::History(path(), history::History::Mode::Read).games().size(), 1u);
 }
 
 // The history holds each game before the records count it: a kill between

@@ -1,13 +1,12 @@
 #include "Store.h"
 
 #include "settings/StoreLayout.h"
+#include "settings/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <optional>
@@ -48,23 +47,13 @@ QString lastGoodPath(const QString& target) {
 // The copy of the last write, when it is sound.
 std::optional<ini::Parsed> lastGood(const QString& target) {
     QFile file(lastGoodPath(target));
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // A link there is not the program's: it may name any file.
+    if (!ownOrAbsent(file.fileName()) || !QFileInfo(file).isFile() ||
+        !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     ini::Parsed good = ini::parse(file.read(1 << 20));
     if (good.check != ini::Check::Sound || good.damaged) return std::nullopt;
     return good;
-}
-
-// Temporary files that a write killed halfway left beside the store
-// ("<file>.Ab12Cd", "<file>.last-good.Ab12Cd"). Called under the store's lock,
-// which every write of its files holds: none of them is a live write's.
-void removeLeftoverTemporaries(const QString& target) {
-    const QFileInfo info(target);
-    static const QRegularExpression temporary(QStringLiteral("^(last-good\\.)?[A-Za-z0-9]{6}$"));
-    const QString prefix = info.fileName() + u'.';
-    QDir folder = info.absoluteDir();
-    for (const QString& name : folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden))
-        if (temporary.match(QStringView(name).sliced(prefix.size())).hasMatch())
-            folder.remove(name);
 }
 
 } // namespace
@@ -143,7 +132,8 @@ bool IniStore::writeLocked() {
     }
     if (info.exists() && !info.isFile()) return false; // never replace a device, fifo or folder
 
-    removeLeftoverTemporaries(target);
+    // Under the lock, which every save of its files holds: none is a live one's.
+    removeLeftoverSaves(target);
     // Read again whatever the file looks like: another writer may have changed
     // it within the same size and clock tick.
     Reading now = readFile(target);
@@ -158,14 +148,11 @@ bool IniStore::writeLocked() {
     const std::uint64_t generation =
         std::max(now.parsed.generation, previous ? previous->generation : 0) + 1;
     const QByteArray bytes = ini::serialize(document_, generation);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(bytes) != bytes.size() || !out.commit()) return false;
+    if (saveWhole(target, bytes) != SaveResult::Saved) return false;
     pending_.clear();
     // The generation a damaged file comes back from. Not having it loses
     // nothing written: the store itself is on disk.
-    QSaveFile good(lastGoodPath(target));
-    if (good.open(QIODevice::WriteOnly) && good.write(bytes) == bytes.size()) good.commit();
+    saveWhole(lastGoodPath(target), bytes, target);
     return true;
 }
 
@@ -180,9 +167,7 @@ QString corruptCopyName(const QString& path) {
 
 bool IniStore::keepAside(const QByteArray& bytes) {
     const QString aside = corruptCopyName(path_);
-    QSaveFile copy(aside);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
-        return false;
+    if (saveWhole(aside, bytes, path_) != SaveResult::Saved) return false;
     corruptCopy_ = aside;
     return true;
 }

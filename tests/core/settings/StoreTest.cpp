@@ -1,8 +1,10 @@
+#include "Namespace.h"
 #include "TestStore.h"
 #include "records/Recording.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsIO.h"
 #include "settings/StoreLayout.h"
+#include "settings/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,10 +17,14 @@
 #include <QSysInfo>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <tuple>
 
 using namespace gorv;
+using gorv::testing::fillDisk;
+using gorv::testing::iniOnDisk;
+using gorv::testing::inNamespace;
 using gorv::testing::LogStore;
 using gorv::testing::TempIni;
 
@@ -364,16 +370,113 @@ TEST(IniStore, CopiesKeptAsideWithinOneSecondEachKeepTheirName) {
     EXPECT_EQ(copies.size(), 3);
 }
 
-TEST(IniStore, AWriteRemovesTheTemporaryFilesAKilledWriteLeft) {
+// Only the new files of a killed save go: the player's own files named
+// after the store stay, whatever their suffix.
+TEST(IniStore, AWriteRemovesOnlyTheFilesAKilledWriteLeft) {
     TempIni ini;
-    for (const char* name : {"GorvGorv.ini.Ab12Cd", "GorvGorv.ini.last-good.Xy34Zw", "notes.txt",
-                             "GorvGorv.ini.corrupt-20261220-101010"})
+    const QStringList own = {"GorvGorv.ini.backup",
+                             "GorvGorv.ini.old123",
+                             "GorvGorv.ini.saved1",
+                             "GorvGorv.ini.Ab12Cd",
+                             "GorvGorv.ini.corrupt-20261220-101010",
+                             "GorvGorv.ini.gorv-Ab12Cd.part.txt",
+                             "notes.txt"};
+    for (const QString& name : own + QStringList{"GorvGorv.ini.gorv-Ab12Cd.part",
+                                                 "GorvGorv.ini.last-good.gorv-Xy34Zw.part"})
         writeFile(ini.dir.filePath(name), "left behind\n");
     IniStore s(ini.path());
     ASSERT_TRUE(Upd_WinLose(s, Level::Easy, 1, Result::Won));
-    EXPECT_EQ(QDir(ini.dir.path()).entryList(QDir::Files),
-              QStringList({"GorvGorv.ini", "GorvGorv.ini.corrupt-20261220-101010",
-                           "GorvGorv.ini.last-good", "notes.txt"}));
+    QStringList expected = own + QStringList{"GorvGorv.ini", "GorvGorv.ini.last-good"};
+    expected.sort();
+    EXPECT_EQ(QDir(ini.dir.path()).entryList(QDir::Files, QDir::Name), expected);
+    for (const QString& name : own)
+        EXPECT_EQ(bytesOf(ini.dir.filePath(name)), "left behind\n") << name.toStdString();
+}
+
+// A save is whole or not made: on a full disk (a file system of its own) the
+// old file stays byte for byte and nothing is left beside it; a link is not
+// the program's to write; a new file keeps the mode of the one it replaces or
+// copies.
+TEST(SaveWhole, KeepsTheOldFileUnlessTheNewOneIsWholeOnDisk) {
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath("small");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    const QByteArray before(3000, 'a'), after(9000, 'b');
+    const int code = inNamespace([&] {
+        if (mount("none", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+            return 77;
+        const QString path = mountPoint + "/GorvGorv.ini";
+        if (saveWhole(path, before) != SaveResult::Saved) return 10;
+        // One page left: room for the store's lock, none for the store.
+        const QString reserve = mountPoint + "/reserve";
+        if (saveWhole(reserve, QByteArray(4096, 'r')) != SaveResult::Saved) return 10;
+        if (!fillDisk(QFile::encodeName(mountPoint + "/filler").constData())) return 11;
+        QFile::remove(reserve);
+        if (saveWhole(path, after) != SaveResult::Failed) return 12;
+        if (bytesOf(path) != before) return 13;
+        if (QDir(mountPoint).entryList(QDir::Files, QDir::Name) !=
+            QStringList({"GorvGorv.ini", "filler"}))
+            return 14;
+        // The store's write fails with it, says so, and is made once there is room.
+        IniStore store(path);
+        if (Upd_WinLose(store, Level::Easy, 1, Result::Won)) return 15;
+        if (bytesOf(path) != before) return 16;
+        QFile::remove(mountPoint + "/filler");
+        if (!store.sync() || iniOnDisk(path).values.value("WinLose/11Win") != "1") return 17;
+        return 0;
+    });
+    if (code == 77) GTEST_SKIP() << "no user and mount namespace here";
+    EXPECT_EQ(code, 0) << "the child's check that failed (see the test)";
+
+    const QString target = dir.filePath("elsewhere.txt"), link = dir.filePath("link");
+    writeFile(target, "not ours\n");
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(saveWhole(link, after), SaveResult::NotOurs);
+    EXPECT_EQ(saveWhole(dir.path(), after), SaveResult::NotOurs);
+    EXPECT_EQ(bytesOf(target), "not ours\n");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const QString privateFile = dir.filePath("private");
+    writeFile(privateFile, before);
+    ASSERT_EQ(::chmod(QFile::encodeName(privateFile).constData(), 0600), 0);
+    ASSERT_EQ(saveWhole(privateFile, after), SaveResult::Saved);
+    EXPECT_EQ(modeOf(privateFile), 0600u);
+    ASSERT_EQ(saveWhole(dir.filePath("copy"), after, privateFile), SaveResult::Saved);
+    EXPECT_EQ(modeOf(dir.filePath("copy")), 0600u);
+    EXPECT_EQ(bytesOf(dir.filePath("copy")), after);
+}
+
+// The store's copies are its own: a link at the copy's name is neither read
+// nor written, and every copy keeps a private store private.
+TEST(IniStore, ItsCopiesAreNeverWrittenThroughALinkAndKeepItsMode) {
+    TempIni ini;
+    const QString target = ini.dir.filePath("other.ini");
+    writeFile(target, "[WinLose]\n11Win=99\n");
+    ASSERT_TRUE(QFile::link(target, ini.path() + ".last-good"));
+    writeFile(ini.path(), "[WinLose]\n11Win=2\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(ini.path()).constData(), 0600), 0);
+    {
+        IniStore s(ini.path());
+        ASSERT_TRUE(Upd_WinLose(s, Level::Easy, 1, Result::Won));
+    }
+    EXPECT_EQ(bytesOf(target), "[WinLose]\n11Win=99\n");
+    EXPECT_EQ(ini.onDisk("WinLose", "11Win"), "3");
+    // Damage with no sound copy beside it: the damaged file is kept aside, as private.
+    QFile::remove(ini.path() + ".last-good");
+    QByteArray damaged = bytesOf(ini.path());
+    damaged.append("\x01\x02garbage\n");
+    writeFile(ini.path(), damaged);
+    IniStore again(ini.path());
+    ASSERT_TRUE(Upd_WinLose(again, Level::Easy, 1, Result::Won));
+    struct stat st {};
+    for (const QString& file : {ini.path(), ini.path() + ".last-good", again.corruptCopy()}) {
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file.toStdString();
+    }
 }
 
 TEST(IniParse, ADuplicatedKeyKeepsTheLargerRecordAndTheLaterSetting) {

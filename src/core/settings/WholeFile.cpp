@@ -1,0 +1,109 @@
+#include "WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <filesystem>
+#include <system_error>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace gorv {
+
+namespace {
+
+// The mark of a save's new file: "<path>.gorv-Ab12Cd.part".
+const QLatin1StringView kMark(".gorv-");
+const QLatin1StringView kPart(".part");
+
+QString newName(const QString& path) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = path + kMark;
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+    return name + kPart;
+}
+
+std::filesystem::path fsPath(const QString& path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// The rename itself on disk, so that a crash after it cannot bring back the old file.
+void syncFolder(const QString& path) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+} // namespace
+
+bool ownOrAbsent(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) return false; // dangling too: its target would be created
+    return !info.exists() || info.isFile();
+}
+
+SaveResult saveWhole(const QString& path, QByteArrayView bytes, const QString& modeOf) {
+    if (!ownOrAbsent(path)) return SaveResult::NotOurs;
+    QFile out;
+    for (int tries = 0; tries < 8 && !out.isOpen(); ++tries) {
+        out.setFileName(newName(path));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) &&
+            out.error() != QFileDevice::OpenError)
+            return SaveResult::Failed;
+    }
+    if (!out.isOpen()) return SaveResult::Failed;
+    const QString part = out.fileName();
+    auto failed = [&out, &part] {
+        out.close();
+        QFile::remove(part);
+        return SaveResult::Failed;
+    };
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qint64 n = out.write(bytes.data() + at, bytes.size() - at);
+        if (n <= 0) return failed();
+        at += n;
+    }
+#ifdef Q_OS_UNIX
+    if (::fsync(out.handle()) != 0) return failed();
+#endif
+    out.close();
+    if (out.error() != QFileDevice::NoError || QFileInfo(part).size() != bytes.size())
+        return failed();
+    const QString from = QFileInfo::exists(path) ? path : modeOf;
+    if (!from.isEmpty() && QFileInfo::exists(from) &&
+        !QFile::setPermissions(part, QFile::permissions(from)))
+        return failed();
+    std::error_code error;
+    std::filesystem::rename(fsPath(part), fsPath(path), error);
+    if (error) return failed();
+    syncFolder(path);
+    return SaveResult::Saved;
+}
+
+void removeLeftoverSaves(const QString& path) {
+    const QFileInfo info(path);
+    static const QRegularExpression made(QStringLiteral("\\.gorv-[A-Za-z0-9]{6}\\.part$"));
+    const QString prefix = info.fileName() + u'.';
+    QDir folder = info.absoluteDir();
+    for (const QString& name :
+         folder.entryList({prefix + u'*' + kPart}, QDir::Files | QDir::Hidden | QDir::System))
+        if (made.match(name).hasMatch() && !QFileInfo(folder.filePath(name)).isSymLink())
+            folder.remove(name);
+}
+
+} // namespace gorv

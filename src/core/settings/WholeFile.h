@@ -1,0 +1,33 @@
+// Files the program keeps (the store, its copies, the games waiting for the
+// history) are replaced whole or not at all: QSaveFile reports success for a
+// write whose buffer could not be flushed, and an empty file then replaces a
+// full one on a full disk.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+
+namespace gorv {
+
+enum class SaveResult : std::uint8_t {
+    Saved,
+    NotOurs, // a link, folder, fifo or device stands at the name: nothing was written
+    Failed,  // the old file (or none) stays as it was
+};
+
+// Writes `bytes` to a new file beside `path`, checks every write and the sync
+// to disk, and only then renames it over `path`. The file keeps the mode of
+// the one it replaces; a new one takes that of `modeOf` when that exists, else
+// the umask's.
+SaveResult saveWhole(const QString& path, QByteArrayView bytes, const QString& modeOf = {});
+
+// Whether `path` may be written as the program's own: nothing there, or a
+// regular file that is not a link.
+bool ownOrAbsent(const QString& path);
+
+// Removes the new files that killed saves of `path` (or of files named after
+// it, "<path>.<suffix>") left beside it; only names saveWhole makes.
+void removeLeftoverSaves(const QString& path);
+
+} // namespace gorv
