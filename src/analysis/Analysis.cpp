@@ -432,7 +432,42 @@ std::optional<Decision> analyseAt(const GameRecord& game, long long gameId,
     return std::move(*found);
 }
 
-history::StoredAnalysis stored(const std::vector<Decision>& decisions, const Settings& settings) {
+std::uint64_t digestOf(const GameRecord& game, const history::StoredAnalysis& kept) {
+    // FNV-1a over every figure, eight bytes each.
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](long long value) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (static_cast<std::uint64_t>(value) >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(static_cast<long long>(game.level));
+    mix(game.lines);
+    mix(game.hardTurn);
+    for (const std::int16_t n : game.player)
+        mix(n);
+    for (const std::int16_t n : game.computer)
+        mix(n);
+    for (const GameRecord::Step& s : game.steps) {
+        mix(s.rebuild);
+        mix(s.byComputer);
+        mix(s.number);
+        mix(s.count);
+    }
+    mix(kept.model);
+    mix(static_cast<long long>(kept.seed));
+    mix(kept.playouts);
+    for (const history::StoredScore& s : kept.scores) {
+        for (const long long v : {(long long)s.steps, (long long)s.count, (long long)s.called,
+                                  (long long)s.number, s.wins, s.draws, s.done})
+            mix(v);
+        mix(s.best);
+    }
+    return h;
+}
+
+history::StoredAnalysis stored(const GameRecord& game, const std::vector<Decision>& decisions,
+                               const Settings& settings) {
     history::StoredAnalysis kept;
     kept.model = static_cast<std::int16_t>(settings.model);
     kept.seed = settings.seed;
@@ -441,33 +476,22 @@ history::StoredAnalysis stored(const std::vector<Decision>& decisions, const Set
         for (const CandidateScore& c : d.candidates)
             kept.scores.push_back({static_cast<std::int16_t>(d.steps), d.count, d.called, c.number,
                                    c.wins, c.draws, c.playouts, c.best});
+    kept.digest = digestOf(game, kept);
     return kept;
 }
 
-std::optional<double> lossPerCall(const history::StoredAnalysis& kept) {
-    // The scores come decision by decision (by steps), each decision's candidates together.
+std::optional<double> lossPerCall(const GameRecord& game, const history::StoredAnalysis& kept) {
+    const auto decisions = fromStored(game, kept);
+    if (!decisions) return std::nullopt;
     double lost = 0;
-    int decisions = 0;
-    for (std::size_t i = 0; i < kept.scores.size();) {
-        const std::int16_t steps = kept.scores[i].steps;
-        double best = 0, called = 0;
-        bool calledBest = false;
-        for (; i < kept.scores.size() && kept.scores[i].steps == steps; ++i) {
-            const history::StoredScore& s = kept.scores[i];
-            const double score =
-                s.done ? (double(s.wins) + double(s.draws) / 2) / double(s.done) : 0;
-            best = std::max(best, score);
-            if (s.number == s.called) called = score, calledBest = s.best;
-        }
-        if (!calledBest) lost += std::max(0.0, best - called);
-        ++decisions;
-    }
-    if (decisions == 0) return std::nullopt;
-    return lost / decisions;
+    for (const Decision& d : *decisions)
+        lost += d.lost();
+    return lost / double(decisions->size());
 }
 
 std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
                                                 const history::StoredAnalysis& kept) {
+    if (kept.digest != digestOf(game, kept)) return std::nullopt;
     std::vector<Decision> decisions = decisionsOf(game);
     // More playouts than the race gives any candidate (without overflowing).
     const auto tooMany = [&kept](long long done) {

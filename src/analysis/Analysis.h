@@ -125,10 +125,13 @@ std::optional<Hidden> drawHidden(const GameRecord& game, std::size_t steps, std:
 void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, std::string& out,
                     Model model = kModel);
 
-// The analysis as the history keeps it, and back: none unless the kept one is
-// whole for `game` (every decision and candidate the game has, and no other);
-// whatever model made it (the caller compares kept.model).
-history::StoredAnalysis stored(const std::vector<Decision>& decisions, const Settings& settings);
+// The analysis as the history keeps it, with its check against `game`, and
+// back: none unless the kept one is whole for `game` (its check, every
+// decision and candidate the game has and no other, every count within its
+// bounds); whatever model made it (the caller compares kept.model).
+history::StoredAnalysis stored(const GameRecord& game, const std::vector<Decision>& decisions,
+                               const Settings& settings);
+std::uint64_t digestOf(const GameRecord& game, const history::StoredAnalysis& kept);
 std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
                                                 const history::StoredAnalysis& kept);
 // Whether a kept analysis is this model's: another's is weighed again, never shown.
@@ -137,7 +140,7 @@ inline bool ofThisModel(const history::StoredAnalysis& kept) {
 }
 
 // The mean score a kept analysis's calls lost against the best call of each
-// decision; none for an analysis without a decision.
-std::optional<double> lossPerCall(const history::StoredAnalysis& kept);
+// decision; none unless it is whole for `game` (see fromStored).
+std::optional<double> lossPerCall(const GameRecord& game, const history::StoredAnalysis& kept);
 
 } // namespace gorv::analysis

@@ -26,8 +26,9 @@ namespace {
 
 // 2: the index that finds a game by its start (an import's "already there");
 // 3: the analyses of games, so that a game weighed once is not weighed again;
-// 4: each analysis names its model, and its best calls.
-constexpr int kSchemaVersion = 4;
+// 4: each analysis names its model, and its best calls;
+// 5: and carries its check.
+constexpr int kSchemaVersion = 5;
 
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS games("
@@ -49,7 +50,8 @@ const char* const kSchema[] = {
     " playouts INTEGER NOT NULL, step INTEGER NOT NULL, count INTEGER NOT NULL,"
     " called INTEGER NOT NULL, number INTEGER NOT NULL, wins INTEGER NOT NULL,"
     " draws INTEGER NOT NULL, done INTEGER NOT NULL, model INTEGER NOT NULL DEFAULT 1,"
-    " best INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(game, step, number)) WITHOUT ROWID",
+    " best INTEGER NOT NULL DEFAULT 0, digest INTEGER NOT NULL DEFAULT 0,"
+    " PRIMARY KEY(game, step, number)) WITHOUT ROWID",
 };
 
 // A card as the file holds it (see cardChars); none unless it holds every number 1..25 once.
@@ -265,8 +267,9 @@ Failure History::fail(int code) {
 // not taken for a damaged one.
 Failure History::prepareForWriting() {
     if (writable_) return Failure::None;
+    // A link may name any program's database: it is not the history's to write.
+    if (!ownOrAbsent(path_)) return Failure::NotAFile;
     const QFileInfo file(path_);
-    if (file.exists() && !file.isFile()) return Failure::NotAFile;
     if (!QDir().mkpath(file.absolutePath())) return Failure::ReadOnly;
     if (db_ && mode_ == Mode::Write) disconnect(); // a reader's connection
     if (!connect(true)) return readError_;
@@ -302,8 +305,9 @@ Failure History::prepareForWriting() {
             code = sqlite3_exec(raw,
                                 "ALTER TABLE games ADD COLUMN practice INTEGER NOT NULL DEFAULT 0",
                                 nullptr, nullptr, nullptr);
-        // 4: an analysis kept before it came from the first model.
-        for (const char* column : {"model", "best"})
+        // 4: an analysis kept before it came from the first model; 5: one
+        // kept before its check has none, and is weighed again when shown.
+        for (const char* column : {"model", "best", "digest"})
             if (code == SQLITE_OK && !hasColumn("analyses", column))
                 code = sqlite3_exec(raw,
                                     (std::string("ALTER TABLE analyses ADD COLUMN ") + column +
@@ -645,7 +649,8 @@ Failure History::keepAnalysis(qint64 id, const StoredAnalysis& analysis) {
     Statement drop(db_, "DELETE FROM analyses WHERE game = ?");
     drop.bind(1, id);
     Statement row(db_, "INSERT INTO analyses(game, seed, playouts, step, count, called, number,"
-                       " wins, draws, done, model, best) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+                       " wins, draws, done, model, best, digest)"
+                       " VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
     if (!drop.run()) code = drop.code();
     for (const StoredScore& s : analysis.scores) {
         if (code != SQLITE_OK) break;
@@ -660,7 +665,8 @@ Failure History::keepAnalysis(qint64 id, const StoredAnalysis& analysis) {
             .bind(9, s.draws)
             .bind(10, s.done)
             .bind(11, analysis.model)
-            .bind(12, s.best ? 1 : 0);
+            .bind(12, s.best ? 1 : 0)
+            .bind(13, static_cast<long long>(analysis.digest));
         if (!row.run()) code = row.code();
     }
     code = commitOrRollBack(db_, code);
@@ -671,9 +677,10 @@ std::optional<StoredAnalysis> History::analysis(qint64 id) const {
     if (!readable()) return std::nullopt;
     // A file older than the model's column holds the first model's, with no best calls named.
     const bool named = hasColumn("analyses", "model");
+    const bool checked = hasColumn("analyses", "digest");
     Statement rows(db_, (std::string("SELECT seed, playouts, step, count, called, number, wins,"
                                      " draws, done, ") +
-                         (named ? "model, best" : "1, 0") +
+                         (named ? "model, best" : "1, 0") + (checked ? ", digest" : ", 0") +
                          " FROM analyses WHERE game = ? ORDER BY step, number")
                             .c_str());
     rows.bind(1, id);
@@ -687,9 +694,16 @@ std::optional<StoredAnalysis> History::analysis(qint64 id) const {
         if (!step || !count || !called || !number || !wins || !draws || !done) return std::nullopt;
         const auto model = rows.small(9);
         if (!model) return std::nullopt;
+        // Every row carries the same seed, playouts, model and check, or the whole is none.
+        const auto seed = static_cast<std::uint64_t>(rows.column(0));
+        const auto digest = static_cast<std::uint64_t>(rows.column(11));
+        if (any && (a.model != *model || a.seed != seed || a.playouts != rows.column(1) ||
+                    a.digest != digest))
+            return std::nullopt;
         a.model = *model;
-        a.seed = static_cast<std::uint64_t>(rows.column(0));
+        a.seed = seed;
         a.playouts = rows.column(1);
+        a.digest = digest;
         a.scores.push_back(
             {*step, *count, *called, *number, *wins, *draws, *done, rows.column(10) != 0});
         any = true;

@@ -96,6 +96,9 @@ struct StoredAnalysis {
     std::uint64_t seed = 0;
     long long playouts = 0; // asked for each candidate, at least
     std::vector<StoredScore> scores;
+    // A check of the whole with its game (made and read by the analysis):
+    // rows edited, or left by another game under the same id, fail it.
+    std::uint64_t digest = 0;
     bool operator==(const StoredAnalysis&) const = default;
 };
 

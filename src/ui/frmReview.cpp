@@ -274,6 +274,7 @@ struct frmReview::Analysis {
     std::atomic<std::size_t> done{0};
     std::size_t total = 0;
     qint64 game = 0;
+    GameRecord record;
     std::vector<analysis::Decision> result;
 };
 
@@ -718,10 +719,13 @@ void frmReview::fillProgress() {
     for (const qint64 id : history_ ? history_->analysedGames() : std::vector<qint64>{}) {
         const auto at = placeOf.find(id);
         if (at == placeOf.end()) continue;
-        // Another model's figures are not this one's: weighed again when shown.
+        // Another model's figures are not this one's, nor figures that fail
+        // their check with the game: weighed again when shown, never drawn.
         const auto kept = history_->analysis(id);
+        if (!kept || !analysis::ofThisModel(*kept)) continue;
+        const auto game = history_->game(id);
         const std::optional<double> loss =
-            kept && analysis::ofThisModel(*kept) ? analysis::lossPerCall(*kept) : std::nullopt;
+            game ? analysis::lossPerCall(game->record, *kept) : std::nullopt;
         if (!loss) continue;
         ++analysed;
         points[indexOf(at->second.second)].append(QPointF(at->second.first, 100 * *loss));
@@ -837,6 +841,10 @@ void frmReview::cmdClearHistory_Click() {
 }
 
 void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
+    // Ids are the file's, and a cleared file gives them again; the games held
+    // here are numbered afresh: no figures of another game are shown for one.
+    stopAnalysis();
+    analysed_.clear();
     noted_.clear();
     unkept_.clear();
     summaries_ = history_ ? history_->summaries() : std::vector<history::GameSummary>{};
@@ -911,6 +919,7 @@ void frmReview::startAnalysis() {
         }
     running_ = std::make_unique<Analysis>();
     running_->game = g->id;
+    running_->record = g->record;
     running_->total = analysis::candidates(g->record);
     Analysis* a = running_.get();
     running_->worker = std::thread([a, record = g->record] {
@@ -952,7 +961,8 @@ void frmReview::analysisTick() {
     if (history_ && running_->game > 0) {
         analysis::Settings settings;
         settings.seed = kAnalysisSeed;
-        history_->keepAnalysis(running_->game, analysis::stored(decisions_, settings));
+        history_->keepAnalysis(running_->game,
+                               analysis::stored(running_->record, decisions_, settings));
         progressStale_ = true;
     }
     running_.reset();

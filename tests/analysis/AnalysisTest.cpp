@@ -7,6 +7,7 @@
 #include "cards/Cards.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -205,16 +206,48 @@ TEST(Analysis, TheSameSeedGivesTheSameFiguresOnAnyNumberOfThreads) {
     EXPECT_NE(one, other);
 }
 
-// The loss a call of a kept analysis: against each decision's best, averaged
-// over the decisions; an analysis without one has none.
-TEST(Analysis, LossPerCallOfAKeptAnalysis) {
-    history::StoredAnalysis kept;
-    // Decision at step 0: 7 called (0.25 + 0.5 x 0.25), 9 best (0.5 + 0.5 x 0.5).
-    kept.scores = {{0, 1, 7, 7, 25, 25, 100},
-                   {0, 1, 7, 9, 50, 50, 100},
-                   // Decision at step 2: the best was called.
-                   {2, 3, 4, 4, 60, 0, 100},
-                   {2, 3, 4, 5, 10, 0, 100}};
-    EXPECT_NEAR(*analysis::lossPerCall(kept), (0.75 - 0.375) / 2, 1e-12);
-    EXPECT_FALSE(analysis::lossPerCall(history::StoredAnalysis{}));
+// A kept analysis comes back only whole for its game: the loss a call is then
+// the mean of each decision's loss against its best; rows edited (plausibly or
+// past any bound) or kept for another game under the same id are refused.
+TEST(Analysis, AKeptAnalysisIsCheckedAsAWholeWithItsGame) {
+    const GameRecord g = gameWhere(Level::Normal, 3, [](const GameRecord&) { return true; });
+    const GameRecord other =
+        gameWhere(Level::Normal, 3, [&g](const GameRecord& r) { return r.player != g.player; });
+    Settings settings;
+    settings.playouts = 30;
+    settings.rounds = 0;
+    const std::vector<Decision> decisions = analyse(g, 1, settings);
+    ASSERT_FALSE(decisions.empty());
+    const history::StoredAnalysis kept = analysis::stored(g, decisions, settings);
+    const auto back = analysis::fromStored(g, kept);
+    ASSERT_TRUE(back.has_value());
+    double lost = 0;
+    for (std::size_t i = 0; i < decisions.size(); ++i) {
+        EXPECT_EQ((*back)[i].candidates.size(), decisions[i].candidates.size());
+        lost += decisions[i].lost();
+    }
+    EXPECT_NEAR(*analysis::lossPerCall(g, kept), lost / double(decisions.size()), 1e-12);
+
+    struct Case {
+        const char* what;
+        std::function<void(history::StoredAnalysis&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"every call made 0 %",
+         [](history::StoredAnalysis& a) {
+             for (auto& s : a.scores)
+                 if (s.number == s.called) s.wins = s.draws = 0;
+         }},
+        {"more wins than playouts", [](history::StoredAnalysis& a) { a.scores[0].wins *= 3; }},
+        {"a row gone", [](history::StoredAnalysis& a) { a.scores.pop_back(); }},
+        {"another best", [](history::StoredAnalysis& a) { a.scores[1].best = !a.scores[1].best; }},
+        {"no check (kept before it)", [](history::StoredAnalysis& a) { a.digest = 0; }},
+    };
+    for (const Case& c : cases) {
+        history::StoredAnalysis edited = kept;
+        c.edit(edited);
+        EXPECT_FALSE(analysis::fromStored(g, edited)) << c.what;
+        EXPECT_FALSE(analysis::lossPerCall(g, edited)) << c.what;
+    }
+    EXPECT_FALSE(analysis::fromStored(other, kept)) << "another game under the same id";
 }

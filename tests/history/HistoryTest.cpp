@@ -544,7 +544,7 @@ TEST(History, GamesWaitingBesideTheFileGoInOnceAtTheNextStart) {
 
 // A history on a read-only mount is read, with or without a WAL beside it;
 // the game's writes wait. A fifo at its name is refused at once, not opened.
-TEST(History, AReadOnlyMountIsReadAndAFifoIsRefused) {
+TEST(History, AReadOnlyMountIsReadAndAFifoOrALinkIsNeverWritten) {
     Games games;
     const std::vector<GameRecord> played = gamesOf(games, 4);
     QTemporaryDir dir;
@@ -588,6 +588,22 @@ TEST(History, AReadOnlyMountIsReadAndAFifoIsRefused) {
     });
     if (code == 77) GTEST_SKIP() << "no user and mount namespace here";
     EXPECT_EQ(code, 0) << "the child's check that failed (see the test)";
+
+    // A link to another program's database is not the history: its target is never written.
+    const QString other = dir.filePath("other.sqlite"), link = dir.filePath("link.sqlite");
+    {
+        SqlConnection db(other);
+        ASSERT_TRUE(db.exec("CREATE TABLE notes(text TEXT)"));
+    }
+    const QByteArray before = bytesOf(other);
+    ASSERT_TRUE(QFile::link(other, link));
+    {
+        History linked(link);
+        EXPECT_FALSE(linked.add(played[0], at(0)));
+        EXPECT_EQ(linked.problem().why, Failure::NotAFile);
+    }
+    EXPECT_EQ(bytesOf(other), before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 
     const QString fifo = dir.filePath("fifo.sqlite");
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);

@@ -816,6 +816,51 @@ TEST_F(ReviewWindow, ItsClearAsksAndLeavesTheRecords) {
     EXPECT_EQ(iniOnDisk(ini.path()).values, records) << "the records window's figures stay";
 }
 
+// Figures are shown only for their own game: a cleared file gives its ids
+// again, and a kept analysis edited by hand (every call made 0 %) is neither
+// shown nor charted, but weighed again.
+TEST_F(ReviewWindow, FiguresAreShownOnlyForTheirOwnGame) {
+    ui::frmReview* review = weighedReview();
+    ASSERT_NE(review, nullptr);
+    ASSERT_FALSE(review->decisions().empty());
+    const GameRecord cleared = review->shownGame()->record;
+    answer = true;
+    review->findChild<QPushButton*>("cmdClearHistory")->click();
+    ASSERT_EQ(review->gameCount(), 0u);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    action("mReset")->trigger();
+    playToTheVerdict();
+    review = openReview();
+    review->finishAnalysis();
+    ASSERT_EQ(review->summary(0).id, 1) << "the cleared game's id, given again";
+    const GameRecord played = review->shownGame()->record;
+    ASSERT_NE(played, cleared);
+    const std::vector<analysis::Decision> weighed = review->decisions();
+    ASSERT_FALSE(weighed.empty());
+    for (const analysis::Decision& d : weighed)
+        EXPECT_EQ(d.called, played.steps[d.steps].number) << "a decision of another game";
+
+    {
+        SqlConnection db(path());
+        ASSERT_TRUE(db.exec("UPDATE analyses SET wins = 0, draws = 0 WHERE number = called"));
+    }
+    ui::frmReview fresh(history.get(), services().dialogs);
+    fresh.reload(std::nullopt);
+    fresh.show();
+    fresh.findChild<QTabWidget*>("tabReview")->setCurrentIndex(2);
+    EXPECT_TRUE(fresh.findChild<QWidget*>("chtLost")->accessibleDescription().contains(
+        "解析したゲームなし"))
+        << "an edited analysis is charted";
+    fresh.findChild<QTabWidget*>("tabReview")->setCurrentIndex(0);
+    fresh.finishAnalysis();
+    ASSERT_EQ(fresh.decisions().size(), weighed.size());
+    for (std::size_t i = 0; i < weighed.size(); ++i)
+        EXPECT_EQ(fresh.decisions()[i].find(weighed[i].called)->wins,
+                  weighed[i].find(weighed[i].called)->wins)
+            << "the edit was shown, not weighed again";
+}
+
 // The charts read at a glance from one game to ten thousand: markers while
 // the points are few, every axis label whole, lines at 0 and 100 % inside the
 // plot, a thinned line. Each size is kept as a screenshot beside the test.
