@@ -845,5 +845,11 @@ Qt&apos;s standard options such as -style and -platform work too.
         <translation>gorvgorv: no folder to keep the records in (HOME is not set)
 </translation>
     </message>
+    <message>
+        <source>gorvgorv: %1 行目が長すぎるため（1 MiB を超えています）、そこで読み込みをやめました
+</source>
+        <translation>gorvgorv: line %1 is too long (over 1 MiB); reading stopped there
+</translation>
+    </message>
 </context>
 </TS>

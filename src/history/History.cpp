@@ -727,42 +727,68 @@ void HistoryKeeper::gameDecided(const GameRecord& record) {
 }
 
 ImportResult History::import(const std::vector<TracedGame>& traced, const QDateTime& now) {
-    ImportResult result;
-    if (mode_ != Mode::Write) return result;
-    if (const Failure f = prepareForWriting(); f != Failure::None) {
-        result.failure = f;
-        return result;
+    HistoryImport import(*this, now);
+    for (const TracedGame& g : traced)
+        if (!import.add(TracedGame(g))) break;
+    return import.finish();
+}
+
+HistoryImport::HistoryImport(History& history, QDateTime now)
+    : history_(history), now_(std::move(now)) {
+    if (history_.mode_ != History::Mode::Write) {
+        done_ = true;
+        return;
+    }
+    if (const Failure f = history_.prepareForWriting(); f != Failure::None) {
+        result_.failure = f;
+        done_ = true;
+        return;
     }
     // An import can be run again (what is there is not added twice): each
     // batch need not wait for the disk's sync, which WAL keeps sound anyway;
     // and the index it looks games up in is held in memory.
-    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536", nullptr, nullptr,
-                 nullptr);
-    const auto restore = qScopeGuard([this] {
-        sqlite3_exec(db_, "PRAGMA synchronous=FULL; PRAGMA cache_size=-2000", nullptr, nullptr,
-                     nullptr);
-    });
-    // In batches: one transaction each, so that a long import is not one
-    // lock held for its whole time.
-    constexpr std::size_t kBatch = 5000;
-    for (std::size_t from = 0; from < traced.size(); from += kBatch) {
-        std::vector<PlayedGame> batch;
-        for (std::size_t i = from; i < std::min(traced.size(), from + kBatch); ++i) {
-            batch.push_back(traced[i].game);
-            if (!traced[i].timed) batch.back().played = now;
-        }
-        std::vector<PlayedGame*> games;
-        for (PlayedGame& g : batch)
-            games.push_back(&g);
-        ImportResult counted;
-        if (const Failure f = write(games, &counted); f != Failure::None) {
-            result.failure = f;
-            return result;
-        }
-        result.added += counted.added;
-        result.present += counted.present;
+    sqlite3_exec(history_.db_, "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-8192", nullptr,
+                 nullptr, nullptr);
+    tuned_ = true;
+}
+
+HistoryImport::~HistoryImport() {
+    finish();
+}
+
+bool HistoryImport::add(TracedGame&& game) {
+    if (done_) return false;
+    batch_.push_back(std::move(game.game));
+    if (!game.timed) batch_.back().played = now_;
+    if (batch_.size() >= kBatch) write();
+    return !done_;
+}
+
+// One transaction a batch, so that a long import is not one lock held for its
+// whole time, and holds no more than a batch in memory.
+void HistoryImport::write() {
+    std::vector<PlayedGame*> games;
+    for (PlayedGame& g : batch_)
+        games.push_back(&g);
+    ImportResult counted;
+    if (const Failure f = history_.write(games, &counted); f != Failure::None) {
+        result_.failure = f;
+        done_ = true;
     }
-    return result;
+    result_.added += counted.added;
+    result_.present += counted.present;
+    batch_.clear();
+}
+
+const ImportResult& HistoryImport::finish() {
+    if (!done_ && !batch_.empty()) write();
+    done_ = true;
+    if (tuned_) {
+        sqlite3_exec(history_.db_, "PRAGMA synchronous=FULL; PRAGMA cache_size=-2000", nullptr,
+                     nullptr, nullptr);
+        tuned_ = false;
+    }
+    return result_;
 }
 
 // The file can be read: it exists, is a regular file and holds the tables.

@@ -75,6 +75,15 @@ struct TracedGame {
 // line (or the first line that names the game) of every game that is not whole
 // and sound.
 std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused);
+// The longest line a trace may hold: far past any game's, short enough to hold.
+inline constexpr qint64 kMaxTraceLine = 1 << 20;
+struct TraceReading {
+    std::vector<long long> refused; // as above
+    long long tooLong = 0;          // the line, over kMaxTraceLine, the reading stopped at
+};
+// The same, each game given to `take` as it is read (none held): for input of
+// any size. `take` returns false to stop.
+void readTrace(QIODevice& in, TraceReading& reading, const std::function<bool(TracedGame&&)>& take);
 
 // What an import did.
 struct ImportResult {
@@ -129,6 +138,8 @@ class PastGames {
     virtual std::vector<qint64> analysedGames() const = 0;
 };
 
+class HistoryImport;
+
 class History final : public PastGames {
   public:
     // The file: history.sqlite in the user's data folder for this program.
@@ -179,6 +190,7 @@ class History final : public PastGames {
     bool hasWaiting() const;
 
   private:
+    friend class HistoryImport;
     bool connect(bool forWriting) const;
     void disconnect() const;
     Failure prepareForWriting();
@@ -210,6 +222,31 @@ class History final : public PastGames {
     qint64 lastKept_ = 0;
     mutable Failure readError_ = Failure::None;
     mutable QString readErrorText_;
+};
+
+// An import as it is read: games given one at a time are written in batches
+// (those the history holds already are counted, not added), so that an import
+// of any size holds one batch. A game without its time gets `now`.
+class HistoryImport {
+  public:
+    HistoryImport(History& history, QDateTime now);
+    ~HistoryImport();
+    HistoryImport(const HistoryImport&) = delete;
+    HistoryImport& operator=(const HistoryImport&) = delete;
+    // False once the history could not take a batch (see finish()): stop then.
+    bool add(TracedGame&& game);
+    // Writes what is left; what was done.
+    const ImportResult& finish();
+
+  private:
+    static constexpr std::size_t kBatch = 5000;
+    void write();
+
+    History& history_;
+    QDateTime now_;
+    std::vector<PlayedGame> batch_;
+    ImportResult result_;
+    bool done_ = false, tuned_ = false;
 };
 
 // Keeps each game decided in the game it follows, at its verdict, before the

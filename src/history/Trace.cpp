@@ -193,44 +193,64 @@ std::optional<std::uint32_t> marks(const Value& v) {
     return bits;
 }
 
-// Lines from a device, read in large blocks (a pipe as much as a file).
+// Lines from a device, read in blocks (a pipe as much as a file), each
+// searched once; a line longer than any trace writes stops the reading, so
+// that endless input without a line end is never held.
 class Lines {
   public:
+    enum class Read : std::uint8_t { Line, End, TooLong };
     explicit Lines(QIODevice& in) : in_(in) {}
-    bool next(std::string_view& line) {
+    Read next(std::string_view& line) {
         for (;;) {
-            const auto at = buffer_.indexOf('\n', from_);
+            const auto at = buffer_.indexOf('\n', scanned_);
             if (at >= 0) {
                 line = std::string_view(buffer_.constData() + from_,
                                         static_cast<std::size_t>(at - from_));
-                from_ = at + 1;
-                return true;
+                from_ = scanned_ = at + 1;
+                return Read::Line;
             }
+            scanned_ = buffer_.size();
+            if (scanned_ - from_ > kMaxTraceLine) return Read::TooLong;
             buffer_.remove(0, from_);
+            scanned_ -= from_;
             from_ = 0;
-            const QByteArray more = in_.read(1 << 20);
+            const QByteArray more = in_.read(kBlock);
             if (more.isEmpty()) { // the end (a pipe's read waits for more)
-                if (buffer_.isEmpty()) return false;
+                if (buffer_.isEmpty()) return Read::End;
                 // The last line, without its end.
                 line =
                     std::string_view(buffer_.constData(), static_cast<std::size_t>(buffer_.size()));
-                from_ = buffer_.size();
-                return true;
+                from_ = scanned_ = buffer_.size();
+                return Read::Line;
             }
             buffer_ += more;
         }
     }
 
   private:
+    static constexpr qint64 kBlock = 1 << 18;
     QIODevice& in_;
     QByteArray buffer_;
-    qsizetype from_ = 0;
+    qsizetype from_ = 0, scanned_ = 0;
 };
 
 } // namespace
 
 std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused) {
     std::vector<TracedGame> games;
+    TraceReading reading;
+    readTrace(in, reading, [&games](TracedGame&& g) {
+        games.push_back(std::move(g));
+        return true;
+    });
+    refused = std::move(reading.refused);
+    if (reading.tooLong) refused.push_back(reading.tooLong);
+    return games;
+}
+
+void readTrace(QIODevice& in, TraceReading& reading,
+               const std::function<bool(TracedGame&&)>& take) {
+    std::vector<long long>& refused = reading.refused;
     std::optional<TracedGame> open; // the game whose lines are being read
     long long openId = 0;
     bool openWhole = true;
@@ -242,8 +262,15 @@ std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused
     Event event;
     std::string_view text;
     long long number = 0;
-    while (lines.next(text)) {
+    for (;;) {
+        const Lines::Read read = lines.next(text);
         ++number;
+        if (read == Lines::Read::TooLong) {
+            reading.tooLong = number;
+            open.reset(); // its game is not read to its end, and is no refusal of its own
+            return;
+        }
+        if (read == Lines::Read::End) break;
         if (text.find_first_not_of(" \t\r") == std::string_view::npos) continue;
         const bool parsed = event.parse(text);
         const Value& kind = event["event"];
@@ -345,8 +372,9 @@ std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused
             r.computerAtEnd = atEnd.value_or(CardNumbers{});
             r.computerMarksAtEnd = marked.value_or(0);
             if (openWhole && playable(r)) {
-                games.push_back(std::move(*open));
+                const bool more = take(std::move(*open));
                 open.reset();
+                if (!more) return;
             } else {
                 refuse();
             }
@@ -355,7 +383,6 @@ std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused
         openWhole = false; // an event no trace holds
     }
     refuse();
-    return games;
 }
 
 } // namespace gorv::history

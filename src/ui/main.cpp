@@ -17,6 +17,9 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTimer>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -161,6 +164,22 @@ int history(int argc, char** argv) {
     return flushed(0);
 }
 
+// A pipe named by its path (/dev/stdin, a shell's <(...)) is read as - is.
+bool isPipe(const char* path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::stat(path, &st) == 0 && S_ISFIFO(st.st_mode);
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+const char* lineTooLong() {
+    return QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: %1 行目が長すぎるため（1 MiB を超えています）、"
+                                         "そこで読み込みをやめました\n");
+}
+
 // Games from JSON Lines (as --history and gorvsim --trace write them) into the
 // history: each replayed by the rules, the sound ones that are not there yet
 // added. The records in the settings are never touched.
@@ -170,9 +189,10 @@ int importHistory(int argc, char** argv, const char* from) {
     gorv::ui::installLanguage(g_language);
     QFile in;
     const bool fromStdin = std::string_view(from) == "-";
-    const bool opened = fromStdin ? in.open(stdin, QIODevice::ReadOnly)
-                                  : (in.setFileName(QString::fromLocal8Bit(from)),
-                                     QFileInfo(in).isFile() && in.open(QIODevice::ReadOnly));
+    const bool opened =
+        fromStdin ? in.open(stdin, QIODevice::ReadOnly)
+                  : (in.setFileName(QString::fromLocal8Bit(from)),
+                     (QFileInfo(in).isFile() || isPipe(from)) && in.open(QIODevice::ReadOnly));
     if (!opened) {
         const QFileInfo file(in.fileName());
         const QString why = fromStdin            ? in.errorString()
@@ -185,10 +205,15 @@ int importHistory(int argc, char** argv, const char* from) {
             {QString::fromLocal8Bit(from), why});
         return 1;
     }
-    std::vector<long long> refused;
-    const std::vector<gorv::history::TracedGame> games = gorv::history::readTrace(in, refused);
+    // Written in batches as they are read: memory stays the same at any size.
     gorv::history::History kept;
-    gorv::history::ImportResult result = kept.import(games, QDateTime::currentDateTimeUtc());
+    gorv::history::HistoryImport import(kept, QDateTime::currentDateTimeUtc());
+    gorv::history::TraceReading reading;
+    gorv::history::readTrace(in, reading, [&import](gorv::history::TracedGame&& game) {
+        return import.add(std::move(game));
+    });
+    const gorv::history::ImportResult& result = import.finish();
+    const std::vector<long long>& refused = reading.refused;
     if (result.failure != gorv::history::Failure::None) {
         say(stderr,
             QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: %1、履歴に追加できません（%2）。追加 %3\n"),
@@ -204,6 +229,10 @@ int importHistory(int argc, char** argv, const char* from) {
         {QString::number(result.added), QString::number(result.present),
          QString::number(refused.size()),
          refused.empty() ? QString() : Say::tr("（%1 行目）").arg(lines)});
+    if (reading.tooLong) {
+        say(stderr, lineTooLong(), {QString::number(reading.tooLong)});
+        return flushed(1);
+    }
     return flushed(0);
 }
 

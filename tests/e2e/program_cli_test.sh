@@ -66,6 +66,20 @@ XDG_DATA_HOME="$work/other" "$program" --history >"$work/second.jsonl"
 cmp -s "$work/first.jsonl" "$work/second.jsonl" || { echo "FAIL: export, import, export differ"; fail=1; }
 head -n 30 "$work/first.jsonl" | XDG_DATA_HOME="$work/third" "$program" --import-history - >"$out"
 grep -qE '^追加 [0-9]+、既存 0、不採用 1（[0-9]+ 行目）$' "$out" || { echo "FAIL: a game cut short: $(cat "$out")"; fail=1; }
+# A pipe named by its path is read as - is; endless input without a line end
+# is stopped at a line longer than any trace's, with what came before it kept.
+"$program" --import-history <(cat "$work/first.jsonl") >"$out" 2>"$err"
+[ "$(cat "$out")" = "追加 0、既存 60、不採用 0" ] || { echo "FAIL: a pipe by its path: $(cat "$out" "$err")"; fail=1; }
+timeout 20 "$program" --import-history - </dev/zero >"$out" 2>"$err"
+status=$?
+[ "$status" -eq 1 ] && grep -q '1 行目が長すぎるため' "$err" ||
+    { echo "FAIL: endless input: status $status, $(cat "$out" "$err")"; fail=1; }
+{ head -n 20 "$work/first.jsonl"; head -c 1100000 /dev/zero | tr '\0' x; echo; cat "$work/first.jsonl"; } |
+    XDG_DATA_HOME="$work/long" "$program" --import-history - >"$out" 2>"$err"
+status=$?
+[ "$status" -eq 1 ] && grep -q '21 行目が長すぎるため' "$err" && grep -qE '^追加 [1-9][0-9]*、' "$out" ||
+    { echo "FAIL: a line too long: status $status, $(cat "$out" "$err")"; fail=1; }
+rm -rf "$work/long"
 # What cannot be read is said with why.
 expect 1 0 1 --import-history "$work/no-such-file"
 grep -q "'$work/no-such-file'（ファイルがありません）" "$err" || { echo "FAIL: a missing file: $(cat "$err")"; fail=1; }
