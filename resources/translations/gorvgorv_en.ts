@@ -851,5 +851,13 @@ Qt&apos;s standard options such as -style and -platform work too.
         <translation>gorvgorv: line %1 is too long (over 1 MiB); reading stopped there
 </translation>
     </message>
+    <message>
+        <source>記録ファイルが壊れていたため、壊れた部分を前回の写しから戻しました。壊れたファイルは %1 に残してあります。</source>
+        <translation>The records file was damaged: its damaged parts were restored from the copy of the last write. The damaged file was kept as %1.</translation>
+    </message>
+    <message>
+        <source>記録ファイルが壊れていたため、読めた記録だけを使います。一部の記録が正しくないかもしれません。壊れたファイルは %1 に残してあります。</source>
+        <translation>The records file was damaged, and only the records that could be read are used; some of them may be wrong. The damaged file was kept as %1.</translation>
+    </message>
 </context>
 </TS>

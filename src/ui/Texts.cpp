@@ -102,6 +102,16 @@ QString historyNotice(const history::Problem& problem) {
     return {};
 }
 
+QString storeRecoveredText(bool fromCopy, const QString& aside) {
+    if (fromCopy)
+        return Say::tr("記録ファイルが壊れていたため、壊れた部分を前回の写しから戻しました。"
+                       "壊れたファイルは %1 に残してあります。")
+            .arg(aside);
+    return Say::tr("記録ファイルが壊れていたため、読めた記録だけを使います。"
+                   "一部の記録が正しくないかもしれません。壊れたファイルは %1 に残してあります。")
+        .arg(aside);
+}
+
 QString unkeptGamesQuestion(int games) {
     return Say::tr("%1ゲームを履歴にもほかの場所にも書き込めませんでした。"
                    "いま終了すると、これらのゲームは失われます。終了しますか？")

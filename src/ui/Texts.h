@@ -29,6 +29,8 @@ QString streakText(const QString& stored);
 QString historyNotice(const history::Problem& problem);
 
 // After the options in the main window's title while a practice game is played.
+// Said once when the store was found damaged at start and written back.
+QString storeRecoveredText(bool fromCopy, const QString& aside);
 // Asked at End when games decided this session could be kept nowhere.
 QString unkeptGamesQuestion(int games);
 QString practiceTitle();

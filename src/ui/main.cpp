@@ -420,6 +420,16 @@ int main(int argc, char** argv) {
     window.Form_Load();
     window.show();
     gorv::ui::answerRaising(window);
+    // A store found damaged is kept aside and written back now, and said once.
+    if (const auto recovery = store.recovery(); recovery != gorv::IniStore::Recovery::None)
+        if (const QString aside = store.repair(); !aside.isEmpty())
+            QTimer::singleShot(0, &window, [&window, recovery, aside] {
+                gorv::ui::Dialogs::standard().inform(
+                    &window, QStringLiteral("GorvGorv"),
+                    gorv::ui::storeRecoveredText(recovery == gorv::IniStore::Recovery::FromCopy,
+                                                 aside),
+                    QMessageBox::Information);
+            });
     // Games that could not be kept last time go in now, once the window is up.
     if (history.hasWaiting()) QTimer::singleShot(0, &window, [&history] { history.keepWaiting(); });
     return app.exec();

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QStringDecoder>
+#include <utility>
 
 namespace gorv::ini {
 
@@ -58,9 +59,15 @@ namespace {
 
 const QByteArray kCheckPrefix = QByteArrayLiteral("; check sha256:");
 const QByteArray kGenerationPrefix = QByteArrayLiteral("; generation ");
+const QByteArray kSectionPrefix = QByteArrayLiteral("; section sha256:");
 
 QByteArray checkLine(QByteArrayView body) {
     return kCheckPrefix + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + '\n';
+}
+
+// A section's check: its name, then each of its key lines, each with its line feed.
+QByteArray sectionHash(QByteArrayView content) {
+    return QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
 }
 
 bool isControl(char c) {
@@ -194,16 +201,50 @@ struct Parser {
         QString section, key, value; // section empty: outside any
     };
     std::vector<Stray> strays;
+    // Each section as read: its check line (if it came first), its lines' hash,
+    // and whether any of its lines was damaged.
+    struct Seen {
+        QString name;
+        QByteArray expected, content;
+        bool damaged = false, first = true;
+        bool records = false; // holds a key of the records' shape
+    };
+    std::vector<Seen> seen;
+    bool outsideDamaged = false; // damage before the first section or of a header
 
-    void damaged() { result.damaged = true; }
+    void damaged() {
+        result.damaged = true;
+        if (!seen.empty() && inSection)
+            seen.back().damaged = true;
+        else
+            outsideDamaged = true;
+    }
 
     void header(const QString& name) {
-        if (result.document.index_.contains(name)) damaged(); // merged into the first
+        const bool again = result.document.index_.contains(name);
         current = &result.document.section(name);
         inSection = true;
+        seen.push_back({name, {}, name.toUtf8() + '\n', false, true});
+        if (again) damaged(); // merged into the first
     }
 
     void line(QByteArrayView bytes) {
+        if (!seen.empty() && inSection) {
+            Seen& s = seen.back();
+            const bool first = std::exchange(s.first, false);
+            if (first && bytes.startsWith(kSectionPrefix)) {
+                s.expected = bytes.sliced(kSectionPrefix.size()).toByteArray();
+                return;
+            }
+            // Its key lines: no blank line, comment or the next section's header.
+            const QByteArrayView trimmed = bytes.trimmed();
+            if (!trimmed.isEmpty() && !trimmed.startsWith(';') && !trimmed.startsWith('['))
+                s.content += bytes.toByteArray() + '\n';
+        }
+        take(bytes);
+    }
+
+    void take(QByteArrayView bytes) {
         if (bytes.endsWith('\r')) {
             damaged();
             bytes.chop(1);
@@ -235,8 +276,8 @@ struct Parser {
             if (trimmed.size() > 2 && trimmed.endsWith(u']')) {
                 header(trimmed.mid(1, trimmed.size() - 2));
             } else {
-                damaged();
                 inSection = false;
+                damaged();
             }
             return;
         }
@@ -244,6 +285,7 @@ struct Parser {
         const QString key = eq > 0 ? text->left(eq).trimmed() : QString();
         const auto value = eq > 0 ? unescape(text->mid(eq + 1)) : std::nullopt;
         const bool record = store::recordKeyOf(key) != store::RecordKey::None;
+        if (record && !seen.empty() && inSection) seen.back().records = true;
         if (value && store::growsOnly(key) && !store::isWrittenCount(*value)) damaged();
         if (key.isEmpty() || !value || !inSection) {
             damaged();
@@ -268,17 +310,49 @@ struct Parser {
     void lost(QByteArrayView bytes) {
         if (bytes.trimmed().startsWith('[')) inSection = false;
     }
+
+    // Each section by its check, once the file proves changed.
+    void judgeSections(bool wholeSound) {
+        if (wholeSound) return;
+        bool anyCheck = false;
+        for (const Seen& s : seen)
+            anyCheck |= !s.expected.isEmpty();
+        if (!anyCheck) return; // a file of an older version, or one written by hand
+        bool edited = false, damage = outsideDamaged;
+        for (Seen& s : seen) {
+            const bool sound =
+                !s.expected.isEmpty() && sectionHash(s.content) == s.expected && !s.damaged;
+            Parsed::Part part = Parsed::Part::Sound;
+            if (!sound)
+                part = !s.damaged && !s.records && s.name != store::kWinLose
+                           ? Parsed::Part::Edited
+                           : Parsed::Part::Damaged;
+            // A name seen twice is one section, judged by its worst part.
+            const auto there = result.parts.constFind(s.name);
+            if (there != result.parts.cend() && *there > part) part = *there;
+            result.parts.insert(s.name, part);
+            edited |= part == Parsed::Part::Edited;
+            damage |= part == Parsed::Part::Damaged;
+        }
+        // Only an edit of a setting is the player's, not damage.
+        if (damage)
+            result.damaged = true;
+        else if (edited)
+            result.damaged = false;
+    }
 };
 
 Parsed parse(const QByteArray& bytes) {
     Parser p;
     qsizetype start = 0;
+    bool wholeSound = false;
     if (bytes.startsWith(kCheckPrefix)) {
         const qsizetype end = bytes.indexOf('\n');
         const QByteArrayView body = QByteArrayView(bytes).sliced(end < 0 ? bytes.size() : end + 1);
-        const bool sound = end >= 0 && bytes.first(end + 1) == checkLine(body);
-        p.result.check = sound ? Check::Sound : Check::Broken;
-        if (!sound) p.damaged();
+        wholeSound = end >= 0 && bytes.first(end + 1) == checkLine(body);
+        p.result.check = wholeSound ? Check::Sound : Check::Broken;
+        // Changed somewhere: the sections' own checks say where, when there are any.
+        if (!wholeSound) p.result.damaged = true;
         start = end < 0 ? bytes.size() : end + 1;
     }
     if (QByteArrayView(bytes).sliced(start).startsWith(kGenerationPrefix)) {
@@ -303,6 +377,7 @@ Parsed parse(const QByteArray& bytes) {
         p.line(QByteArrayView(bytes).sliced(start, end - start));
         start = end + 1;
     }
+    p.judgeSections(wholeSound);
     if (p.result.damaged) {
         // A header lost or changed leaves the records under no section or a
         // wrong one: they go back under [WinLose].
@@ -322,11 +397,13 @@ QByteArray serialize(const Document& document, std::uint64_t generation) {
     sections.reserve(4096);
     for (const auto& section : document.sections()) {
         if (section.keys.empty()) continue;
-        QString text = u'[' + section.name + QStringLiteral("]\n");
+        const QByteArray name = section.name.toUtf8();
+        QByteArray lines;
         for (const auto& [key, value] : section.keys)
-            text += key + u'=' + escape(value) + u'\n';
+            lines += (key + u'=' + escape(value)).toUtf8() + '\n';
         if (!sections.isEmpty()) sections += '\n';
-        sections += text.toUtf8();
+        sections +=
+            '[' + name + "]\n" + kSectionPrefix + sectionHash(name + '\n' + lines) + '\n' + lines;
     }
     const QByteArray body = kGenerationPrefix + QByteArray::number(generation) + '\n' + sections;
     return checkLine(body) + body;

@@ -4,9 +4,12 @@
 //
 // The first line is a comment that QSettings skips, "; check sha256:<hex>", the
 // hash of every byte after it: any change or cut of a file this program wrote
-// shows. A file without it (an older version's, one written by hand) is judged
-// by its lines alone. The second, "; generation <n>", counts the writes, so that
-// of two sound copies the later write can be told.
+// shows. The second, "; generation <n>", counts the writes, so that of two
+// sound copies the later write can be told. Each section's first line,
+// "; section sha256:<hex>", is the hash of its name and its key lines: damage
+// in one section costs that section alone, and a setting edited by hand can be
+// told from damage. A file without any (one written by hand) is judged by its
+// lines alone.
 #pragma once
 
 #include <QByteArray>
@@ -58,6 +61,14 @@ struct Parsed {
     bool damaged = false;
     // The write that made it, from 1; 0 for a file without a generation line.
     std::uint64_t generation = 0;
+    // For a file with section checks whose bytes are not all as written: each
+    // section as it stands. A section of settings whose lines are all whole
+    // but whose check fails was edited by hand, and is taken; the records'
+    // section is guarded, and any change of it is damage. A file whose only
+    // change is such an edit is not damaged.
+    enum class Part : std::uint8_t { Sound, Edited, Damaged };
+    QHash<QString, Part> parts;
+    bool judgedBySection() const { return !parts.isEmpty(); }
 };
 
 Parsed parse(const QByteArray& bytes);

@@ -56,6 +56,23 @@ std::optional<ini::Parsed> lastGood(const QString& target) {
     return good;
 }
 
+// A change that is not the player's edit of a setting: a key the last write
+// had is gone (the file was cut short), or a section that fails its check
+// holds just what the last write did (its check line was hit).
+bool notAnEdit(const ini::Parsed& file, const ini::Parsed& good) {
+    for (const auto& section : good.document.sections())
+        for (const auto& entry : section.keys)
+            if (!file.document.value(section.name, entry.first)) return true;
+    for (const auto& section : file.document.sections()) {
+        if (file.parts.value(section.name) != ini::Parsed::Part::Edited) continue;
+        bool same = true;
+        for (const auto& [key, value] : section.keys)
+            same = same && good.document.value(section.name, key) == value;
+        if (same) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // Only a regular file is read: a fifo would block, a device is not a store.
@@ -73,13 +90,33 @@ IniStore::Reading IniStore::readFile(const QString& target) {
     std::optional<ini::Parsed> good = lastGood(target);
     // The program never writes an empty file: beside a sound copy it is damage.
     if (r.bytes.isEmpty() && good) r.parsed.damaged = true;
+    if (!r.parsed.damaged && r.parsed.judgedBySection() && good && notAnEdit(r.parsed, *good))
+        r.parsed.damaged = true;
     if (r.parsed.damaged) {
-        // A damaged file comes back as its last sound write, whole; what is
-        // whole in it is read only when no sound copy is left, since no line
-        // of it can be trusted over one.
+        // A damaged file comes back as its last sound write; where its sections
+        // carry their own checks, only the damaged ones do, and the sound
+        // sections (and the player's edits of settings) are the file's. What
+        // is whole in a damaged section is read only when no sound copy is
+        // left, since no line of it can be trusted over one.
         if (good) {
+            if (r.parsed.judgedBySection()) {
+                for (const auto& section : r.parsed.document.sections())
+                    if (r.parsed.parts.value(section.name) != ini::Parsed::Part::Damaged)
+                        for (const auto& [key, value] : section.keys)
+                            good->document.set(section.name, key, value);
+                good->generation = std::max(good->generation, r.parsed.generation);
+            }
             good->damaged = true;
             r.parsed = std::move(*good);
+            r.recovery = Recovery::FromCopy;
+        } else {
+            // A count no game can make is read as the nearest one, and said.
+            ini::Document& d = r.parsed.document;
+            for (const auto& section : std::vector(d.sections()))
+                for (const auto& [key, value] : section.keys)
+                    if (store::growsOnly(key) && !store::isWrittenCount(value))
+                        d.set(section.name, key, QString::number(store::parseCount(value)));
+            r.recovery = Recovery::Salvaged;
         }
     } else if (good && r.parsed.check == ini::Check::Sound &&
                good->generation > r.parsed.generation) {
@@ -95,6 +132,17 @@ void IniStore::loadOnce() {
     const QFileInfo info(path_);
     Reading r = readFile(info.isSymLink() ? info.canonicalFilePath() : path_);
     if (r.readable) document_ = std::move(r.parsed.document);
+    recovery_ = r.recovery;
+}
+
+QString IniStore::repair() {
+    loadOnce();
+    if (recovery_ == Recovery::None || !corruptCopy_.isEmpty()) return {};
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    const QString lockPath = path_ + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (takeLock(lock, lockPath, timing_) != LockResult::Taken || !writeLocked()) return {};
+    return corruptCopy_;
 }
 
 QString IniStore::read(const QString& section, const QString& key, const QString& fallback) {

@@ -62,6 +62,18 @@ class IniStore final : public Store {
     QString path() const { return path_; }
     // Where a damaged file was copied aside this run, if it was.
     QString corruptCopy() const { return corruptCopy_; }
+    // How the file read at start came back, when it was damaged: from the
+    // copy of the last write (its damaged sections), or, with no sound copy,
+    // as what was whole in it (any value may then be wrong).
+    enum class Recovery : std::uint8_t { None, FromCopy, Salvaged };
+    Recovery recovery() {
+        loadOnce();
+        return recovery_;
+    }
+    // Keeps a damaged file aside now and writes the store back sound: where
+    // it was kept, once; empty when there was nothing to do or it could not
+    // be done (the next write tries again).
+    QString repair();
 
     static QString userPath();
 
@@ -70,6 +82,7 @@ class IniStore final : public Store {
         bool exists = false, readable = false;
         QByteArray bytes;
         ini::Parsed parsed; // a damaged file replaced by its last sound copy, if any
+        Recovery recovery = Recovery::None;
     };
     static Reading readFile(const QString& target);
     void loadOnce();
@@ -85,6 +98,7 @@ class IniStore final : public Store {
     // successful sync, in their order (a new file lists its keys in it).
     std::vector<Change> pending_;
     QString corruptCopy_;
+    Recovery recovery_ = Recovery::None;
 };
 
 // A name beside `path` for a damaged file kept aside: <path>.corrupt-<date-time>,

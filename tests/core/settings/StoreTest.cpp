@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 #include <random>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -272,7 +274,10 @@ TEST(IniStore, DamageThatStillParsesIsNoticedKeptAsideAndTheRecordsComeBack) {
 // Damage of every shape to a store the program wrote: a cut at each line end,
 // a bit flipped in each line, the empty file. Each comes back exactly as the
 // last sound write, every record and setting, and no count grows that no game
-// made; the damaged file is kept aside byte for byte.
+// made; the damaged file is kept aside byte for byte. A flip that leaves a
+// setting's line whole cannot be told from the player's edit: that setting
+// reads as the line now says (as QSettings reads it), the rest as written,
+// and nothing is kept aside.
 TEST(IniStore, EveryDamageComesBackAsTheLastSoundWrite) {
     TempIni ini;
     {
@@ -287,43 +292,150 @@ TEST(IniStore, EveryDamageComesBackAsTheLastSoundWrite) {
     }
     const QByteArray sound = bytesOf(ini.path());
     const ini::Document expected = ini::parse(sound).document;
-    const auto readsAsWritten = [&](const QString& path) {
+    // The first value that reads otherwise than written, but for `edited`
+    // ("Section/Key"), which must read as QSettings reads the damaged file.
+    const auto readsAsWritten = [&](const QString& path, const QString& edited) {
         IniStore s(path);
+        const auto onDisk = iniOnDisk(path).values;
         for (const auto& section : expected.sections())
-            for (const auto& [key, value] : section.keys)
-                if (s.read(section.name, key, "<absent>") != value)
-                    return section.name + u'/' + key + u'=' + s.read(section.name, key, "<absent>");
+            for (const auto& [key, value] : section.keys) {
+                const QString name = section.name + u'/' + key;
+                const QString want = name == edited ? onDisk.value(name, "<absent>") : value;
+                if (s.read(section.name, key, "<absent>") != want)
+                    return name + u'=' + s.read(section.name, key, "<absent>");
+            }
         return QString();
     };
-    std::vector<std::pair<std::string, QByteArray>> cases = {{"empty", {}}};
+    struct Damage {
+        std::string name;
+        QByteArray bytes;
+        QString edited; // a setting whose line the flip left whole
+    };
+    std::vector<Damage> cases = {{"empty", {}, {}}};
     for (qsizetype at = sound.indexOf('\n'); at >= 0 && at + 1 < sound.size();
          at = sound.indexOf('\n', at + 1))
-        cases.push_back({"cut after byte " + std::to_string(at), sound.left(at + 1)});
+        cases.push_back({"cut after byte " + std::to_string(at), sound.left(at + 1), {}});
+    QString section;
     for (qsizetype start = 0, line = 0; start < sound.size(); ++line) {
         const qsizetype end = sound.indexOf('\n', start);
+        const QByteArray text = sound.mid(start, end - start);
+        if (text.startsWith('[')) section = QString::fromUtf8(text.mid(1, text.size() - 2));
         for (int bit : {0, 1, 4}) {
             QByteArray flipped = sound;
             const qsizetype at = start + (end - start) * 3 / 4; // in the value, mostly
             flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
-            cases.push_back(
-                {"bit " + std::to_string(bit) + " of line " + std::to_string(line), flipped});
+            const QByteArray now = flipped.mid(start, end - start);
+            const qsizetype eq = text.indexOf('=');
+            // A setting's value changed into other printable text, its key whole.
+            const bool edit = section != "WinLose" && eq > 0 && at > start + eq &&
+                              now.indexOf('=') == eq && now[at - start] > 0x20 &&
+                              now[at - start] < 0x7f && now[at - start] != '"' &&
+                              now[at - start] != '\\';
+            cases.push_back({"bit " + std::to_string(bit) + " of line " + std::to_string(line),
+                             flipped,
+                             edit ? section + u'/' + QString::fromUtf8(text.left(eq)) : QString()});
         }
         start = end + 1;
     }
-    for (const auto& [name, damaged] : cases) {
+    int edits = 0;
+    for (const auto& [name, damaged, edited] : cases) {
         SCOPED_TRACE(name);
         QTemporaryDir dir;
         const QString path = dir.filePath("GorvGorv.ini");
         writeFile(path, damaged);
         QFile::copy(ini.path() + ".last-good", path + ".last-good");
-        EXPECT_EQ(readsAsWritten(path), QString());
+        EXPECT_EQ(readsAsWritten(path, edited), QString());
         {
             IniStore s(path);
             ASSERT_TRUE(Upd_WinLose(s, Level::Easy, 1, Result::Won));
-            EXPECT_EQ(bytesOf(s.corruptCopy()), damaged) << "kept aside byte for byte";
+            if (edited.isEmpty())
+                EXPECT_EQ(bytesOf(s.corruptCopy()), damaged) << "kept aside byte for byte";
+            else
+                EXPECT_EQ(s.corruptCopy(), QString()) << "an edit is no damage";
         }
+        edits += !edited.isEmpty();
         EXPECT_EQ(IniStore(path).read("WinLose", "11Win", "?").toInt(),
                   expected.value("WinLose", "11Win")->toInt() + 1);
+    }
+    EXPECT_GE(edits, 6) << "the flips reach the settings' values";
+}
+
+// Damage costs the part it hit and no more, a setting edited by hand is the
+// player's, the records stay guarded, and a store that came back is said once.
+TEST(IniStore, DamageCostsOnlyItsSectionAndAnEditedSettingIsThePlayers) {
+    TempIni ini;
+    const QString good = ini.path() + ".last-good";
+    QMap<QString, int> later;
+    QByteArray older;
+    {
+        IniStore s(ini.path());
+        s.change([](Store& games) { record1200Games(games, 5); });
+        s.write("WinOpt", "ListTop", "4360");
+        ASSERT_TRUE(s.sync());
+        older = bytesOf(good);
+        s.change([](Store& games) { record1200Games(games, 6); });
+        ASSERT_TRUE(s.sync());
+        later = countersOf(s);
+    }
+    const QByteArray sound = bytesOf(ini.path());
+    ASSERT_TRUE(sound.endsWith("ListTop=4360\n"));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool olderCopy;               // the copy beside it is an older write's
+        IniStore::Recovery recovery;  // how it comes back
+        std::optional<int> winsAt11;  // 11Win as read (none: as written)
+        std::optional<QString> level; // WinLv/Level as read
+    };
+    QByteArray checkOff = sound;
+    checkOff[2] = 'b'; // "; check" -> "; bheck": the whole file's check gone
+    const QByteArray raised = QByteArray(checkOff).replace(
+        "\n11Win=" + QByteArray::number(later["11Win"]) + '\n', "\n11Win=999\n");
+    const QByteArray huge = QByteArray(sound).replace(
+        "\n11Win=" + QByteArray::number(later["11Win"]) + '\n', "\n11Win=99999999999999999999\n");
+    const QByteArray edited = QByteArray(sound)
+                                  .replace("ListTop=4360\n", "ListTop=4360\nLevel=1\n")
+                                  .replace("[WinOpt]", "[WinLv]\nLevel=3\n\n[WinOpt]");
+    const std::vector<Case> cases = {
+        {"the last 5 bytes cut, inside [WinOpt]", sound.chopped(5), true,
+         IniStore::Recovery::FromCopy, std::nullopt, std::nullopt},
+        {"the check's prefix flipped, a count raised", raised, false, IniStore::Recovery::FromCopy,
+         std::nullopt, std::nullopt},
+        {"... and no copy: read, and said", raised, false, IniStore::Recovery::Salvaged, 999,
+         std::nullopt},
+        {"a count past any game's, no copy", huge, false, IniStore::Recovery::Salvaged,
+         std::numeric_limits<std::int32_t>::max(), std::nullopt},
+        {"a setting edited by hand", edited, false, IniStore::Recovery::None, std::nullopt, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("GorvGorv.ini");
+        writeFile(path, c.bytes);
+        const bool noCopy = c.recovery == IniStore::Recovery::Salvaged;
+        if (!noCopy) writeFile(path + ".last-good", c.olderCopy ? older : sound);
+        {
+            IniStore s(path);
+            EXPECT_EQ(s.recovery(), c.recovery);
+            QMap<QString, int> expected = later;
+            if (c.winsAt11) expected["11Win"] = *c.winsAt11;
+            EXPECT_EQ(countersOf(s), expected);
+            EXPECT_EQ(s.read("WinLv", "Level", "<absent>"), c.level.value_or("<absent>"));
+            const QString aside = s.repair();
+            if (c.recovery == IniStore::Recovery::None) {
+                EXPECT_EQ(aside, QString());
+            } else {
+                EXPECT_EQ(bytesOf(aside), c.bytes) << "kept aside byte for byte, and named";
+                EXPECT_EQ(s.repair(), QString()) << "said once";
+            }
+        }
+        // Written back sound: the next start finds nothing to say, the edit kept.
+        IniStore next(path);
+        EXPECT_EQ(next.recovery(), IniStore::Recovery::None);
+        ASSERT_TRUE(Upd_WinLose(next, Level::Easy, 1, Result::Won));
+        EXPECT_EQ(next.corruptCopy(), QString());
+        EXPECT_EQ(ini::parse(bytesOf(path)).check, ini::Check::Sound);
+        EXPECT_EQ(next.read("WinLv", "Level", "<absent>"), c.level.value_or("<absent>"));
     }
 }
 
