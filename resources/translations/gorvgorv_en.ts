@@ -859,5 +859,19 @@ Qt&apos;s standard options such as -style and -platform work too.
         <source>記録ファイルが壊れていたため、読めた記録だけを使います。一部の記録が正しくないかもしれません。壊れたファイルは %1 に残してあります。</source>
         <translation>The records file was damaged, and only the records that could be read are used; some of them may be wrong. The damaged file was kept as %1.</translation>
     </message>
+    <message>
+        <source>gorvgorv: 履歴の %1 ゲームは壊れているため書き出せませんでした（%2）
+</source>
+        <translation>gorvgorv: %1 games of the history are damaged and could not be written (%2)
+</translation>
+    </message>
+    <message>
+        <source>履歴ファイルが壊れていたため別名で残し（%1）、読めた%2ゲームを新しいファイルに移しました。</source>
+        <translation>The history file was damaged: it was kept under another name (%1), and the %2 games that could be read went into a new one.</translation>
+    </message>
+    <message>
+        <source>履歴ファイルの一部が壊れています。読めるゲームだけを表示しています。</source>
+        <translation>Part of the history file is damaged. Only the games that can be read are shown.</translation>
+    </message>
 </context>
 </TS>

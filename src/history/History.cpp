@@ -240,6 +240,7 @@ bool History::connect(bool forWriting) const {
     }
     readError_ = failureOf(code);
     readErrorText_ = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+    damageSeen_ = damageSeen_ || readError_ == Failure::Damaged;
     disconnect();
     return false;
 }
@@ -272,6 +273,18 @@ Failure History::prepareForWriting() {
     const QFileInfo file(path_);
     if (!QDir().mkpath(file.absolutePath())) return Failure::ReadOnly;
     if (db_ && mode_ == Mode::Write) disconnect(); // a reader's connection
+    // Never written into: a file whose games would vanish under another
+    // database's journal, or one a reader found damaged. Kept aside as it is;
+    // what it holds whole goes into a new one.
+    if (!preparing_ && (companionsForeign() || damageSeen_)) {
+        preparing_ = true;
+        const bool foreign = !damageSeen_;
+        damageSeen_ = false;
+        const bool moved = moveAside(!foreign);
+        preparing_ = false;
+        if (!moved) return Failure::Damaged;
+        if (writable_) return Failure::None;
+    }
     if (!connect(true)) return readError_;
     // One pragma's answer (its first column), or its failure's code.
     int code = SQLITE_OK;
@@ -323,17 +336,106 @@ Failure History::prepareForWriting() {
     return Failure::None;
 }
 
-bool History::moveAside() {
+bool History::moveAside(bool withCompanions) {
     disconnect();
     if (!QFileInfo::exists(path_)) return true;
     const QString aside = corruptCopyName(path_);
     if (!QFile::rename(path_, aside)) return false;
     // Its journal goes with it: committed games may still stand there.
-    for (const char* suffix : {"-wal", "-shm"})
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
         if (QFileInfo::exists(path_ + QLatin1String(suffix)))
             QFile::rename(path_ + QLatin1String(suffix), aside + QLatin1String(suffix));
     problem_.aside = aside;
+    problem_.salvaged = 0;
+    // The games it still holds whole go into the new file, with their analyses.
+    salvage(withCompanions ? aside : QString());
     return true;
+}
+
+// Reads the file kept aside (alone, without its companions, when they are
+// another database's) and writes every whole game of it into the new file.
+void History::salvage(const QString& readable) {
+    QString from = readable;
+    QString copy;
+    if (from.isEmpty()) {
+        copy = problem_.aside + QStringLiteral(".read");
+        if (!QFile::copy(problem_.aside, copy)) return;
+        from = copy;
+    }
+    const auto cleanUp = qScopeGuard([&copy] {
+        if (copy.isEmpty()) return;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(copy + QLatin1String(suffix));
+    });
+    const History old(from, Mode::Read);
+    if (prepareForWriting() != Failure::None) return;
+    const std::vector<qint64> analysed = old.analysedGames();
+    std::vector<PlayedGame> batch;
+    const auto write = [&] {
+        std::vector<qint64> was;
+        std::vector<PlayedGame*> games;
+        for (PlayedGame& g : batch) {
+            was.push_back(g.id);
+            games.push_back(&g);
+        }
+        ImportResult counted;
+        if (this->write(games, &counted) == Failure::None) {
+            problem_.salvaged += static_cast<int>(counted.added + counted.present);
+            for (std::size_t i = 0; i < batch.size(); ++i)
+                if (std::binary_search(analysed.begin(), analysed.end(), was[i]))
+                    if (const auto a = old.analysis(was[i])) keepAnalysis(batch[i].id, *a);
+        }
+        batch.clear();
+    };
+    old.forEach([&](PlayedGame&& g) {
+        batch.push_back(std::move(g));
+        if (batch.size() >= 1000) write();
+        return true;
+    });
+    write();
+}
+
+namespace {
+
+// The schema version a history file's own header holds (bytes 60-63), before
+// SQLite reads any journal beside it; none for a file that is no database.
+std::optional<std::uint32_t> headerVersion(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray head = file.read(100);
+    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return std::nullopt;
+    const auto b = [&head](int at) { return std::uint32_t(static_cast<unsigned char>(head[at])); };
+    return b(60) << 24 | b(61) << 16 | b(62) << 8 | b(63);
+}
+
+} // namespace
+
+// A journal beside the history that is another database's: SQLite would
+// apply its pages and the history's games would vanish. Told by the file's
+// own header (the history's, its schema stamped) against what a reader that
+// writes nothing sees through the journal.
+bool History::companionsForeign() const {
+    const auto version = headerVersion(path_);
+    if (!version || *version == 0) return false;
+    if (QFileInfo::exists(path_ + QStringLiteral("-journal")))
+        return true; // the history keeps a WAL
+    if (!QFileInfo::exists(path_ + QStringLiteral("-wal"))) return false;
+    sqlite3* probe = nullptr;
+    const QByteArray name = QFile::encodeName(path_);
+    bool foreign = false;
+    if (sqlite3_open_v2(name.constData(), &probe, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(probe,
+                               "SELECT (SELECT user_version FROM pragma_user_version),"
+                               " (SELECT count(*) FROM sqlite_master WHERE name = 'games')",
+                               -1, &q, nullptr) == SQLITE_OK &&
+            sqlite3_step(q) == SQLITE_ROW)
+            foreign = sqlite3_column_int64(q, 0) == 0 || sqlite3_column_int64(q, 1) == 0;
+        sqlite3_finalize(q);
+    }
+    sqlite3_close_v2(probe);
+    return foreign;
 }
 
 namespace {
@@ -810,6 +912,7 @@ bool History::readable() const {
     if (!q.step()) {
         readError_ = failureOf(q.code());
         readErrorText_ = QString::fromUtf8(sqlite3_errmsg(db_));
+        damageSeen_ = damageSeen_ || readError_ == Failure::Damaged;
         return false;
     }
     return q.column(0) == 2;
@@ -839,15 +942,62 @@ void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) c
                                      " computer_marks_at_end, ") +
                          practiceColumn() + " FROM games" + one + " ORDER BY id")
                             .c_str());
-    Statement steps(db, (std::string("SELECT game, rebuild, by_computer, number, count, plan,"
-                                     " computer, computer_marks FROM steps") +
+    Statement steps(db, (std::string("SELECT game, step, rebuild, by_computer, number, count,"
+                                     " plan, computer, computer_marks FROM steps") +
                          (id ? " WHERE game = ?" : "") + " ORDER BY game, step")
                             .c_str());
     if (id) {
         games.bind(1, id);
         steps.bind(1, id);
     }
-    bool stepWaiting = steps.step();
+    // The step rows in their order. A row followed by a smaller key stands out
+    // of order (a key damaged in the file, which SQLite's own check does not
+    // see): it is passed over, so that it costs its own game alone, not every
+    // game after it.
+    struct StepRow {
+        long long game = 0, step = 0;
+        GameRecord::Step value;
+        bool whole = false;
+    };
+    const auto pull = [&steps]() -> std::optional<StepRow> {
+        if (!steps.step()) return std::nullopt;
+        StepRow row;
+        row.game = steps.column(0);
+        row.step = steps.column(1);
+        GameRecord::Step& step = row.value;
+        step.rebuild = steps.column(2) != 0;
+        step.byComputer = steps.column(3) != 0;
+        const auto number = steps.small(4), count = steps.small(5);
+        const auto bits = steps.whole(8);
+        row.whole = number && count && bits && *bits >= 0 && *bits < (1LL << 25);
+        step.number = number.value_or(0);
+        step.count = count.value_or(0);
+        step.computerMarks = static_cast<std::uint32_t>(bits.value_or(0));
+        if (const auto plan = planOf(steps.text(6))) step.plan = *plan;
+        if (step.rebuild) {
+            const auto card = cardOf(steps.text(7));
+            row.whole = row.whole && card;
+            if (card) step.computer = *card;
+        }
+        return row;
+    };
+    const auto before = [](const StepRow& a, const StepRow& b) {
+        return a.game < b.game || (a.game == b.game && a.step < b.step);
+    };
+    std::optional<StepRow> row = pull(), next = pull();
+    const auto inOrder = [&] {
+        while (row && next && before(*next, *row)) {
+            row = std::move(next);
+            next = pull();
+        }
+    };
+    const auto advance = [&] {
+        row = std::move(next);
+        next = pull();
+        inOrder();
+    };
+    inOrder();
+    long long leftOut = 0;
     while (games.step()) {
         PlayedGame g;
         g.id = games.column(0);
@@ -873,32 +1023,30 @@ void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) c
             r.computerMarksAtEnd = static_cast<std::uint32_t>(*marks);
         }
         // Steps of no game (rows edited by hand) are passed over.
-        while (stepWaiting && steps.column(0) < g.id)
-            stepWaiting = steps.step();
-        for (; stepWaiting && steps.column(0) == g.id; stepWaiting = steps.step()) {
-            GameRecord::Step step;
-            step.rebuild = steps.column(1) != 0;
-            step.byComputer = steps.column(2) != 0;
-            const auto number = steps.small(3), count = steps.small(4);
-            const auto bits = steps.whole(7);
-            whole = whole && number && count && bits && *bits >= 0 && *bits < (1LL << 25);
-            step.number = number.value_or(0);
-            step.count = count.value_or(0);
-            step.computerMarks = static_cast<std::uint32_t>(bits.value_or(0));
-            if (const auto plan = planOf(steps.text(5))) step.plan = *plan;
-            if (step.rebuild) {
-                const auto card = cardOf(steps.text(6));
-                whole = whole && card;
-                if (card) step.computer = *card;
-            }
-            r.steps.push_back(step);
+        while (row && row->game < g.id)
+            advance();
+        for (; row && row->game == g.id; advance()) {
+            // Every step in its place, from 0: one missing is a game not whole.
+            whole = whole && row->whole && row->step == static_cast<long long>(r.steps.size());
+            r.steps.push_back(row->value);
         }
-        if (whole && playable(r) && !take(std::move(g))) break;
+        if (!whole || !playable(r)) {
+            ++leftOut;
+            continue;
+        }
+        if (!take(std::move(g))) break;
     }
+    if (!id)
+        leftOut_ = leftOut;
+    else if (leftOut > 0)
+        leftOut_ = std::max(leftOut_, leftOut); // a game shown that cannot be read
+    // Rows a reader finds no game in: the file is not written into again.
+    damageSeen_ = damageSeen_ || leftOut > 0;
     for (const Statement* s : {&games, &steps})
         if (s->code() != SQLITE_OK && readError_ == Failure::None) {
             readError_ = failureOf(s->code());
             readErrorText_ = QString::fromUtf8(sqlite3_errstr(s->code()));
+            damageSeen_ = damageSeen_ || readError_ == Failure::Damaged;
         }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }

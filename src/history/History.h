@@ -62,6 +62,7 @@ struct Problem {
     QString aside;               // where a damaged file was moved this session, or empty
     int waiting = 0;             // games decided but not in the file yet
     int unsaved = 0;             // of them, held in memory alone: End loses them
+    int salvaged = 0;            // the games of the file moved aside carried into the new one
     Failure why = Failure::None; // the last failure that kept them waiting
 };
 
@@ -125,6 +126,9 @@ class PastGames {
     virtual void forEach(const std::function<bool(PlayedGame&&)>& take) const = 0;
     // Why the games could not be read, or None.
     virtual Failure readError() const = 0;
+    // The games the last reading of them all left out: rows that hold no
+    // whole, sound game (damage, or an edit by hand).
+    virtual long long leftOut() const = 0;
     // What went wrong with keeping games, for one line of notice.
     virtual const Problem& problem() const = 0;
     // The games decided but not in the file yet, oldest first (their ids 0).
@@ -179,6 +183,7 @@ class History final : public PastGames {
     void forEach(const std::function<bool(PlayedGame&&)>& take) const override;
     std::vector<GameSummary> summaries() const override;
     Failure readError() const override { return readError_; }
+    long long leftOut() const override { return leftOut_; }
     // SQLite's own words for it, for a log.
     QString readErrorText() const { return readErrorText_; }
 
@@ -195,7 +200,9 @@ class History final : public PastGames {
     void disconnect() const;
     Failure prepareForWriting();
     Failure fail(int code);
-    bool moveAside();
+    bool moveAside(bool withCompanions = true);
+    void salvage(const QString& readable);
+    bool companionsForeign() const;
     Failure write(std::vector<PlayedGame*>& games, ImportResult* counted);
     void loadWaiting();
     void saveWaiting();
@@ -221,6 +228,9 @@ class History final : public PastGames {
     QString ownWaiting_;         // where it stands now, if anywhere
     qint64 lastKept_ = 0;
     mutable Failure readError_ = Failure::None;
+    mutable long long leftOut_ = 0;
+    mutable bool damageSeen_ = false; // by a reader: the next write keeps the file aside
+    bool preparing_ = false;
     mutable QString readErrorText_;
 };
 

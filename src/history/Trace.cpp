@@ -203,6 +203,8 @@ class Lines {
     Read next(std::string_view& line) {
         for (;;) {
             const auto at = buffer_.indexOf('\n', scanned_);
+            if (at - from_ > kMaxTraceLine || (at < 0 && buffer_.size() - from_ > kMaxTraceLine))
+                return Read::TooLong;
             if (at >= 0) {
                 line = std::string_view(buffer_.constData() + from_,
                                         static_cast<std::size_t>(at - from_));
@@ -210,7 +212,6 @@ class Lines {
                 return Read::Line;
             }
             scanned_ = buffer_.size();
-            if (scanned_ - from_ > kMaxTraceLine) return Read::TooLong;
             buffer_.remove(0, from_);
             scanned_ -= from_;
             from_ = 0;

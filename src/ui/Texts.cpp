@@ -95,11 +95,20 @@ QString historyNotice(const history::Problem& problem) {
         return Say::tr("%1、%2ゲームが履歴に書き込まれるのを待っています。")
             .arg(historyFailureText(problem.why))
             .arg(problem.waiting);
+    // The name alone (the file stays in the history's folder); the whole path is the tip.
+    if (!problem.aside.isEmpty() && problem.salvaged > 0)
+        return Say::tr("履歴ファイルが壊れていたため別名で残し（%1）、読めた%2ゲームを新しい"
+                       "ファイルに移しました。")
+            .arg(QFileInfo(problem.aside).fileName())
+            .arg(problem.salvaged);
     if (!problem.aside.isEmpty())
-        // The name alone (the file stays in the history's folder); the whole path is the tip.
         return Say::tr("履歴ファイルが壊れていたため、別名で残して新しく始めました（%1）。")
             .arg(QFileInfo(problem.aside).fileName());
     return {};
+}
+
+QString historyDamagedNotice() {
+    return Say::tr("履歴ファイルの一部が壊れています。読めるゲームだけを表示しています。");
 }
 
 QString storeRecoveredText(bool fromCopy, const QString& aside) {

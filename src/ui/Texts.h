@@ -27,6 +27,8 @@ QString streakText(const QString& stored);
 // The review's one line about the history: games waiting to be kept, or a
 // damaged file kept aside; empty when all is well.
 QString historyNotice(const history::Problem& problem);
+// A history a reading found damaged, before the next game keeps it aside.
+QString historyDamagedNotice();
 
 // After the options in the main window's title while a practice game is played.
 // Said once when the store was found damaged at start and written back.

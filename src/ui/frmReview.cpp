@@ -1032,7 +1032,10 @@ void frmReview::addNoted(bool show) {
 
 void frmReview::showNotice() {
     const history::Problem problem = history_ ? history_->problem() : history::Problem{};
-    const QString text = historyNotice(problem);
+    QString text = historyNotice(problem);
+    if (text.isEmpty() && history_ &&
+        (history_->readError() == history::Failure::Damaged || history_->leftOut() > 0))
+        text = historyDamagedNotice();
     lblNotice_->setText(text);
     lblNotice_->setToolTip(problem.aside);
     lblNotice_->setVisible(!text.isEmpty());

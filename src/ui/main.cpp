@@ -125,6 +125,11 @@ int version() {
     return flushed(0);
 }
 
+const char* gamesLeftOut() {
+    return QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: 履歴の %1 ゲームは壊れているため書き出せません"
+                                         "でした（%2）\n");
+}
+
 // The player's history on standard output, in the simulator's trace format.
 // It needs no display, and only reads: the game may be running meanwhile.
 int history(int argc, char** argv) {
@@ -143,6 +148,7 @@ int history(int argc, char** argv) {
             {gorv::ui::historyFailureText(kept.readError()), kept.path()});
         return 1;
     }
+    const long long leftOut = kept.leftOut();
     std::string out = gorv::history::historyRunLine(count);
     long long written = 0;
     // A game's analysis, where the review kept one, follows the game.
@@ -161,6 +167,12 @@ int history(int argc, char** argv) {
         return ++written < count;
     });
     std::fwrite(out.data(), 1, out.size(), stdout);
+    // The games read are written whatever the damage of others; those that
+    // could not be are counted.
+    if (leftOut > 0) {
+        say(stderr, gamesLeftOut(), {QString::number(leftOut), kept.path()});
+        return flushed(1);
+    }
     return flushed(0);
 }
 

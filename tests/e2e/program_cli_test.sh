@@ -64,6 +64,14 @@ rm "$history_file"
 XDG_DATA_HOME="$work/other" "$program" --import-history "$work/first.jsonl" >/dev/null
 XDG_DATA_HOME="$work/other" "$program" --history >"$work/second.jsonl"
 cmp -s "$work/first.jsonl" "$work/second.jsonl" || { echo "FAIL: export, import, export differ"; fail=1; }
+# A game whose rows are not whole is left out, counted and said; the rest is written.
+python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("UPDATE steps SET number = 99 WHERE game = 3 AND step = 0"); c.commit()' \
+    "$work/other/GorvGorv/history.sqlite"
+XDG_DATA_HOME="$work/other" "$program" --history >"$out" 2>"$err"
+status=$?
+[ "$status" -eq 1 ] && grep -q '履歴の 1 ゲームは壊れているため' "$err" &&
+    [ "$(grep -c '"event":"start"' "$out")" -eq 59 ] ||
+    { echo "FAIL: a game left out: status $status, $(grep -c '"event":"start"' "$out") games, $(cat "$err")"; fail=1; }
 head -n 30 "$work/first.jsonl" | XDG_DATA_HOME="$work/third" "$program" --import-history - >"$out"
 grep -qE '^追加 [0-9]+、既存 0、不採用 1（[0-9]+ 行目）$' "$out" || { echo "FAIL: a game cut short: $(cat "$out")"; fail=1; }
 # A pipe named by its path is read as - is; endless input without a line end

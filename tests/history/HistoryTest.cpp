@@ -632,6 +632,106 @@ TEST(History, AnEmptyOrTablelessFileIsAnEmptyHistory) {
     }
 }
 
+// One bit flipped in a step row's key, which SQLite's own quick check does not
+// see, puts the row out of order: it costs its own game, which is counted as
+// left out, and not the games after it.
+TEST(History, AStepKeyDamagedCostsItsOwnGameAlone) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 300);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    {
+        History history(path);
+        std::vector<TracedGame> traced;
+        for (std::size_t i = 0; i < played.size(); ++i)
+            traced.push_back({{0, at(int(i % 60)), played[i]}, true, 0});
+        ASSERT_EQ(history.import(traced, at(0)).added, 300);
+    } // closed: the WAL is in the file
+    ASSERT_FALSE(QFileInfo::exists(path + "-wal"));
+    // Game 150's step 3 as SQLite stores its values: the key 150 (two bytes),
+    // 3, then its number, count and plan; rebuild, by and the card take no bytes.
+    const GameRecord::Step& s = played[149].steps[3];
+    ASSERT_FALSE(s.rebuild);
+    const QByteArray values =
+        QByteArray("\x00\x96\x03", 3) + char(s.number) + char(s.count) + QByteArray("0,0,0");
+    QByteArray bytes = bytesOf(path);
+    const qsizetype key = bytes.indexOf(values);
+    ASSERT_GE(key, 0);
+    ASSERT_EQ(bytes.indexOf(values, key + 1), -1);
+    bytes[key] = '\x02'; // game 662, past every game
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    {
+        SqlConnection db(path);
+        ASSERT_TRUE(db.exec("PRAGMA quick_check")) << "SQLite sees nothing wrong";
+    }
+    const History read(path, History::Mode::Read);
+    std::vector<GameRecord> expected = played;
+    expected.erase(expected.begin() + 149);
+    EXPECT_EQ(recordsIn(path), expected);
+    EXPECT_EQ(read.games().size(), 299u);
+    EXPECT_EQ(read.leftOut(), 1);
+
+    // Found damaged by a reader, the file is never written into again: kept
+    // aside byte for byte, its whole games carried into a new one.
+    History writer(path);
+    EXPECT_EQ(writer.games().size(), 299u);
+    const GameRecord next = games.play(Level::Normal, 2);
+    ASSERT_TRUE(writer.add(next, at(5)).has_value());
+    EXPECT_EQ(bytesOf(writer.problem().aside), bytes);
+    EXPECT_EQ(writer.problem().salvaged, 299);
+    expected.push_back(next);
+    EXPECT_EQ(recordsIn(path), expected);
+    EXPECT_EQ(History(path, History::Mode::Read).leftOut(), 0);
+}
+
+// Another database's WAL beside the history would replace its pages: the
+// file is never written through it, but kept aside with it byte for byte, and
+// its games go on in a new file.
+TEST(History, AnotherDatabasesJournalNeverWipesTheGames) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 40);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    {
+        History history(path);
+        std::vector<TracedGame> traced;
+        for (std::size_t i = 0; i < played.size(); ++i)
+            traced.push_back({{0, at(int(i)), played[i]}, true, 0});
+        ASSERT_EQ(history.import(traced, at(0)).added, 40);
+    }
+    const QString other = dir.filePath("other.sqlite");
+    QByteArray foreignWal;
+    {
+        SqlConnection db(other);
+        ASSERT_TRUE(db.exec("PRAGMA journal_mode=WAL"));
+        ASSERT_TRUE(db.exec("PRAGMA wal_autocheckpoint=0"));
+        ASSERT_TRUE(db.exec("CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('x')"));
+        foreignWal = bytesOf(other + "-wal"); // while it is open: not yet checkpointed
+    }
+    ASSERT_FALSE(foreignWal.isEmpty());
+    const QByteArray before = bytesOf(path);
+    {
+        QFile wal(path + "-wal");
+        ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+        wal.write(foreignWal);
+    }
+    History history(path);
+    const GameRecord next = games.play(Level::Easy, 1);
+    ASSERT_TRUE(history.add(next, at(50)).has_value());
+    const QString aside = history.problem().aside;
+    ASSERT_FALSE(aside.isEmpty()) << "the foreign WAL was written through";
+    EXPECT_EQ(bytesOf(aside), before);
+    EXPECT_EQ(bytesOf(aside + "-wal"), foreignWal);
+    EXPECT_EQ(history.problem().salvaged, 40);
+    std::vector<GameRecord> expected = played;
+    expected.push_back(next);
+    EXPECT_EQ(recordsIn(path), expected);
+}
+
 // A row edited by hand into a game the rules could not have played is left
 // out; the other games stay.
 TEST(History, RowsThatAreNoGameAreLeftOut) {
