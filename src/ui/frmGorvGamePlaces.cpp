@@ -63,8 +63,9 @@ void frmGorvGame::Save_Setting() {
     v.top = frameTopTwips(this);
     v.listLeft = frameLeftTwips(&winList());
     v.listTop = frameTopTwips(&winList());
-    v.level = game_.state().g_Level;
-    v.winLine = game_.state().g_WinLine;
+    // The player's own, never a practice's.
+    v.level = game_.chosenLevel();
+    v.winLine = game_.chosenLines();
     v.listShown = game_.menus().winLoseChecked;
     v.line = winList().target();
     // Where the player last had the review, this session or an earlier one.

@@ -1022,11 +1022,24 @@ void frmReview::addNoted(bool show) {
     }
     noted_.clear();
     if (!show) return;
+    // A player studying a step keeps it; one at the newest game's end moves on to the new one.
+    const history::PlayedGame* was = shownGame();
+    const bool atNewest = !was || (shownRow_ == 0 && step_ == stepCount());
+    const qint64 wasId = was ? was->id : 0;
     applyFilter();
     showNotice();
     chartsStale_ = true;
     progressStale_ = true;
     chartsWhenSeen();
+    if (!atNewest)
+        for (std::size_t row = 0; row < gameCount(); ++row)
+            if (summary(row).id == wasId) {
+                shownRow_ = row;
+                const QSignalBlocker block(lstGames_->selectionModel());
+                lstGames_->setCurrentIndex(model_->index(static_cast<int>(row), 0));
+                lstGames_->viewport()->update();
+                return;
+            }
     showGame(0);
 }
 

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 using namespace gorv;
@@ -493,6 +494,21 @@ TEST_F(ReviewWindow, AGameDecidedWhileTheReviewIsOpenComesFirst) {
     const double mean = static_cast<double>(kept[0].record.calls() + kept[1].record.calls()) / 2;
     EXPECT_EQ(review->findChild<QWidget*>("chtCalls")->accessibleDescription(),
               QStringLiteral("2ゲーム、平均%1手").arg(QString::number(mean, 'f', 1)));
+
+    // A player studying a step of an older game keeps it through the next verdict.
+    review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(0);
+    review->showGame(1);
+    review->setStep(3);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(find<QPushButton>("cmdReset"), Qt::LeftButton);
+    playToTheVerdict();
+    ASSERT_EQ(review->gameCount(), 3u);
+    EXPECT_EQ(review->shownGame()->id, kept[0].id);
+    EXPECT_EQ(review->step(), 3);
+    const auto* table = review->findChild<QTableView*>("lstGames");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->currentIndex().row(), 2) << "its row, moved down by the new game";
 }
 
 // The review's own clear: asked first, the records left alone; refused
@@ -771,6 +787,48 @@ TEST_F(ReviewWindow, PracticeFromAStepTouchesNoRecord) {
     action("mReset")->trigger();
     EXPECT_FALSE(window->windowTitle().contains("練習"));
     EXPECT_FALSE(window->game().practice());
+}
+
+// Practice plays the practised game's level and lines and gives the
+// player's back: at Reset, at the Start after its verdict, and in what End
+// stores; a choice made in the menus meanwhile is the player's.
+TEST_F(ReviewWindow, PracticeGivesThePlayersLevelAndLinesBack) {
+    action("mCompLevel_1")->trigger();
+    action("mWinLine_3")->trigger();
+    playToTheVerdict();
+    action("mReset")->trigger();
+    action("mCompLevel_3")->trigger();
+    action("mWinLine_5")->trigger();
+    const QString own = window->windowTitle();
+    ASSERT_TRUE(own.contains("5LINES(HARD)")) << own.toStdString();
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    const auto practise = [&] {
+        review->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(review));
+        review->setStep(2);
+        QTest::keyClick(review, Qt::Key_P);
+        EXPECT_TRUE(window->game().practice());
+        EXPECT_TRUE(window->windowTitle().contains("3LINES(EASY)"))
+            << window->windowTitle().toStdString();
+    };
+    practise();
+    action("mReset")->trigger();
+    EXPECT_EQ(window->windowTitle(), own) << "Reset gives them back";
+
+    practise();
+    for (int i = 0; i < 25 && window->game().phase() != Phase::Decided; ++i)
+        if (!window->game().board().isMarked(i)) doubleClick(cell(i));
+    ASSERT_EQ(window->game().phase(), Phase::Decided);
+    EXPECT_EQ(window->game().chosenLevel(), Level::Hard);
+    EXPECT_EQ(window->game().chosenLines(), 5);
+    action("mReset")->trigger();
+    EXPECT_EQ(window->windowTitle(), own) << "and so does leaving its verdict";
+
+    practise();
+    click(find<QPushButton>("cmdEnd"));
+    EXPECT_EQ(ini.onDisk("WinLv", "Level"), "3") << "End stores the player's level";
+    EXPECT_EQ(ini.onDisk("WinLv", "Winner"), "5");
 }
 
 TEST_F(ReviewWindow, ItsClearAsksAndLeavesTheRecords) {

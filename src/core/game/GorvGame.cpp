@@ -52,6 +52,7 @@ void GorvGame::Set_PlayMode() {
 
 void GorvGame::cmdReset_Click() {
     if (computerReplying() || !screen_.resetEnabled()) return;
+    leavePractice();
     phase_ = Phase::Ready;
     record_.practice = false;
     screen_.computerCardShown = false;
@@ -74,6 +75,7 @@ void GorvGame::cmdRandom_Click() {
 
 void GorvGame::cmdStart_Click() {
     if (computerReplying() || !screen_.startEnabled()) return;
+    leavePractice();
     // Start empties the label and sets it again with nothing shown between: only the text shows.
     screen_.information = {Kind::AfterStart};
     screen_.modeMenuEnabled = false;
@@ -217,12 +219,32 @@ void GorvGame::Show_Result(Result result) {
 void GorvGame::mCompLevel_Click(Level level) {
     applyLevel(menus_, level);
     state_.g_Level = level;
+    if (chosen_) chosen_->level = level; // the player's choice, practice or not
     view_.refresh();
 }
 
 void GorvGame::mWinLine_Click(std::int16_t index) {
-    if (applyWinLine(menus_, index)) state_.g_WinLine = index;
+    if (applyWinLine(menus_, index)) {
+        state_.g_WinLine = index;
+        if (chosen_) chosen_->lines = index;
+    }
     view_.refresh();
+}
+
+void GorvGame::setOptions(Level level, std::int16_t lines) {
+    if (!menus_.compLevelChecked[static_cast<std::size_t>(numberOf(level))]) {
+        applyLevel(menus_, level);
+        state_.g_Level = level;
+    }
+    if (!menus_.winLineChecked[static_cast<std::size_t>(lines)] && applyWinLine(menus_, lines))
+        state_.g_WinLine = lines;
+}
+
+void GorvGame::leavePractice() {
+    if (!chosen_) return;
+    const Chosen chosen = *chosen_;
+    chosen_.reset();
+    setOptions(chosen.level, chosen.lines);
 }
 
 void GorvGame::mSReset_Click() {
@@ -241,10 +263,7 @@ bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
     GameState state = state_;
     if (!callingPosition(record, steps, board, state)) return false;
     // The options as the menus hold them (a playout sets up the same ones again and again).
-    if (!menus_.compLevelChecked[static_cast<std::size_t>(numberOf(record.level))])
-        mCompLevel_Click(record.level);
-    if (!menus_.winLineChecked[static_cast<std::size_t>(record.lines)])
-        mWinLine_Click(record.lines);
+    setOptions(record.level, record.lines);
     board_ = board;
     state_ = state;
     // The computer's last call, which the label names (a rebuild may follow it).
@@ -277,7 +296,10 @@ bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
 }
 
 bool GorvGame::practiseFrom(const GameRecord& record, std::size_t steps) {
-    if (computerReplying() || !setUpAt(record, steps)) return false;
+    if (computerReplying()) return false;
+    const Chosen chosen = chosen_.value_or(Chosen{state_.g_Level, state_.g_WinLine});
+    if (!setUpAt(record, steps)) return false;
+    chosen_ = chosen;
     record_.practice = true;
     view_.refresh();
     return true;

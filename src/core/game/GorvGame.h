@@ -16,6 +16,7 @@
 #include "settings/Store.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace gorv {
@@ -69,6 +70,11 @@ class GorvGame {
     // computer replies.
     bool practiseFrom(const GameRecord& record, std::size_t steps);
     bool practice() const { return record_.practice; }
+    // The level and lines the player chose: during practice (to its Reset, or
+    // the Start after its verdict) the game's own stand in for them, and
+    // leaving it brings them back; what End stores.
+    Level chosenLevel() const { return chosen_ ? chosen_->level : state_.g_Level; }
+    std::int16_t chosenLines() const { return chosen_ ? chosen_->lines : state_.g_WinLine; }
     // Takes back the player's last call and the computer's reply to it (a
     // rebuild in between included): false when there is none to take back.
     bool undoLastCall();
@@ -98,6 +104,11 @@ class GorvGame {
     void Show_Result(Result result);
     void Chg_ComPanel();
 
+    // The options as the menus hold them, set for the game and not as the
+    // player's choice.
+    void setOptions(Level level, std::int16_t lines);
+    void leavePractice();
+
     bool rebuilds() const { return levelInfo(state_.g_Level).rebuilds; }
     bool cardTakesClicks() const { return phase_ == Phase::PlayerToCall; }
     // While the computer replies, the window takes no input.
@@ -118,6 +129,11 @@ class GorvGame {
     }
     Random& random_;
     Store* store_;
+    struct Chosen {
+        Level level;
+        std::int16_t lines;
+    };
+    std::optional<Chosen> chosen_; // the player's, while a practice stands in for them
     GameState state_;
     Board board_;
     Screen screen_;
