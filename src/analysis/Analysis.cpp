@@ -4,6 +4,7 @@
 #include "computer/MoveSelection.h"
 #include "game/Playout.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -11,6 +12,9 @@
 #include <cstdio>
 #include <functional>
 #include <thread>
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace gorv::analysis {
 
@@ -230,6 +234,14 @@ std::vector<Decision> decisionsOf(const GameRecord& game) {
 }
 
 } // namespace
+
+int usableCores() {
+#ifdef Q_OS_LINUX
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 std::size_t candidates(const GameRecord& game) {
     std::size_t n = 0;

@@ -88,6 +88,9 @@ struct Settings {
     std::atomic<std::size_t>* done = nullptr;
 };
 
+// The cores this process may run on (its affinity mask, not the machine's).
+int usableCores();
+
 // The candidates a whole analysis weighs: every open number at every decision.
 std::size_t candidates(const GameRecord& game);
 

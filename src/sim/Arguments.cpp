@@ -1,5 +1,6 @@
 #include "Arguments.h"
 
+#include "analysis/Analysis.h"
 #include "computer/Level.h"
 
 #include <QCommandLineParser>
@@ -7,9 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
-#include <sched.h>
 #include <string_view>
-#include <thread>
 
 namespace gorv::sim {
 namespace {
@@ -245,9 +244,7 @@ std::string usage() {
 }
 
 int usableCores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
+    return analysis::usableCores();
 }
 
 } // namespace gorv::sim

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 #include <algorithm>
 
@@ -248,6 +249,14 @@ void frmGorvGame::buildMenus() {
     run(mHelp_, [this] { mHelp_Click(); });
     run(mVersion_, [this] { mVersion_Click(); });
     run(mReview_, [this] { mReview_Click(); });
+    // F10 opens the menu bar, as the desktop's own programs do: the menus
+    // reached without a mouse (their captions hold no mnemonic letters).
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setObjectName("menuBarKey");
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (acting() && !menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().first());
+    });
 }
 
 void frmGorvGame::Form_Load() {

@@ -483,6 +483,8 @@ void frmReview::buildGameTab(QWidget* tab) {
     lstGames_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstGames_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstGames_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table (arrows move between its rows), as it leaves any list.
+    lstGames_->setTabKeyNavigation(false);
     lstGames_->setShowGrid(false);
     lstGames_->setWordWrap(false);
     lstGames_->verticalHeader()->hide();
@@ -925,7 +927,7 @@ void frmReview::startAnalysis() {
     running_->worker = std::thread([a, record = g->record] {
         analysis::Settings settings;
         settings.seed = kAnalysisSeed;
-        settings.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        settings.jobs = analysis::usableCores(); // the cores it is given, as gorvsim keeps to
         settings.stop = &a->stop;
         settings.done = &a->done;
         std::vector<analysis::Decision> result = analysis::analyse(record, a->game, settings);
@@ -1082,6 +1084,9 @@ void frmReview::showGame(std::size_t row) {
         const QSignalBlocker block(lstGames_->selectionModel());
         if (row < gameCount()) lstGames_->setCurrentIndex(model_->index(static_cast<int>(row), 0));
     }
+    // Told of no selection while its signals were held: painted again, so
+    // that the one row shown is the one highlighted.
+    lstGames_->viewport()->update();
     {
         const QSignalBlocker block(lstSteps_);
         lstSteps_->clear();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <set>
 
 using namespace gorv;
@@ -250,4 +251,21 @@ TEST(Analysis, AKeptAnalysisIsCheckedAsAWholeWithItsGame) {
         EXPECT_FALSE(analysis::lossPerCall(g, edited)) << c.what;
     }
     EXPECT_FALSE(analysis::fromStored(other, kept)) << "another game under the same id";
+}
+
+// The coach keeps to the cores it is given (taskset, a container's share),
+// not the machine's count.
+TEST(Analysis, WorksOnTheCoresItIsGiven) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(analysis::usableCores(), CPU_COUNT(&all));
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(analysis::usableCores(), 1);
+    sched_setaffinity(0, sizeof all, &all);
 }

@@ -746,6 +746,23 @@ TEST(WindowPlaces, AWindowBesideItsOwnerCoversNoneOfItWhereTheScreenHasRoom) {
     }
 }
 
+// The menu bar from the keyboard: F10 opens the first menu, and the arrows
+// go on to the next (level, lines and the records window are in them).
+TEST_F(MainWindow, F10OpensTheMenuBar) {
+    QTest::keyClick(window.get(), Qt::Key_F10);
+    QWidget* open = QApplication::activePopupWidget();
+    ASSERT_NE(open, nullptr) << "F10 opened no menu";
+    EXPECT_EQ(open->objectName(), "mMenu_0");
+    QTest::keyClick(open, Qt::Key_Right);
+    open = QApplication::activePopupWidget();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->objectName(), "mMode");
+    QTest::keyClick(open, Qt::Key_Escape);
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                      : static_cast<QWidget*>(window.get()),
+                    Qt::Key_Escape);
+}
+
 TEST_F(MainWindow, AGameFromTheKeyboard) {
     auto focused = [] { return QApplication::focusWidget(); };
     // Ready: the card takes neither focus nor keys.

@@ -831,6 +831,29 @@ TEST_F(ReviewWindow, PracticeGivesThePlayersLevelAndLinesBack) {
     EXPECT_EQ(ini.onDisk("WinLv", "Winner"), "5");
 }
 
+// Tab leaves the past games' table (arrows move in it), and the one row
+// highlighted is the game shown.
+TEST_F(ReviewWindow, TabLeavesTheTableOfPastGames) {
+    action("mWinLine_1")->trigger();
+    for (int i = 0; i < 2; ++i) {
+        action("mReset")->trigger();
+        playToTheVerdict();
+    }
+    ui::frmReview* review = openReview();
+    ASSERT_NE(review, nullptr);
+    auto* table = review->findChild<QTableView*>("lstGames");
+    table->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(review->shownGame()->id, review->summary(1).id) << "the arrow shows the next game";
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_FALSE(table->hasFocus()) << "Tab stayed in the table";
+    EXPECT_EQ(review->shownGame()->id, review->summary(1).id) << "Tab changed the game shown";
+    review->showGame(0);
+    EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(table->selectionModel()->selectedRows().value(0).row(), 0);
+}
+
 TEST_F(ReviewWindow, ItsClearAsksAndLeavesTheRecords) {
     action("mWinLine_1")->trigger();
     for (int i = 0; i < 2; ++i) {
