@@ -632,6 +632,19 @@ TEST(History, AnEmptyOrTablelessFileIsAnEmptyHistory) {
     }
 }
 
+namespace {
+
+// The games written into a new history at `path` in one import, the file then closed.
+long long keptIn(const QString& path, const std::vector<GameRecord>& played) {
+    History history(path);
+    std::vector<TracedGame> traced;
+    for (std::size_t i = 0; i < played.size(); ++i)
+        traced.push_back({{0, at(int(i % 60)), played[i]}, true, 0});
+    return history.import(traced, at(0)).added;
+}
+
+} // namespace
+
 // One bit flipped in a step row's key, which SQLite's own quick check does not
 // see, puts the row out of order: it costs its own game, which is counted as
 // left out, and not the games after it.
@@ -640,13 +653,7 @@ TEST(History, AStepKeyDamagedCostsItsOwnGameAlone) {
     const std::vector<GameRecord> played = gamesOf(games, 300);
     QTemporaryDir dir;
     const QString path = dir.filePath("history.sqlite");
-    {
-        History history(path);
-        std::vector<TracedGame> traced;
-        for (std::size_t i = 0; i < played.size(); ++i)
-            traced.push_back({{0, at(int(i % 60)), played[i]}, true, 0});
-        ASSERT_EQ(history.import(traced, at(0)).added, 300);
-    } // closed: the WAL is in the file
+    ASSERT_EQ(keptIn(path, played), 300); // closed: the WAL is in the file
     ASSERT_FALSE(QFileInfo::exists(path + "-wal"));
     // Game 150's step 3 as SQLite stores its values: the key 150 (two bytes),
     // 3, then its number, count and plan; rebuild, by and the card take no bytes.
@@ -696,13 +703,7 @@ TEST(History, AnotherDatabasesJournalNeverWipesTheGames) {
     const std::vector<GameRecord> played = gamesOf(games, 40);
     QTemporaryDir dir;
     const QString path = dir.filePath("history.sqlite");
-    {
-        History history(path);
-        std::vector<TracedGame> traced;
-        for (std::size_t i = 0; i < played.size(); ++i)
-            traced.push_back({{0, at(int(i)), played[i]}, true, 0});
-        ASSERT_EQ(history.import(traced, at(0)).added, 40);
-    }
+    ASSERT_EQ(keptIn(path, played), 40);
     const QString other = dir.filePath("other.sqlite");
     QByteArray foreignWal;
     {

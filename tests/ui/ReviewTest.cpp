@@ -46,6 +46,13 @@ struct ReviewWindow : UiFixture {
         std::int16_t count;
         Board board;
     };
+    // `n` games after a Reset each, played to their verdict.
+    void playGames(int n) {
+        for (int i = 0; i < n; ++i) {
+            action("mReset")->trigger();
+            playToTheVerdict();
+        }
+    }
     std::vector<Moment> playToTheVerdict() {
         std::vector<Moment> moments{{0, window->game().board()}};
         QTest::keyClick(window.get(), Qt::Key_F1);
@@ -377,10 +384,7 @@ TEST_F(ReviewWindow, GamesThatWaitToBeKeptAreSaidAndKeptByTheNextGame) {
     {
         SqlConnection other(path());
         ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
-        for (int game = 0; game < 2; ++game) {
-            action("mReset")->trigger();
-            playToTheVerdict();
-        }
+        playGames(2);
         ui::frmReview* review = openReview();
         ASSERT_NE(review, nullptr);
         auto* notice = review->findChild<QLabel*>("lblNotice");
@@ -457,10 +461,7 @@ TEST_F(ReviewWindow, TheHistoryHoldsTheGameBeforeTheRecordsCountIt) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     action("mWinLine_1")->trigger();
-    for (int i = 0; i < 2; ++i) {
-        action("mReset")->trigger();
-        playToTheVerdict();
-    }
+    playGames(2);
     EXPECT_EQ(keptAtCount, (std::vector<std::size_t>{1, 2}));
 }
 
@@ -835,10 +836,7 @@ TEST_F(ReviewWindow, PracticeGivesThePlayersLevelAndLinesBack) {
 // highlighted is the game shown.
 TEST_F(ReviewWindow, TabLeavesTheTableOfPastGames) {
     action("mWinLine_1")->trigger();
-    for (int i = 0; i < 2; ++i) {
-        action("mReset")->trigger();
-        playToTheVerdict();
-    }
+    playGames(2);
     ui::frmReview* review = openReview();
     ASSERT_NE(review, nullptr);
     auto* table = review->findChild<QTableView*>("lstGames");
@@ -856,10 +854,7 @@ TEST_F(ReviewWindow, TabLeavesTheTableOfPastGames) {
 
 TEST_F(ReviewWindow, ItsClearAsksAndLeavesTheRecords) {
     action("mWinLine_1")->trigger();
-    for (int i = 0; i < 2; ++i) {
-        action("mReset")->trigger();
-        playToTheVerdict();
-    }
+    playGames(2);
     const auto records = iniOnDisk(ini.path()).values;
     ui::frmReview* review = openReview();
     ASSERT_NE(review, nullptr);
