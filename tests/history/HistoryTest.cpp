@@ -577,10 +577,12 @@ TEST(History, AReadOnlyMountIsReadAndAFifoOrALinkIsNeverWritten) {
             const QStringList names = namesIn(folder);
             if (recordsIn(path) != std::vector<GameRecord>(played.begin(), played.begin() + 3))
                 return folder == clean ? 10 : 11;
-            History writer(path);
+            // The game waits in the spare folder, which can be written.
+            History writer(path, History::Mode::Write, folder + "-spare");
             if (writer.games().size() != 3u) return 12;
             if (writer.add(played[3], at(3))) return 13;
-            if (writer.problem().why != Failure::ReadOnly || writer.problem().waiting != 1)
+            if (writer.problem().why != Failure::ReadOnly || writer.problem().waiting != 1 ||
+                writer.problem().unsaved != 0)
                 return 14;
             if (namesIn(folder) != names) return 15;
         }
@@ -588,6 +590,14 @@ TEST(History, AReadOnlyMountIsReadAndAFifoOrALinkIsNeverWritten) {
     });
     if (code == 77) GTEST_SKIP() << "no user and mount namespace here";
     EXPECT_EQ(code, 0) << "the child's check that failed (see the test)";
+    // Writable again: the next start keeps the game that waited.
+    for (const QString& folder : {clean, open}) {
+        History next(folder + "/history.sqlite", History::Mode::Write, folder + "-spare");
+        EXPECT_TRUE(next.keepWaiting());
+        EXPECT_EQ(recordsIn(folder + "/history.sqlite"),
+                  std::vector<GameRecord>(played.begin(), played.begin() + 4));
+        EXPECT_EQ(namesIn(folder + "-spare"), QStringList());
+    }
 
     // A link to another program's database is not the history: its target is never written.
     const QString other = dir.filePath("other.sqlite"), link = dir.filePath("link.sqlite");
@@ -693,6 +703,45 @@ TEST(History, AStepKeyDamagedCostsItsOwnGameAlone) {
     expected.push_back(next);
     EXPECT_EQ(recordsIn(path), expected);
     EXPECT_EQ(History(path, History::Mode::Read).leftOut(), 0);
+}
+
+// A page that readers find damaged (SQLite's own error), though writes at the
+// file's end would still go in: the next game does not, the file is kept
+// aside byte for byte and what can be read goes into a new one.
+TEST(History, AFileReadersFindDamagedIsNotWrittenIntoAgain) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 300);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    ASSERT_EQ(keptIn(path, played), 300);
+    // The page of steps that holds game 150's fourth (as the test above finds
+    // it): one that adding a new game never reads.
+    const GameRecord::Step& s = played[149].steps[3];
+    ASSERT_FALSE(s.rebuild);
+    QByteArray bytes = bytesOf(path);
+    const qsizetype key = bytes.indexOf(QByteArray("\x00\x96\x03", 3) + char(s.number) +
+                                        char(s.count) + QByteArray("0,0,0"));
+    ASSERT_GE(key, 0);
+    bytes[key / 4096 * 4096] = '\xEE'; // no kind of page
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    History history(path);
+    const std::size_t read = history.games().size();
+    ASSERT_EQ(history.readError(), Failure::Damaged)
+        << "the damage was not where a reader meets it";
+    const GameRecord next = games.play(Level::Hard, 4);
+    ASSERT_TRUE(history.add(next, at(9)).has_value());
+    EXPECT_EQ(bytesOf(history.problem().aside), bytes);
+    const std::vector<GameRecord> kept = recordsIn(path);
+    EXPECT_EQ(kept.back(), next);
+    EXPECT_GE(kept.size(), read + 1);
+    EXPECT_GT(history.problem().salvaged, 0);
+    const History after(path, History::Mode::Read);
+    EXPECT_EQ(after.games().size(), kept.size());
+    EXPECT_EQ(after.readError(), Failure::None);
 }
 
 // Another database's WAL beside the history would replace its pages: the
