@@ -873,5 +873,13 @@ Qt&apos;s standard options such as -style and -platform work too.
         <source>履歴ファイルの一部が壊れています。読めるゲームだけを表示しています。</source>
         <translation>Part of the history file is damaged. Only the games that can be read are shown.</translation>
     </message>
+    <message>
+        <source>あなたの選択 %1番でそろって勝ち</source>
+        <translation>Your call %1 completes your lines: a win</translation>
+    </message>
+    <message>
+        <source>あなたの選択 %1番でそろう（相手も同時なら引き分け %2%）</source>
+        <translation>Your call %1 completes your lines (draw: %2%)</translation>
+    </message>
 </context>
 </TS>

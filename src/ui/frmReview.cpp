@@ -555,7 +555,36 @@ QString bestNumbers(const analysis::Decision& d) {
     return QString::number(d.best().number) + (others > 1 ? QStringLiteral("/…") : QString());
 }
 
+QString decidingCall(std::int16_t number) {
+    return Say::tr("あなたの選択 %1番でそろって勝ち").arg(number);
+}
+
+QString decidingCallOrDraw(std::int16_t number, int drawPercent) {
+    return Say::tr("あなたの選択 %1番でそろう（相手も同時なら引き分け %2%）")
+        .arg(number)
+        .arg(drawPercent);
+}
+
 } // namespace
+
+QString coachLine(const analysis::Decision* d, const Board& board, int lines) {
+    const analysis::CandidateScore* made = d ? d->find(d->called) : nullptr;
+    if (!made) return {};
+    // A call that completes the player's lines decides the game: what is left
+    // uncertain is only whether the computer's card completes its own with it.
+    const int cell = board.cellOf(Card::Player, d->called);
+    if (cell >= 0 &&
+        lineCounts(LineTests<std::uint64_t>(bothCards(board) | std::uint64_t{1} << cell)).first >=
+            lines)
+        return made->draws == 0 ? decidingCall(d->called)
+                                : decidingCallOrDraw(d->called, percent(made->draw()));
+    if (made->best)
+        return Say::tr("あなたの選択 %1番 勝算 %2%、最善の手")
+            .arg(QString::number(d->called), QString::number(percent(made->score())));
+    return Say::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
+        .arg(QString::number(d->called), QString::number(percent(made->score())), bestNumbers(*d),
+             QString::number(percent(d->best().score())));
+}
 
 namespace {
 
@@ -1154,16 +1183,8 @@ void frmReview::setStep(int step) {
                                        (made ? Say::tr("、あなたの選択") : QString()) +
                                        (best ? Say::tr("、最善") : QString()));
     }
-    const analysis::CandidateScore* made = d ? d->find(d->called) : nullptr;
-    lblCoach_->setText(
-        made && made->best
-            ? Say::tr("あなたの選択 %1番 勝算 %2%、最善の手")
-                  .arg(QString::number(d->called), QString::number(percent(made->score())))
-        : made ? Say::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
-                     .arg(QString::number(d->called), QString::number(percent(made->score())),
-                          bestNumbers(*d), QString::number(percent(d->best().score())))
-        : running_ ? Say::tr("解析中…")
-                   : QString());
+    const QString coach = g ? coachLine(d, b, g->record.lines) : QString();
+    lblCoach_->setText(!coach.isEmpty() ? coach : running_ ? Say::tr("解析中…") : QString());
     cmdPractice_->setEnabled(g && practise &&
                              playerToCallAt(g->record, static_cast<std::size_t>(step)));
     actPractice_->setEnabled(cmdPractice_->isEnabled());

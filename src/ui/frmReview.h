@@ -152,5 +152,9 @@ class frmReview final : public ReviewWindow {
 QString stepText(const GameRecord& record, int step);
 // The step's line in the list of steps.
 QString stepListText(const GameRecord& record, int step);
+// The coach's line on a decision, `board` as it stood then: the call made
+// with its chance against the best; for a call that completes the player's
+// `lines`, what is left uncertain, in words. Empty before the decision is weighed.
+QString coachLine(const analysis::Decision* d, const Board& board, int lines);
 
 } // namespace gorv::ui

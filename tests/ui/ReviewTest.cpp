@@ -193,6 +193,41 @@ TEST_F(ReviewWindow, AGameInTheWindowIsKeptWholeAndReviewedStepByStep) {
     EXPECT_TRUE(said.contains(ui::stepText(record, review->step()).section('\r', 0, 0)));
 }
 
+// The coach's line: the call made against the best, and for a call that
+// completes the player's lines, what is left uncertain in words.
+TEST(ReviewCoach, ACallThatDecidesTheGameSaysWhatIsLeftUncertain) {
+    Board board;
+    CardNumbers card{};
+    for (int i = 0; i < 25; ++i)
+        card[std::size_t(i)] = std::int16_t(i + 1);
+    board.setCard(Card::Player, card);
+    board.setCard(Card::Computer, card);
+    for (int cell = 0; cell < 4; ++cell) // the first row but its last cell, 5
+        board.setState(cell, CellState::Marked);
+    const auto decision = [](std::int16_t called, long long draws) {
+        analysis::Decision d;
+        d.called = called;
+        d.candidates = {{5, 60, draws, 100, true}, {6, 30, 0, 100, false}};
+        return d;
+    };
+    const struct {
+        std::int16_t called;
+        long long draws;
+        int lines;
+        const char* text;
+    } cases[] = {
+        {5, 40, 1, "あなたの選択 5番でそろう（相手も同時なら引き分け 40%）"},
+        {5, 0, 1, "あなたの選択 5番でそろって勝ち"},
+        {5, 10, 2, "あなたの選択 5番 勝算 65%、最善の手"}, // two lines: not yet
+        {6, 10, 1, "あなたの選択 6番 勝算 30%、最善 5番 65%"},
+    };
+    for (const auto& c : cases) {
+        const analysis::Decision d = decision(c.called, c.draws);
+        EXPECT_EQ(ui::coachLine(&d, board, c.lines), QString::fromUtf8(c.text)) << c.text;
+    }
+    EXPECT_EQ(ui::coachLine(nullptr, board, 1), QString());
+}
+
 TEST_F(ReviewWindow, StepTexts) {
     GameRecord r;
     r.result = Result::Lost;
@@ -1091,12 +1126,25 @@ TEST(Review, TheLongestGamesStepFitsItsLabel) {
     ui::frmReview review(nullptr);
     review.reload(longest);
     ASSERT_EQ(review.stepCount(), 26);
-    // The analysis's summary at its widest.
+    // The analysis's summary at its widest, and a deciding call's.
     auto* coach = review.findChild<QLabel*>("lblCoach");
     EXPECT_LE(
         coach->fontMetrics().horizontalAdvance(
             ui::Say::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%").arg("25", "100", "25", "100")),
         coach->contentsRect().width());
+    Board last;
+    CardNumbers card{};
+    for (int i = 0; i < 25; ++i)
+        card[std::size_t(i)] = std::int16_t(i + 1);
+    last.setCard(Card::Player, card);
+    for (int cell = 20; cell < 24; ++cell)
+        last.setState(cell, CellState::Marked);
+    analysis::Decision deciding;
+    deciding.called = 25;
+    deciding.candidates = {{25, 0, 100, 100, true}};
+    const QString drawn = ui::coachLine(&deciding, last, 1);
+    EXPECT_LE(coach->fontMetrics().horizontalAdvance(drawn), coach->contentsRect().width())
+        << drawn.toStdString();
     // Every step's texts, the rebuild's among them.
     for (int step = 0; step <= review.stepCount(); ++step) {
         review.setStep(step);
