@@ -881,5 +881,21 @@ Qt&apos;s standard options such as -style and -platform work too.
         <source>あなたの選択 %1番でそろう（相手も同時なら引き分け %2%）</source>
         <translation>Your call %1 completes your lines (draw: %2%)</translation>
     </message>
+    <message>
+        <source>疑問手・悪手</source>
+        <translation>Mistakes</translation>
+    </message>
+    <message>
+        <source>表示中の手</source>
+        <translation>Call shown</translation>
+    </message>
+    <message>
+        <source>手目</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>勝算</source>
+        <translation>Chance</translation>
+    </message>
 </context>
 </TS>

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
@@ -613,16 +614,18 @@ void frmReview::buildGameChart(QWidget* tab) {
     chart->legend()->setFont(makeFont(kPGothic, 8));
     chart->legend()->setAlignment(Qt::AlignBottom);
     gameChart_ = new StepChart(chart, tab, [this](double x) {
-        // The nearest decision to the click.
+        // The nearest decision to the click (the chart counts calls as the list does).
         const analysis::Decision* nearest = nullptr;
         for (const analysis::Decision& d : decisions_)
-            if (!nearest || std::abs(double(d.steps) - x) < std::abs(double(nearest->steps) - x))
+            if (!nearest || std::abs(double(d.count) - x) < std::abs(double(nearest->count) - x))
                 nearest = &d;
         if (nearest) setStep(static_cast<int>(nearest->steps));
     });
     gameChart_->setObjectName(QStringLiteral("chtGame"));
     gameChart_->setAccessibleName(Say::tr("この対局の勝算の推移"));
     gameChart_->setRenderHint(QPainter::Antialiasing);
+    // Markers reach past the plot: a partial repaint would leave the last game's behind.
+    gameChart_->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     gameChart_->setFixedHeight(tw(2400));
     gameChart_->setFixedWidth(tw(4500));
     bestLine_ = new QLineSeries;
@@ -636,9 +639,27 @@ void frmReview::buildGameChart(QWidget* tab) {
         line->setMarkerSize(5);
         chart->addSeries(line);
     }
+    // The graded calls (疑問手 and worse) in red, and the call of the step shown ringed.
+    gradedCalls_ = new QScatterSeries;
+    gradedCalls_->setName(Say::tr("疑問手・悪手"));
+    gradedCalls_->setColor(QColor(192, 0, 0));
+    gradedCalls_->setBorderColor(QColor(192, 0, 0));
+    gradedCalls_->setMarkerSize(8);
+    shownCall_ = new QScatterSeries;
+    shownCall_->setName(Say::tr("表示中の手"));
+    shownCall_->setColor(Qt::transparent);
+    shownCall_->setBorderColor(Qt::black);
+    shownCall_->setMarkerSize(12);
+    for (QScatterSeries* points : {gradedCalls_, shownCall_})
+        chart->addSeries(points);
+    // The ring is plain where it stands; the legend keeps its room for the rest.
+    for (QLegendMarker* marker : chart->legend()->markers(shownCall_))
+        marker->setVisible(false);
     gameX_ = new QValueAxis;
     gameX_->setLabelFormat(QStringLiteral("%d"));
     gameX_->setLabelsFont(makeFont(kPGothic, 7));
+    gameX_->setTitleText(Say::tr("手目"));
+    gameX_->setTitleFont(makeFont(kPGothic, 7));
     auto* y = new QValueAxis;
     y->setRange(-3, 103);
     y->setTickType(QValueAxis::TicksDynamic);
@@ -646,31 +667,46 @@ void frmReview::buildGameChart(QWidget* tab) {
     y->setTickInterval(50);
     y->setLabelFormat(QStringLiteral("%d%%"));
     y->setLabelsFont(makeFont(kPGothic, 7));
+    y->setTitleText(Say::tr("勝算"));
+    y->setTitleFont(makeFont(kPGothic, 7));
     chart->addAxis(gameX_, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    for (QLineSeries* line : {bestLine_, madeLine_}) {
+    for (QXYSeries* line :
+         std::initializer_list<QXYSeries*>{bestLine_, madeLine_, gradedCalls_, shownCall_}) {
         line->attachAxis(gameX_);
         line->attachAxis(y);
     }
 }
 
+void frmReview::markShownCall() {
+    const analysis::Decision* d = decisionAt(step_);
+    const analysis::CandidateScore* called = d ? d->find(d->called) : nullptr;
+    QList<QPointF> at;
+    if (called) at.append(QPointF(double(d->count), 100 * called->score()));
+    shownCall_->replace(at);
+}
+
 void frmReview::fillGameChart() {
-    QList<QPointF> best, made;
+    QList<QPointF> best, made, graded;
     double lost = 0;
     for (const analysis::Decision& d : decisions_) {
         const analysis::CandidateScore* called = d.find(d.called);
         if (!called) continue;
-        best.append(QPointF(double(d.steps), 100 * d.best().score()));
-        made.append(QPointF(double(d.steps), 100 * called->score()));
+        best.append(QPointF(double(d.count), 100 * d.best().score()));
+        made.append(QPointF(double(d.count), 100 * called->score()));
+        if (!gradeOf(d.lost(), false).isEmpty()) graded.append(made.back());
         lost += d.lost();
     }
     bestLine_->replace(best);
     madeLine_->replace(made);
-    const int steps = stepCount();
-    gameX_->setRange(-0.5, std::max(steps, 1) + 0.5);
+    gradedCalls_->replace(graded);
+    markShownCall();
+    const history::PlayedGame* g = shownGame();
+    const int calls = g ? static_cast<int>(g->record.calls()) : 0;
+    gameX_->setRange(0.5, std::max(calls, 1) + 0.5);
     gameX_->setTickType(QValueAxis::TicksDynamic);
-    gameX_->setTickAnchor(0);
-    gameX_->setTickInterval(steps > 12 ? 5 : 2);
+    gameX_->setTickAnchor(1);
+    gameX_->setTickInterval(calls > 12 ? 5 : 2);
     gameChart_->setAccessibleDescription(decisions_.empty()
                                              ? QString()
                                              : Say::tr("%1回の選択で、最善との差は合わせて%2点")
@@ -1141,6 +1177,7 @@ void frmReview::setStep(int step) {
     step = std::clamp(step, 0, stepCount());
     if (step == step_) return;
     step_ = step;
+    markShownCall();
     const history::PlayedGame* g = shownGame();
     const Board b = g ? positionAfter(g->record, static_cast<std::size_t>(step)) : Board{};
     // The number this step called stands out on both cards, in red.

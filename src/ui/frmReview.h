@@ -27,6 +27,7 @@ class QTimer;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class QScatterSeries;
 class QSlider;
 class QTabWidget;
 class QTableView;
@@ -125,6 +126,8 @@ class frmReview final : public ReviewWindow {
     QChartView* calls_ = nullptr;
     QChartView* gameChart_ = nullptr; // the shown game's scores, call by call
     QLineSeries *bestLine_ = nullptr, *madeLine_ = nullptr;
+    QScatterSeries *gradedCalls_ = nullptr, *shownCall_ = nullptr;
+    void markShownCall();
     QValueAxis* gameX_ = nullptr;
     std::array<QLineSeries*, kLevels.size()> rateLines_{};
     QLineSeries* callLine_ = nullptr;

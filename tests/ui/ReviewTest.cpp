@@ -5,6 +5,7 @@
 #include "ui/Language.h"
 #include "ui/frmReview.h"
 
+#include <QAbstractAxis>
 #include <QAction>
 #include <QChart>
 #include <QChartView>
@@ -26,6 +27,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QXYSeries>
 
 using namespace gorv;
 using namespace gorv::testing;
@@ -626,10 +628,10 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     review->setStep(review->stepCount());
     EXPECT_TRUE(review->findChild<QLabel*>("lblCoach")->text().isEmpty());
     // The game's chart beside the cards: a point for each call, the best and
-    // the one made; a click on it goes to that call's step.
+    // the one made (then the graded and the shown); a click on it goes to that call's step.
     auto* chart = review->findChild<QChartView*>("chtGame");
     ASSERT_NE(chart, nullptr);
-    ASSERT_EQ(chart->chart()->series().size(), 2);
+    ASSERT_EQ(chart->chart()->series().size(), 4);
     auto* made = static_cast<QLineSeries*>(chart->chart()->series()[1]);
     ASSERT_EQ(made->count(), static_cast<int>(expected.size()));
     const analysis::Decision& middle = expected[expected.size() / 2];
@@ -731,6 +733,39 @@ TEST_F(ReviewWindow, TheFiguresFitBesideTheNumbers) {
     // Away from a decision the number is the cards' own again.
     review->setStep(review->stepCount());
     EXPECT_EQ(review->findChild<QLabel*>("lblPanel_0")->font().pointSizeF(), 18);
+}
+
+// The game's chart counts calls as the list of steps does (手目), titles its
+// axes, rings the call of the step shown and marks the graded calls in red.
+TEST_F(ReviewWindow, TheGameChartNumbersItsCallsAsTheListDoes) {
+    ui::frmReview* review = weighedReview();
+    ASSERT_NE(review, nullptr);
+    const auto* view = review->findChild<QChartView*>("chtGame");
+    ASSERT_NE(view, nullptr);
+    QList<QXYSeries*> series;
+    for (QAbstractSeries* s : view->chart()->series())
+        series << static_cast<QXYSeries*>(s);
+    ASSERT_EQ(series.size(), 4);
+    const QXYSeries *made = series[1], *graded = series[2], *shown = series[3];
+    const std::vector<analysis::Decision>& decisions = review->decisions();
+    ASSERT_EQ(made->count(), qsizetype(decisions.size()));
+    qsizetype bad = 0;
+    for (std::size_t i = 0; i < decisions.size(); ++i) {
+        EXPECT_EQ(made->at(qsizetype(i)).x(), decisions[i].count);
+        bad += qRound(100 * decisions[i].lost()) >= 5;
+    }
+    EXPECT_EQ(graded->count(), bad);
+    const analysis::Decision& first = decisions.front();
+    review->setStep(int(first.steps));
+    ASSERT_EQ(shown->count(), 1);
+    EXPECT_EQ(shown->at(0).x(), first.count);
+    review->setStep(review->stepCount());
+    EXPECT_EQ(shown->count(), 0) << "no call is shown at the verdict";
+    const auto axes = view->chart()->axes();
+    QStringList titles;
+    for (const QAbstractAxis* axis : axes)
+        titles << axis->titleText();
+    EXPECT_EQ(titles, QStringList({"手目", "勝算"}));
 }
 
 // ここから練習 while a game is being played asks first, No the default: No
