@@ -140,10 +140,6 @@
         <translation>The history file cannot be used</translation>
     </message>
     <message>
-        <source>%1、%2ゲームが履歴に書き込まれるのを待っています。</source>
-        <translation>%1, so %2 games are waiting to be written to the history.</translation>
-    </message>
-    <message>
         <source>履歴ファイルが壊れていたため、別名で残して新しく始めました（%1）。</source>
         <translation>The history file was damaged: it was kept under another name and a new one begun (%1).</translation>
     </message>
@@ -254,10 +250,6 @@
     <message>
         <source>ヘルプファイルが見つかりません。<byte value="xd"/></source>
         <translation>The help file cannot be found.<byte value="xd"/></translation>
-    </message>
-    <message>
-        <source>%1手</source>
-        <translation>%1 calls</translation>
     </message>
     <message>
         <source>ゲーム（古い順）</source>
@@ -428,10 +420,6 @@
         <translation>Your call</translation>
     </message>
     <message>
-        <source>%1回の選択で、最善との差は合わせて%2点</source>
-        <translation>%1 calls, %2 points behind the best in all</translation>
-    </message>
-    <message>
         <source>履歴のクリア</source>
         <translation>Clear history</translation>
     </message>
@@ -464,24 +452,12 @@
         <translation>no games analysed</translation>
     </message>
     <message>
-        <source>%1点</source>
-        <translation>%1 points</translation>
-    </message>
-    <message>
-        <source>1手あたりの損失（解析した%1ゲーム）&lt;br&gt;（最善の手との勝算の差の平均）</source>
-        <translation>Loss per call (%1 games analysed)&lt;br&gt;(mean gap in chances to the best call)</translation>
-    </message>
-    <message>
         <source>直近の損失&#x3000;</source>
         <translation>Latest loss: </translation>
     </message>
     <message>
         <source>、</source>
         <translation>, </translation>
-    </message>
-    <message>
-        <source>勝率の推移（%1ゲーム）&lt;br&gt;（レベル別、直近%2ゲーム、引き分けを除く）</source>
-        <translation>Win rates (%1 games)&lt;br&gt;(by level, last %2 games, draws left out)</translation>
     </message>
     <message>
         <source>ゲームなし</source>
@@ -496,20 +472,8 @@
         <translation>Latest win rate: </translation>
     </message>
     <message>
-        <source>決着までの手数（%1ゲーム）&lt;br&gt;（両者の呼んだ数、直近%2ゲームの平均）</source>
-        <translation>Calls to a verdict (%1 games)&lt;br&gt;(calls by both, mean of the last %2)</translation>
-    </message>
-    <message>
-        <source>%1ゲーム、平均%2手</source>
-        <translation>%1 games, %2 calls on average</translation>
-    </message>
-    <message>
         <source>振り返りの履歴にゲームがありません。</source>
         <translation>The review&apos;s history holds no games.</translation>
-    </message>
-    <message>
-        <source>振り返りの履歴：%1〜%2の%3ゲーム（勝敗表のクリアでは消えません）</source>
-        <translation>Review history: %3 games, %1 to %2 (clearing the records keeps them)</translation>
     </message>
     <message>
         <source>、履歴を消去できません。</source>
@@ -812,10 +776,6 @@ Qt&apos;s standard options such as -style and -platform work too.
 </translation>
     </message>
     <message>
-        <source>振り返りの履歴の全て（%1ゲーム、解析%2件）を消去します。<byte value="xd"/>勝敗表はそのままです。よろしいですか？</source>
-        <translation>The review&apos;s whole history (%1 games, %2 analyses) will be deleted.<byte value="xd"/>The records stay as they are. Are you sure?</translation>
-    </message>
-    <message>
         <source>対戦中のゲームを中断して練習を始めますか？</source>
         <translation>Stop the game being played and start practising?</translation>
     </message>
@@ -836,10 +796,6 @@ Qt&apos;s standard options such as -style and -platform work too.
         <translation>Your call %1: %2%, a best call</translation>
     </message>
     <message>
-        <source>%1ゲームを履歴にもほかの場所にも書き込めませんでした。いま終了すると、これらのゲームは失われます。終了しますか？</source>
-        <translation>%1 games could be written neither to the history nor anywhere else. If you end now, they will be lost. End anyway?</translation>
-    </message>
-    <message>
         <source>gorvgorv: 記録を置くフォルダがありません（HOME が設定されていません）
 </source>
         <translation>gorvgorv: no folder to keep the records in (HOME is not set)
@@ -858,16 +814,6 @@ Qt&apos;s standard options such as -style and -platform work too.
     <message>
         <source>記録ファイルが壊れていたため、読めた記録だけを使います。一部の記録が正しくないかもしれません。壊れたファイルは %1 に残してあります。</source>
         <translation>The records file was damaged, and only the records that could be read are used; some of them may be wrong. The damaged file was kept as %1.</translation>
-    </message>
-    <message>
-        <source>gorvgorv: 履歴の %1 ゲームは壊れているため書き出せませんでした（%2）
-</source>
-        <translation>gorvgorv: %1 games of the history are damaged and could not be written (%2)
-</translation>
-    </message>
-    <message>
-        <source>履歴ファイルが壊れていたため別名で残し（%1）、読めた%2ゲームを新しいファイルに移しました。</source>
-        <translation>The history file was damaged: it was kept under another name (%1), and the %2 games that could be read went into a new one.</translation>
     </message>
     <message>
         <source>履歴ファイルの一部が壊れています。読めるゲームだけを表示しています。</source>
@@ -896,6 +842,100 @@ Qt&apos;s standard options such as -style and -platform work too.
     <message>
         <source>勝算</source>
         <translation>Chance</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1、%nゲームが履歴に書き込まれるのを待っています。</source>
+        <translation>
+            <numerusform>%1, so %n game is waiting to be written to the history.</numerusform>
+            <numerusform>%1, so %n games are waiting to be written to the history.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>履歴ファイルが壊れていたため別名で残し（%1）、読めた%nゲームを新しいファイルに移しました。</source>
+        <translation>
+            <numerusform>The history file was damaged: it was kept under another name (%1), and the %n game that could be read went into a new one.</numerusform>
+            <numerusform>The history file was damaged: it was kept under another name (%1), and the %n games that could be read went into a new one.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%nゲームを履歴にもほかの場所にも書き込めませんでした。いま終了すると、これらのゲームは失われます。終了しますか？</source>
+        <translation>
+            <numerusform>%n game could be written neither to the history nor anywhere else. If you end now, it will be lost. End anyway?</numerusform>
+            <numerusform>%n games could be written neither to the history nor anywhere else. If you end now, they will be lost. End anyway?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n手</source>
+        <translation>
+            <numerusform>%n call</numerusform>
+            <numerusform>%n calls</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n回の選択で、最善との差は合わせて%1点</source>
+        <translation>
+            <numerusform>%n call, %1 points behind the best in all</numerusform>
+            <numerusform>%n calls, %1 points behind the best in all</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>1手あたりの損失（解析した%nゲーム）&lt;br&gt;（最善の手との勝算の差の平均）</source>
+        <translation>
+            <numerusform>Loss per call (%n game analysed)&lt;br&gt;(mean gap in chances to the best call)</numerusform>
+            <numerusform>Loss per call (%n games analysed)&lt;br&gt;(mean gap in chances to the best call)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>勝率の推移（%nゲーム）&lt;br&gt;（レベル別、直近%2ゲーム、引き分けを除く）</source>
+        <translation>
+            <numerusform>Win rates (%n game)&lt;br&gt;(by level, last %2 games, draws left out)</numerusform>
+            <numerusform>Win rates (%n games)&lt;br&gt;(by level, last %2 games, draws left out)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>決着までの手数（%nゲーム）&lt;br&gt;（両者の呼んだ数、直近%2ゲームの平均）</source>
+        <translation>
+            <numerusform>Calls to a verdict (%n game)&lt;br&gt;(calls by both, mean of the last %2)</numerusform>
+            <numerusform>Calls to a verdict (%n games)&lt;br&gt;(calls by both, mean of the last %2)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%nゲーム、平均%1手</source>
+        <translation>
+            <numerusform>%n game, %1 calls on average</numerusform>
+            <numerusform>%n games, %1 calls on average</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>振り返りの履歴：%1〜%2の%nゲーム（勝敗表のクリアでは消えません）</source>
+        <translation>
+            <numerusform>Review history: %n game, %1 to %2 (clearing the records keeps them)</numerusform>
+            <numerusform>Review history: %n games, %1 to %2 (clearing the records keeps them)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>振り返りの履歴の全て（%nゲーム、解析%1件）を消去します。<byte value="xd"/>勝敗表はそのままです。よろしいですか？</source>
+        <translation>
+            <numerusform>The review&apos;s whole history (%n game, %1 analyses) will be deleted.<byte value="xd"/>The records stay as they are. Are you sure?</numerusform>
+            <numerusform>The review&apos;s whole history (%n games, %1 analyses) will be deleted.<byte value="xd"/>The records stay as they are. Are you sure?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n点</source>
+        <translation>
+            <numerusform>%n point</numerusform>
+            <numerusform>%n points</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>gorvgorv: 履歴の %n ゲームは壊れているため書き出せませんでした（%1）
+</source>
+        <translation>
+            <numerusform>gorvgorv: %n game of the history is damaged and could not be written (%1)
+</numerusform>
+            <numerusform>gorvgorv: %n games of the history are damaged and could not be written (%1)
+</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -59,13 +59,16 @@ Language runningLanguage() {
     return g_running;
 }
 
-QString commandLineText(Language language, const char* japanese) {
-    const QString source = QString::fromUtf8(japanese);
-    if (language != Language::English) return source;
-    static QTranslator* const english = englishTexts(nullptr);
-    if (!english) return source;
-    const QString text = english->translate("GorvGorv", japanese);
-    return text.isEmpty() ? source : text;
+QString commandLineText(Language language, const char* japanese, int n) {
+    QString text = QString::fromUtf8(japanese);
+    static QTranslator* const english =
+        language == Language::English ? englishTexts(nullptr) : nullptr;
+    if (english)
+        if (const QString translated = english->translate("GorvGorv", japanese, nullptr, n);
+            !translated.isEmpty())
+            text = translated;
+    if (n >= 0) text.replace(QStringLiteral("%n"), QString::number(n));
+    return text;
 }
 
 QString digits(int n) {

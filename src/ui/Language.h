@@ -32,7 +32,8 @@ Language runningLanguage();
 
 // A text for the command line, which answers before any application exists:
 // the Japanese source, or its English translation.
-QString commandLineText(Language language, const char* japanese);
+// With a count n (%n in the text), in the language's plural form.
+QString commandLineText(Language language, const char* japanese, int n = -1);
 
 // Digits as the language writes them in running text: full-width in Japanese.
 QString digits(int n);

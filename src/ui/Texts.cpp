@@ -92,15 +92,15 @@ QString historyFailureText(history::Failure failure) {
 
 QString historyNotice(const history::Problem& problem) {
     if (problem.waiting > 0)
-        return Say::tr("%1、%2ゲームが履歴に書き込まれるのを待っています。")
-            .arg(historyFailureText(problem.why))
-            .arg(problem.waiting);
+        return Say::tr("%1、%nゲームが履歴に書き込まれるのを待っています。", nullptr,
+                       problem.waiting)
+            .arg(historyFailureText(problem.why));
     // The name alone (the file stays in the history's folder); the whole path is the tip.
     if (!problem.aside.isEmpty() && problem.salvaged > 0)
-        return Say::tr("履歴ファイルが壊れていたため別名で残し（%1）、読めた%2ゲームを新しい"
-                       "ファイルに移しました。")
-            .arg(QFileInfo(problem.aside).fileName())
-            .arg(problem.salvaged);
+        return Say::tr("履歴ファイルが壊れていたため別名で残し（%1）、読めた%nゲームを新しい"
+                       "ファイルに移しました。",
+                       nullptr, problem.salvaged)
+            .arg(QFileInfo(problem.aside).fileName());
     if (!problem.aside.isEmpty())
         return Say::tr("履歴ファイルが壊れていたため、別名で残して新しく始めました（%1）。")
             .arg(QFileInfo(problem.aside).fileName());
@@ -122,9 +122,9 @@ QString storeRecoveredText(bool fromCopy, const QString& aside) {
 }
 
 QString unkeptGamesQuestion(int games) {
-    return Say::tr("%1ゲームを履歴にもほかの場所にも書き込めませんでした。"
-                   "いま終了すると、これらのゲームは失われます。終了しますか？")
-        .arg(games);
+    return Say::tr("%nゲームを履歴にもほかの場所にも書き込めませんでした。"
+                   "いま終了すると、これらのゲームは失われます。終了しますか？",
+                   nullptr, games);
 }
 
 QString practiceTitle() {

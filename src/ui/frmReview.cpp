@@ -47,7 +47,7 @@ QStringList gameColumns(const history::GameSummary& g) {
     return {g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
             levelCaption(g.level), Say::tr("%1ﾗｲﾝ").arg(g.lines),
             resultWord(g.result) + (g.practice ? practiceTitle() : QString()),
-            Say::tr("%1手").arg(g.calls)};
+            Say::tr("%n手", nullptr, g.calls)};
 }
 
 // The games axis of `count` games, oldest first. Few games: a tick at each.
@@ -707,11 +707,11 @@ void frmReview::fillGameChart() {
     gameX_->setTickType(QValueAxis::TicksDynamic);
     gameX_->setTickAnchor(1);
     gameX_->setTickInterval(calls > 12 ? 5 : 2);
-    gameChart_->setAccessibleDescription(decisions_.empty()
-                                             ? QString()
-                                             : Say::tr("%1回の選択で、最善との差は合わせて%2点")
-                                                   .arg(decisions_.size())
-                                                   .arg(qRound(100 * lost)));
+    gameChart_->setAccessibleDescription(
+        decisions_.empty()
+            ? QString()
+            : Say::tr("%n回の選択で、最善との差は合わせて%1点", nullptr, int(decisions_.size()))
+                  .arg(qRound(100 * lost)));
 }
 
 void frmReview::buildChartTab(QWidget* tab) {
@@ -805,14 +805,14 @@ void frmReview::fillProgress() {
         drawLine(series, xy);
         latest << levelCaption(level.level) + Say::tr("　") +
                       (xy.isEmpty() ? Say::tr("解析したゲームなし")
-                                    : Say::tr("%1点").arg(qRound(xy.back().y())));
+                                    : Say::tr("%n点", nullptr, qRound(xy.back().y())));
     }
     fitGameAxis(lostX_, place);
     const double step = top > 40 ? 20 : top > 20 ? 10 : 5;
     fitValueAxis(lostY_, std::ceil(top / step) * step, step);
     lost_->chart()->setTitle(
-        Say::tr("1手あたりの損失（解析した%1ゲーム）<br>（最善の手との勝算の差の平均）")
-            .arg(analysed));
+        Say::tr("1手あたりの損失（解析した%nゲーム）<br>（最善の手との勝算の差の平均）", nullptr,
+                analysed));
     lost_->setAccessibleDescription(Say::tr("直近の損失　") + latest.join(Say::tr("、")));
 }
 
@@ -837,8 +837,8 @@ void frmReview::fillCharts() {
     constexpr int kPoints = 400;
     const int window = std::max(10, count / 100);
     rates_->chart()->setTitle(
-        Say::tr("勝率の推移（%1ゲーム）<br>（レベル別、直近%2ゲーム、引き分けを除く）")
-            .arg(count)
+        Say::tr("勝率の推移（%nゲーム）<br>（レベル別、直近%2ゲーム、引き分けを除く）", nullptr,
+                count)
             .arg(digits(window)));
     const auto points = figures_.winRates(window, kPoints);
     for (const LevelInfo& level : kLevels)
@@ -854,13 +854,13 @@ void frmReview::fillCharts() {
     rates_->setAccessibleDescription(Say::tr("直近の勝率　") + latest.join(Say::tr("、")));
 
     calls_->chart()->setTitle(
-        Say::tr("決着までの手数（%1ゲーム）<br>（両者の呼んだ数、直近%2ゲームの平均）")
-            .arg(count)
+        Say::tr("決着までの手数（%nゲーム）<br>（両者の呼んだ数、直近%2ゲームの平均）", nullptr,
+                count)
             .arg(digits(window)));
     show(callLine_, figures_.calls(window, kPoints));
     const double mean = static_cast<double>(figures_.callsInAll()) / std::max(count, 1);
     calls_->setAccessibleDescription(
-        Say::tr("%1ゲーム、平均%2手").arg(count).arg(QString::number(mean, 'f', 1)));
+        Say::tr("%nゲーム、平均%1手", nullptr, count).arg(QString::number(mean, 'f', 1)));
     const auto day = [](const history::GameSummary& g) {
         return g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd"));
     };
@@ -869,9 +869,9 @@ void frmReview::fillCharts() {
     const auto last = std::find_if(summaries_.rbegin(), summaries_.rend(), real);
     lblCovers_->setText(
         count == 0 ? Say::tr("振り返りの履歴にゲームがありません。")
-                   : Say::tr("振り返りの履歴：%1〜%2の%3ゲーム（勝敗表のクリアでは消えません）")
-                         .arg(day(*first), day(*last))
-                         .arg(count));
+                   : Say::tr("振り返りの履歴：%1〜%2の%nゲーム（勝敗表のクリアでは消えません）",
+                             nullptr, count)
+                         .arg(day(*first), day(*last)));
 }
 
 void frmReview::counted(const history::GameSummary& g) {
@@ -892,9 +892,9 @@ void frmReview::cmdClearHistory_Click() {
     const std::size_t analysed = history_ ? history_->analysedGames().size() : 0;
     if (!dialogs_.askNoByDefault(
             this, title,
-            Say::tr("振り返りの履歴の全て（%1ゲーム、解析%2件）を消去します。\r"
-                    "勝敗表はそのままです。よろしいですか？")
-                .arg(summaries_.size())
+            Say::tr("振り返りの履歴の全て（%nゲーム、解析%1件）を消去します。\r"
+                    "勝敗表はそのままです。よろしいですか？",
+                    nullptr, int(summaries_.size()))
                 .arg(analysed)))
         return;
     if (history_)

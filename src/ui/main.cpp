@@ -38,8 +38,8 @@ using gorv::ui::Say;
 gorv::ui::Language g_language = gorv::ui::Language::Japanese;
 
 // A command line text in the player's language; printed as UTF-8.
-void say(FILE* to, const char* japanese, const QStringList& args = {}) {
-    QString text = gorv::ui::commandLineText(g_language, japanese);
+void say(FILE* to, const char* japanese, const QStringList& args = {}, int n = -1) {
+    QString text = gorv::ui::commandLineText(g_language, japanese, n);
     // All at once, so that a path holding "%2" stays as it is.
     switch (args.size()) {
     case 0:
@@ -126,8 +126,9 @@ int version() {
 }
 
 const char* gamesLeftOut() {
-    return QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: 履歴の %1 ゲームは壊れているため書き出せません"
-                                         "でした（%2）\n");
+    return QT_TRANSLATE_N_NOOP("GorvGorv",
+                               "gorvgorv: 履歴の %n ゲームは壊れているため書き出せません"
+                               "でした（%1）\n");
 }
 
 // The player's history on standard output, in the simulator's trace format.
@@ -170,7 +171,7 @@ int history(int argc, char** argv) {
     // The games read are written whatever the damage of others; those that
     // could not be are counted.
     if (leftOut > 0) {
-        say(stderr, gamesLeftOut(), {QString::number(leftOut), kept.path()});
+        say(stderr, gamesLeftOut(), {kept.path()}, static_cast<int>(leftOut));
         return flushed(1);
     }
     return flushed(0);

@@ -9,6 +9,8 @@ Usage: texts_check.py LUPDATE TS_FILE SOURCE...
    font family names and the digit conversion are data, not texts.
 2. lupdate run over the sources into a copy of the .ts file finds no text the
    file lacks, none it holds in vain, and none left unfinished.
+3. A count of games, calls, analyses or points takes Qt's plural forms (%n):
+   no English "1 games".
 """
 import os
 import re
@@ -22,7 +24,7 @@ JAPANESE = re.compile('[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]')
 DATA = {'Look.cpp', 'Look.h', 'Language.cpp'}
 TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|(?:u8|u|U|L)?"(?:[^"\\\n]|\\.)*"|'
                    r"(?:u8|u|U|L)?'(?:[^'\\\n]|\\.)*'", re.S)
-OPENERS = re.compile(r'(?:Say::tr|QT_TRANSLATE_NOOP)\s*\(\s*(?:"GorvGorv"\s*,\s*)?$')
+OPENERS = re.compile(r'(?:Say::tr|QT_TRANSLATE_N?_?NOOP)\s*\(\s*(?:"GorvGorv"\s*,\s*)?$')
 
 
 def untranslated_literals(path):
@@ -70,6 +72,12 @@ def main():
         unfinished = r'<source>((?:[^<]|<byte value="xd"/>)*)</source>\s*<translation type="unfinished"'
         for m in re.finditer(unfinished, fresh):
             problems.append('untranslated: ' + m.group(1))
+        single = re.compile(r'<message>\s*<source>(.*?)</source>\s*<translation>(.*?)</translation>',
+                            re.S)
+        counted = re.compile(r'%\d+ (games?|calls?|analys[ie]s|points?)\b')
+        for m in single.finditer(kept):
+            if counted.search(m.group(2)):
+                problems.append('a count without plural forms: ' + m.group(2))
     for p in problems:
         print(p)
     print('%d problem(s) in %d files' % (len(problems), len(sources)))
