@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -936,20 +937,25 @@ void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) c
     sqlite3* db = db_;
     // One read transaction: a game written meanwhile is seen whole or not at all.
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    const char* one = id ? " WHERE id = ?" : "";
-    Statement games(db, (std::string("SELECT id, played, level, lines, hard_turn, player, computer,"
-                                     " status, player_lines, computer_lines, computer_at_end,"
-                                     " computer_marks_at_end, ") +
-                         practiceColumn() + " FROM games" + one + " ORDER BY id")
-                            .c_str());
-    Statement steps(db, (std::string("SELECT game, step, rebuild, by_computer, number, count,"
-                                     " plan, computer, computer_marks FROM steps") +
-                         (id ? " WHERE game = ?" : "") + " ORDER BY game, step")
-                            .c_str());
+    const std::string gameQuery = std::string("SELECT id, played, level, lines, hard_turn, player,"
+                                              " computer, status, player_lines, computer_lines,"
+                                              " computer_at_end, computer_marks_at_end, ") +
+                                  practiceColumn() + " FROM games";
+    const std::string stepQuery = "SELECT game, step, rebuild, by_computer, number, count, plan,"
+                                  " computer, computer_marks FROM steps";
+    auto games = std::make_unique<Statement>(
+        db, (gameQuery + (id ? " WHERE id = ?" : "") + " ORDER BY id").c_str());
+    Statement steps(db,
+                    (stepQuery + (id ? " WHERE game = ?" : "") + " ORDER BY game, step").c_str());
     if (id) {
-        games.bind(1, id);
+        games->bind(1, id);
         steps.bind(1, id);
     }
+    // What SQLite itself finds damaged: said (readError), and read on past.
+    int damage = SQLITE_OK;
+    const auto damaged = [&damage](int code) {
+        if (damage == SQLITE_OK) damage = code;
+    };
     // The step rows in their order. A row followed by a smaller key stands out
     // of order (a key damaged in the file, which SQLite's own check does not
     // see): it is passed over, so that it costs its own game alone, not every
@@ -959,27 +965,38 @@ void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) c
         GameRecord::Step value;
         bool whole = false;
     };
-    const auto pull = [&steps]() -> std::optional<StepRow> {
-        if (!steps.step()) return std::nullopt;
+    const auto rowOf = [](const Statement& q) {
         StepRow row;
-        row.game = steps.column(0);
-        row.step = steps.column(1);
+        row.game = q.column(0);
+        row.step = q.column(1);
         GameRecord::Step& step = row.value;
-        step.rebuild = steps.column(2) != 0;
-        step.byComputer = steps.column(3) != 0;
-        const auto number = steps.small(4), count = steps.small(5);
-        const auto bits = steps.whole(8);
+        step.rebuild = q.column(2) != 0;
+        step.byComputer = q.column(3) != 0;
+        const auto number = q.small(4), count = q.small(5);
+        const auto bits = q.whole(8);
         row.whole = number && count && bits && *bits >= 0 && *bits < (1LL << 25);
         step.number = number.value_or(0);
         step.count = count.value_or(0);
         step.computerMarks = static_cast<std::uint32_t>(bits.value_or(0));
-        if (const auto plan = planOf(steps.text(6))) step.plan = *plan;
+        if (const auto plan = planOf(q.text(6))) step.plan = *plan;
         if (step.rebuild) {
-            const auto card = cardOf(steps.text(7));
+            const auto card = cardOf(q.text(7));
             row.whole = row.whole && card;
             if (card) step.computer = *card;
         }
         return row;
+    };
+    // Once the scan of the steps meets a damaged page, each game's steps are
+    // sought alone: only the games whose rows stood there are lost.
+    bool stepsBroken = false;
+    const auto pull = [&]() -> std::optional<StepRow> {
+        if (stepsBroken) return std::nullopt;
+        if (steps.step()) return rowOf(steps);
+        if (steps.code() != SQLITE_OK) {
+            damaged(steps.code());
+            stepsBroken = true;
+        }
+        return std::nullopt;
     };
     const auto before = [](const StepRow& a, const StepRow& b) {
         return a.game < b.game || (a.game == b.game && a.step < b.step);
@@ -997,22 +1014,46 @@ void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) c
         inOrder();
     };
     inOrder();
+    const auto seekSteps = [&](qint64 game, std::vector<StepRow>& out) {
+        Statement seek(db, (stepQuery + " WHERE game = ? ORDER BY step").c_str());
+        seek.bind(1, game);
+        while (seek.step())
+            out.push_back(rowOf(seek));
+        if (seek.code() != SQLITE_OK) damaged(seek.code());
+        return seek.code() == SQLITE_OK;
+    };
+    // A damaged page of games: read on from the ids after the last one read.
+    qint64 lastId = 0;
+    int skipped = 0;
+    const auto nextGame = [&] {
+        for (;;) {
+            if (games->step()) return true;
+            if (id || games->code() == SQLITE_OK || failureOf(games->code()) != Failure::Damaged ||
+                ++skipped > 256)
+                return false;
+            damaged(games->code());
+            games =
+                std::make_unique<Statement>(db, (gameQuery + " WHERE id > ? ORDER BY id").c_str());
+            games->bind(1, lastId + skipped);
+        }
+    };
     long long leftOut = 0;
-    while (games.step()) {
+    while (nextGame()) {
+        const Statement& q = *games;
         PlayedGame g;
-        g.id = games.column(0);
-        const std::string_view played = games.text(1);
+        g.id = lastId = q.column(0);
+        const std::string_view played = q.text(1);
         g.played = QDateTime::fromString(
             QString::fromLatin1(played.data(), qsizetype(played.size())), Qt::ISODate);
         GameRecord& r = g.record;
-        const auto level = levelFrom(games.small(2));
-        const auto lines = games.small(3), turn = games.small(4);
-        const auto player = cardOf(games.text(5)), computer = cardOf(games.text(6));
-        const auto status = resultFrom(games.small(7));
-        const auto p = games.small(8), c = games.small(9);
-        const auto atEnd = cardOf(games.text(10));
-        const auto marks = games.whole(11);
-        r.practice = games.column(12) != 0;
+        const auto level = levelFrom(q.small(2));
+        const auto lines = q.small(3), turn = q.small(4);
+        const auto player = cardOf(q.text(5)), computer = cardOf(q.text(6));
+        const auto status = resultFrom(q.small(7));
+        const auto p = q.small(8), c = q.small(9);
+        const auto atEnd = cardOf(q.text(10));
+        const auto marks = q.whole(11);
+        r.practice = q.column(12) != 0;
         bool whole = level && lines && turn && player && computer && status && p && c && atEnd &&
                      marks && *marks >= 0 && *marks < (1LL << 25) && g.played.isValid();
         if (whole) {
@@ -1022,13 +1063,20 @@ void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) c
             r.computerAtEnd = *atEnd;
             r.computerMarksAtEnd = static_cast<std::uint32_t>(*marks);
         }
+        std::vector<StepRow> rows;
         // Steps of no game (rows edited by hand) are passed over.
         while (row && row->game < g.id)
             advance();
-        for (; row && row->game == g.id; advance()) {
+        for (; row && row->game == g.id; advance())
+            rows.push_back(*row);
+        if (stepsBroken) {
+            rows.clear();
+            whole = seekSteps(g.id, rows) && whole;
+        }
+        for (const StepRow& step : rows) {
             // Every step in its place, from 0: one missing is a game not whole.
-            whole = whole && row->whole && row->step == static_cast<long long>(r.steps.size());
-            r.steps.push_back(row->value);
+            whole = whole && step.whole && step.step == static_cast<long long>(r.steps.size());
+            r.steps.push_back(step.value);
         }
         if (!whole || !playable(r)) {
             ++leftOut;
@@ -1042,12 +1090,12 @@ void History::select(qint64 id, const std::function<bool(PlayedGame&&)>& take) c
         leftOut_ = std::max(leftOut_, leftOut); // a game shown that cannot be read
     // Rows a reader finds no game in: the file is not written into again.
     damageSeen_ = damageSeen_ || leftOut > 0;
-    for (const Statement* s : {&games, &steps})
-        if (s->code() != SQLITE_OK && readError_ == Failure::None) {
-            readError_ = failureOf(s->code());
-            readErrorText_ = QString::fromUtf8(sqlite3_errstr(s->code()));
-            damageSeen_ = damageSeen_ || readError_ == Failure::Damaged;
-        }
+    if (damage == SQLITE_OK && games->code() != SQLITE_OK) damage = games->code();
+    if (damage != SQLITE_OK && readError_ == Failure::None) {
+        readError_ = failureOf(damage);
+        readErrorText_ = QString::fromUtf8(sqlite3_errstr(damage));
+        damageSeen_ = damageSeen_ || readError_ == Failure::Damaged;
+    }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
@@ -1061,7 +1109,8 @@ std::vector<PlayedGame> History::games() const {
         games.push_back(std::move(g));
         return true;
     });
-    if (readError_ != Failure::None) games.clear();
+    // Damage costs what it hit; any other failure leaves nothing sure.
+    if (readError_ != Failure::None && readError_ != Failure::Damaged) games.clear();
     return games;
 }
 

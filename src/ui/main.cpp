@@ -144,7 +144,9 @@ int history(int argc, char** argv) {
     // more than were counted, should the game add one meanwhile).
     long long count = 0;
     kept.forEach([&count](gorv::history::PlayedGame&&) { return ++count, true; });
-    if (kept.readError() != gorv::history::Failure::None) {
+    // A damaged file is read as far as it can be: every whole game is written.
+    const bool damaged = kept.readError() == gorv::history::Failure::Damaged && count > 0;
+    if (kept.readError() != gorv::history::Failure::None && !damaged) {
         say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: %1、履歴を読めません（%2）\n"),
             {gorv::ui::historyFailureText(kept.readError()), kept.path()});
         return 1;
@@ -172,6 +174,11 @@ int history(int argc, char** argv) {
     // could not be are counted.
     if (leftOut > 0) {
         say(stderr, gamesLeftOut(), {kept.path()}, static_cast<int>(leftOut));
+        return flushed(1);
+    }
+    if (damaged) {
+        say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: %1、履歴を読めません（%2）\n"),
+            {gorv::ui::historyFailureText(gorv::history::Failure::Damaged), kept.path()});
         return flushed(1);
     }
     return flushed(0);

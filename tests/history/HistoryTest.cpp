@@ -732,13 +732,17 @@ TEST(History, AFileReadersFindDamagedIsNotWrittenIntoAgain) {
     const std::size_t read = history.games().size();
     ASSERT_EQ(history.readError(), Failure::Damaged)
         << "the damage was not where a reader meets it";
+    // Only the games whose rows stood on that page are lost; those after it are read.
+    EXPECT_GE(read, 280u);
+    EXPECT_LT(read, 300u);
+    EXPECT_EQ(std::size_t(history.leftOut()), 300 - read);
     const GameRecord next = games.play(Level::Hard, 4);
     ASSERT_TRUE(history.add(next, at(9)).has_value());
     EXPECT_EQ(bytesOf(history.problem().aside), bytes);
     const std::vector<GameRecord> kept = recordsIn(path);
     EXPECT_EQ(kept.back(), next);
-    EXPECT_GE(kept.size(), read + 1);
-    EXPECT_GT(history.problem().salvaged, 0);
+    EXPECT_EQ(kept.size(), read + 1);
+    EXPECT_EQ(std::size_t(history.problem().salvaged), read);
     const History after(path, History::Mode::Read);
     EXPECT_EQ(after.games().size(), kept.size());
     EXPECT_EQ(after.readError(), Failure::None);
