@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStyle>
 #include <QSysInfo>
@@ -533,6 +534,30 @@ TEST(SingleInstanceLock, OnlyARunningCopyRefusesAndLeftoversDoNotBlock) {
     ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
     notAFolder.close();
     EXPECT_TRUE(SingleInstance(dir.filePath("file/GorvGorv.lock")).acquired());
+}
+
+// One copy per user's data: two starts with other runtime folders but the same
+// data folder take the same lock.
+TEST(SingleInstanceLock, StandsBesideThePlayersDataWhateverTheRuntimeFolder) {
+    QTemporaryDir dir;
+    const auto restore = qScopeGuard(
+        [data = qgetenv("XDG_DATA_HOME"), had = qEnvironmentVariableIsSet("XDG_DATA_HOME"),
+         run = qgetenv("XDG_RUNTIME_DIR"), hadRun = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")] {
+            had ? qputenv("XDG_DATA_HOME", data) : qunsetenv("XDG_DATA_HOME");
+            hadRun ? qputenv("XDG_RUNTIME_DIR", run) : qunsetenv("XDG_RUNTIME_DIR");
+        });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+    QStringList paths;
+    for (const char* runtime : {"run1", "run2"}) {
+        QDir().mkpath(dir.filePath(runtime));
+        QFile::setPermissions(dir.filePath(runtime), QFileDevice::ReadOwner |
+                                                         QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(runtime)));
+        paths << SingleInstance::defaultPath();
+    }
+    EXPECT_EQ(paths[0], paths[1]);
+    EXPECT_TRUE(paths[0].startsWith(dir.filePath("data") + '/')) << paths[0].toStdString();
 }
 
 TEST(MessageBoxes, StandardButtonsInJapaneseWithYesTheDefault) {
