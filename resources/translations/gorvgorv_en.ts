@@ -104,14 +104,6 @@
         <translation>Draw</translation>
     </message>
     <message>
-        <source>%1連勝</source>
-        <translation>%1 W</translation>
-    </message>
-    <message>
-        <source>%1連敗</source>
-        <translation>%1 L</translation>
-    </message>
-    <message>
         <source>ほかのプログラムが履歴ファイルを使っているため</source>
         <translation>Another program is using the history file</translation>
     </message>
@@ -129,7 +121,7 @@
     </message>
     <message>
         <source>履歴ファイルの場所にファイルでないものがあるため</source>
-        <translation>Something that is not a file stands where the history file goes</translation>
+        <translation>Something other than a file stands where the history file belongs</translation>
     </message>
     <message>
         <source>履歴ファイルが壊れているため</source>
@@ -181,11 +173,11 @@
     </message>
     <message>
         <source>ゲームを終了します。</source>
-        <translation>Quits the game.</translation>
+        <translation>Ends the game.</translation>
     </message>
     <message>
         <source>ﾒﾆｭｰ</source>
-        <translation>Menu</translation>
+        <translation>Game</translation>
     </message>
     <message>
         <source>ｽﾀｰﾄ</source>
@@ -205,7 +197,7 @@
     </message>
     <message>
         <source>終了</source>
-        <translation>Quit</translation>
+        <translation>End</translation>
     </message>
     <message>
         <source>ﾓｰﾄﾞ</source>
@@ -214,10 +206,6 @@
     <message>
         <source>勝利条件</source>
         <translation>Lines to win</translation>
-    </message>
-    <message>
-        <source>%1ﾗｲﾝ</source>
-        <translation>%1-line</translation>
     </message>
     <message>
         <source>ｵﾌﾟｼｮﾝ</source>
@@ -237,7 +225,7 @@
     </message>
     <message>
         <source>その他</source>
-        <translation>More</translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>ﾍﾙﾌﾟ</source>
@@ -533,7 +521,7 @@
     </message>
     <message>
         <source>作品名: GorvGorv</source>
-        <translation>Title: GorvGorv</translation>
+        <translation>Game: GorvGorv</translation>
     </message>
     <message>
         <source>制作: GorvGorv 開発チーム</source>
@@ -541,7 +529,7 @@
     </message>
     <message>
         <source>企画: GorvGorv 企画室</source>
-        <translation>Planning: GorvGorv office</translation>
+        <translation>By the GorvGorv office</translation>
     </message>
     <message>
         <source>けいちゃん、ありがとう</source>
@@ -601,7 +589,7 @@
     </message>
     <message>
         <source> １Line</source>
-        <translation> 1 Line</translation>
+        <translation> 1 line</translation>
     </message>
     <message>
         <source> ２Lines</source>
@@ -692,7 +680,7 @@ Qt&apos;s standard options such as -style and -platform work too.
     <message>
         <source>追加 %1、既存 %2、不採用 %3%4
 </source>
-        <translation>added %1, present %2, refused %3%4
+        <translation>%1 added, %2 already there, %3 refused%4
 </translation>
     </message>
     <message>
@@ -735,11 +723,11 @@ Qt&apos;s standard options such as -style and -platform work too.
     </message>
     <message>
         <source>日本語</source>
-        <translation>Japanese</translation>
+        <translation>日本語</translation>
     </message>
     <message>
         <source>（次回の起動から）</source>
-        <translation>(from the next start)</translation>
+        <translation>(after a restart)</translation>
     </message>
     <message>
         <source>gorvgorv: &apos;%1&apos; と &apos;%2&apos; は一緒に使えません（--help で使い方を表示します）
@@ -935,6 +923,27 @@ Qt&apos;s standard options such as -style and -platform work too.
 </numerusform>
             <numerusform>gorvgorv: %n games of the history are damaged and could not be written (%1)
 </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n連勝</source>
+        <translation>
+            <numerusform>%n W</numerusform>
+            <numerusform>%n W</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n連敗</source>
+        <translation>
+            <numerusform>%n L</numerusform>
+            <numerusform>%n L</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%nﾗｲﾝ</source>
+        <translation>
+            <numerusform>%n line</numerusform>
+            <numerusform>%n lines</numerusform>
         </translation>
     </message>
 </context>

@@ -59,9 +59,9 @@ QString streakText(const QString& stored) {
     if (!streak) return stored;
     switch (streak->kind) {
     case Streak::Kind::Wins:
-        return Say::tr("%1連勝").arg(streak->length);
+        return Say::tr("%n連勝", nullptr, streak->length);
     case Streak::Kind::Losses:
-        return Say::tr("%1連敗").arg(streak->length);
+        return Say::tr("%n連敗", nullptr, streak->length);
     case Streak::Kind::None:
         break;
     }

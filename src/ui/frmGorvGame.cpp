@@ -200,7 +200,7 @@ void frmGorvGame::buildMenus() {
     QMenu* mWin = mMode_->addMenu(Say::tr("勝利条件"));
     mWin->setObjectName("mWin");
     for (int i = 1; i <= 5; ++i) {
-        mWinLine_[i] = action(mWin, "", Say::tr("%1ﾗｲﾝ").arg(i));
+        mWinLine_[i] = action(mWin, "", Say::tr("%nﾗｲﾝ", nullptr, i));
         mWinLine_[i]->setObjectName(QStringLiteral("mWinLine_%1").arg(i));
         mWinLine_[i]->setCheckable(true);
         const auto index = static_cast<std::int16_t>(i);

@@ -45,7 +45,7 @@ constexpr double kNumberPoints = 18, kNumberWithFigurePoints = 10, kFigurePoints
 // result, calls.
 QStringList gameColumns(const history::GameSummary& g) {
     return {g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
-            levelCaption(g.level), Say::tr("%1ﾗｲﾝ").arg(g.lines),
+            levelCaption(g.level), Say::tr("%nﾗｲﾝ", nullptr, g.lines),
             resultWord(g.result) + (g.practice ? practiceTitle() : QString()),
             Say::tr("%n手", nullptr, g.calls)};
 }
@@ -460,7 +460,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     cboLines_->setAccessibleName(Say::tr("ライン数で絞り込む"));
     cboLines_->addItem(Say::tr("全ライン"), 0);
     for (int lines = 1; lines <= 5; ++lines)
-        cboLines_->addItem(Say::tr("%1ﾗｲﾝ").arg(lines), lines);
+        cboLines_->addItem(Say::tr("%nﾗｲﾝ", nullptr, lines), lines);
     chkPractice_ = new QCheckBox(Say::tr("練習も表示"), tab);
     chkPractice_->setObjectName(QStringLiteral("chkPractice"));
     gamesRow->addWidget(chkPractice_);
@@ -499,7 +499,8 @@ void frmReview::buildGameTab(QWidget* tab) {
     // An ideographic space of room, in either language.
     const int pad = metrics.horizontalAdvance(QChar(0x3000));
     const QString kWidest[] = {QStringLiteral("2026/12/20 23:59"), QStringLiteral("NORMAL"),
-                               Say::tr("%1ﾗｲﾝ").arg(5), resultWord(Result::Draw) + practiceTitle()};
+                               Say::tr("%nﾗｲﾝ", nullptr, 5),
+                               resultWord(Result::Draw) + practiceTitle()};
     for (int c = 0; c < 4; ++c)
         lstGames_->horizontalHeader()->resizeSection(c,
                                                      metrics.horizontalAdvance(kWidest[c]) + pad);

@@ -20,8 +20,9 @@ records=$id
 sleep 0.3
 activate "$main"
 # Names and descriptions only: the first field is the role.
-japanese_in() { # tree
-    cut -d'|' -f2- "$1" | grep -P '[\x{3000}-\x{30ff}\x{3400}-\x{9fff}\x{ff00}-\x{ffef}]'
+japanese_in() { # tree; the language menu names Japanese in its own script
+    cut -d'|' -f2- "$1" | grep -v '^日本語|' |
+        grep -P '[\x{3000}-\x{30ff}\x{3400}-\x{9fff}\x{ff00}-\x{ffef}]'
 }
 picture() { # window name
     xwd -frame -id "$1" -display "$DISPLAY" 2>/dev/null | convert xwd:- "$shots/$2.png" ||
