@@ -653,6 +653,18 @@ long long keptIn(const QString& path, const std::vector<GameRecord>& played) {
     return history.import(traced, at(0)).added;
 }
 
+// Where game 150's step 3 stands in the file, as SQLite stores its values: the
+// key 150 (two bytes), 3, then its number, count and plan (rebuild, by and the
+// card take no bytes); -1 unless it stands there once.
+qsizetype game150Step3(const std::vector<GameRecord>& played, const QByteArray& bytes) {
+    const GameRecord::Step& s = played[149].steps[3];
+    if (s.rebuild) return -1;
+    const QByteArray values =
+        QByteArray("\x00\x96\x03", 3) + char(s.number) + char(s.count) + QByteArray("0,0,0");
+    const qsizetype at = bytes.indexOf(values);
+    return at >= 0 && bytes.indexOf(values, at + 1) < 0 ? at : -1;
+}
+
 } // namespace
 
 // One bit flipped in a step row's key, which SQLite's own quick check does not
@@ -665,16 +677,9 @@ TEST(History, AStepKeyDamagedCostsItsOwnGameAlone) {
     const QString path = dir.filePath("history.sqlite");
     ASSERT_EQ(keptIn(path, played), 300); // closed: the WAL is in the file
     ASSERT_FALSE(QFileInfo::exists(path + "-wal"));
-    // Game 150's step 3 as SQLite stores its values: the key 150 (two bytes),
-    // 3, then its number, count and plan; rebuild, by and the card take no bytes.
-    const GameRecord::Step& s = played[149].steps[3];
-    ASSERT_FALSE(s.rebuild);
-    const QByteArray values =
-        QByteArray("\x00\x96\x03", 3) + char(s.number) + char(s.count) + QByteArray("0,0,0");
     QByteArray bytes = bytesOf(path);
-    const qsizetype key = bytes.indexOf(values);
+    const qsizetype key = game150Step3(played, bytes);
     ASSERT_GE(key, 0);
-    ASSERT_EQ(bytes.indexOf(values, key + 1), -1);
     bytes[key] = '\x02'; // game 662, past every game
     {
         QFile f(path);
@@ -714,13 +719,9 @@ TEST(History, AFileReadersFindDamagedIsNotWrittenIntoAgain) {
     QTemporaryDir dir;
     const QString path = dir.filePath("history.sqlite");
     ASSERT_EQ(keptIn(path, played), 300);
-    // The page of steps that holds game 150's fourth (as the test above finds
-    // it): one that adding a new game never reads.
-    const GameRecord::Step& s = played[149].steps[3];
-    ASSERT_FALSE(s.rebuild);
+    // The page of steps that holds game 150's fourth: one that adding a new game never reads.
     QByteArray bytes = bytesOf(path);
-    const qsizetype key = bytes.indexOf(QByteArray("\x00\x96\x03", 3) + char(s.number) +
-                                        char(s.count) + QByteArray("0,0,0"));
+    const qsizetype key = game150Step3(played, bytes);
     ASSERT_GE(key, 0);
     bytes[key / 4096 * 4096] = '\xEE'; // no kind of page
     {
