@@ -193,7 +193,7 @@ expect 2 0 1 --history extra
 expect 1 0 1
 grep -q "$japanese" "$err" && { echo "FAIL: Japanese left without a display: $(cat "$err")"; fail=1; }
 "$sim" --games 2 --seed 5 --trace - 2>/dev/null | "$program" --import-history - >"$out" 2>"$err"
-grep -q '^added [0-9]*, present [0-9]*, refused 0$' "$out" ||
+grep -q '^[0-9]* added, [0-9]* already there, 0 refused$' "$out" ||
     { echo "FAIL: English import: $(cat "$out" "$err")"; fail=1; }
 rm "$ini"
 exit $fail
