@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -624,14 +623,6 @@ void History::loadWaiting() {
 
 namespace {
 
-QString randomSuffix() {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
-    return suffix;
-}
-
 // Removes a file only as it was read: a writer that wrote it again since keeps it.
 void removeIfUnchanged(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -659,7 +650,7 @@ void History::saveWaiting() {
     std::string text;
     for (const PlayedGame& g : waiting_)
         appendTrace(g.record, 0, text, g.played.toUTC().toString(Qt::ISODate).toStdString());
-    if (suffix_.isEmpty()) suffix_ = randomSuffix();
+    if (suffix_.isEmpty()) suffix_ = randomLetters(6);
     const QString name = QFileInfo(path_).fileName() + QStringLiteral(".waiting-") + suffix_;
     QStringList places{QFileInfo(path_).absoluteDir().filePath(name)};
     if (!spare_.isEmpty() && QDir().mkpath(spare_)) places << QDir(spare_).filePath(name);

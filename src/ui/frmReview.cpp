@@ -1103,9 +1103,7 @@ void frmReview::addNoted(bool show) {
         for (std::size_t row = 0; row < gameCount(); ++row)
             if (summary(row).id == wasId) {
                 shownRow_ = row;
-                const QSignalBlocker block(lstGames_->selectionModel());
-                lstGames_->setCurrentIndex(model_->index(static_cast<int>(row), 0));
-                lstGames_->viewport()->update();
+                selectRow(row);
                 return;
             }
     showGame(0);
@@ -1135,6 +1133,17 @@ int frmReview::stepCount() const {
     return g ? static_cast<int>(g->record.steps.size()) : 0;
 }
 
+// The row of the game shown, highlighted without showing it again. Told of no
+// selection while its signals are held, the table is painted again, so that
+// the one row highlighted is the game shown.
+void frmReview::selectRow(std::size_t row) {
+    {
+        const QSignalBlocker block(lstGames_->selectionModel());
+        if (row < gameCount()) lstGames_->setCurrentIndex(model_->index(static_cast<int>(row), 0));
+    }
+    lstGames_->viewport()->update();
+}
+
 void frmReview::showGame(std::size_t row) {
     shownRow_ = row;
     shown_.reset();
@@ -1146,13 +1155,7 @@ void frmReview::showGame(std::size_t row) {
             shown_ = unkept_[static_cast<std::size_t>(-id)];
     }
     const history::PlayedGame* g = shownGame();
-    {
-        const QSignalBlocker block(lstGames_->selectionModel());
-        if (row < gameCount()) lstGames_->setCurrentIndex(model_->index(static_cast<int>(row), 0));
-    }
-    // Told of no selection while its signals were held: painted again, so
-    // that the one row shown is the one highlighted.
-    lstGames_->viewport()->update();
+    selectRow(row);
     {
         const QSignalBlocker block(lstSteps_);
         lstSteps_->clear();

@@ -73,6 +73,7 @@ class frmReview final : public ReviewWindow {
 
   private:
     void addNoted(bool show);
+    void selectRow(std::size_t row);
     void buildGameTab(QWidget* tab);
     void buildChartTab(QWidget* tab);
     void buildGameChart(QWidget* tab);

@@ -146,9 +146,13 @@ int history(int argc, char** argv) {
     kept.forEach([&count](gorv::history::PlayedGame&&) { return ++count, true; });
     // A damaged file is read as far as it can be: every whole game is written.
     const bool damaged = kept.readError() == gorv::history::Failure::Damaged && count > 0;
-    if (kept.readError() != gorv::history::Failure::None && !damaged) {
+    // As the counting pass found it (the writing pass may stop before the damage).
+    const auto unreadable = [&kept, why = kept.readError()] {
         say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: %1、履歴を読めません（%2）\n"),
-            {gorv::ui::historyFailureText(kept.readError()), kept.path()});
+            {gorv::ui::historyFailureText(why), kept.path()});
+    };
+    if (kept.readError() != gorv::history::Failure::None && !damaged) {
+        unreadable();
         return 1;
     }
     const long long leftOut = kept.leftOut();
@@ -177,8 +181,7 @@ int history(int argc, char** argv) {
         return flushed(1);
     }
     if (damaged) {
-        say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: %1、履歴を読めません（%2）\n"),
-            {gorv::ui::historyFailureText(gorv::history::Failure::Damaged), kept.path()});
+        unreadable();
         return flushed(1);
     }
     return flushed(0);

@@ -137,11 +137,7 @@ void IniStore::loadOnce() {
 
 QString IniStore::repair() {
     loadOnce();
-    if (recovery_ == Recovery::None || !corruptCopy_.isEmpty()) return {};
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    const QString lockPath = path_ + QStringLiteral(".lock");
-    QLockFile lock(lockPath);
-    if (takeLock(lock, lockPath, timing_) != LockResult::Taken || !writeLocked()) return {};
+    if (recovery_ == Recovery::None || !corruptCopy_.isEmpty() || !writeUnderLock()) return {};
     return corruptCopy_;
 }
 
@@ -164,6 +160,10 @@ void IniStore::change(const Change& change) {
 bool IniStore::sync() {
     loadOnce();
     if (pending_.empty()) return true;
+    return writeUnderLock();
+}
+
+bool IniStore::writeUnderLock() {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     const QString lockPath = path_ + QStringLiteral(".lock");
     QLockFile lock(lockPath);

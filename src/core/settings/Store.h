@@ -86,6 +86,7 @@ class IniStore final : public Store {
     };
     static Reading readFile(const QString& target);
     void loadOnce();
+    bool writeUnderLock();
     bool writeLocked();
     bool keepAside(const QByteArray& bytes);
 

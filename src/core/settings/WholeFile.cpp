@@ -21,11 +21,7 @@ const QLatin1StringView kMark(".gorv-");
 const QLatin1StringView kPart(".part");
 
 QString newName(const QString& path) {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = path + kMark;
-    for (int i = 0; i < 6; ++i)
-        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
-    return name + kPart;
+    return path + kMark + randomLetters(6) + kPart;
 }
 
 std::filesystem::path fsPath(const QString& path) {
@@ -50,6 +46,14 @@ void syncFolder(const QString& path) {
 }
 
 } // namespace
+
+QString randomLetters(int count) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString out;
+    for (int i = 0; i < count; ++i)
+        out += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+    return out;
+}
 
 bool ownOrAbsent(const QString& path) {
     const QFileInfo info(path);

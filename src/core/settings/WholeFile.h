@@ -26,6 +26,9 @@ SaveResult saveWhole(const QString& path, QByteArrayView bytes, const QString& m
 // regular file that is not a link.
 bool ownOrAbsent(const QString& path);
 
+// Letters and digits drawn at random, for a name of its own beside others.
+QString randomLetters(int count);
+
 // Removes the new files that killed saves of `path` (or of files named after
 // it, "<path>.<suffix>") left beside it; only names saveWhole makes.
 void removeLeftoverSaves(const QString& path);
