@@ -24,12 +24,12 @@ constexpr int kStarPlaces[24][2] = {
 QString cellName(int cell, std::int16_t number, CellState state) {
     const int r = (cell % 25) / 5, k = cell % 5;
     QString name =
-        Say::tr("%1　%2行目%3列目").arg(cardName(cardOf(cell)), digits(r + 1), digits(k + 1));
+        CardText::tr("%1　%2行目%3列目").arg(cardName(cardOf(cell)), digits(r + 1), digits(k + 1));
     if (number == 0) return name;
-    const QString what = state == CellState::Marked        ? Say::tr("呼ばれた番号")
-                         : state == CellState::Highlighted ? Say::tr("選択中")
-                                                           : Say::tr("空き");
-    return Say::tr("%1　%2番　%3").arg(name, QString::number(number), what);
+    const QString what = state == CellState::Marked        ? CardText::tr("呼ばれた番号")
+                         : state == CellState::Highlighted ? CardText::tr("選択中")
+                                                           : CardText::tr("空き");
+    return CardText::tr("%1　%2番　%3").arg(name, QString::number(number), what);
 }
 
 // The line a star marks, numbered as the stars are (rows, one diagonal, columns, the other).
@@ -37,14 +37,14 @@ QString starName(int star) {
     const int line = star % 12;
     QString what;
     if (line < 5)
-        what = Say::tr("%1行目").arg(digits(line + 1));
+        what = CardText::tr("%1行目").arg(digits(line + 1));
     else if (line == 5)
-        what = Say::tr("右上から左下の斜め");
+        what = CardText::tr("右上から左下の斜め");
     else if (line < 11)
-        what = Say::tr("%1列目").arg(digits(line - 5));
+        what = CardText::tr("%1列目").arg(digits(line - 5));
     else
-        what = Say::tr("左上から右下の斜め");
-    return Say::tr("%1　%2のライン完成")
+        what = CardText::tr("左上から右下の斜め");
+    return CardText::tr("%1　%2のライン完成")
         .arg(cardName(star < 12 ? Card::Player : Card::Computer), what);
 }
 
@@ -104,7 +104,7 @@ QLabel* informationLabel(QWidget* board, const QString& text) {
 } // namespace
 
 QString cardName(Card card) {
-    return card == Card::Player ? Say::tr("あなたのカード") : Say::tr("相手のカード");
+    return card == Card::Player ? CardText::tr("あなたのカード") : CardText::tr("相手のカード");
 }
 
 BoardFace buildBoard(QWidget* client, const QString& information) {

@@ -5,21 +5,41 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace gorv::ui {
 
-QString helpFilePath(const QString& folder) {
-    const QString page = runningLanguage() == Language::English
-                             ? QStringLiteral("gorvgorv-help-en.html")
-                             : QStringLiteral("gorvgorv-help.html");
+namespace {
+
+QString pageIn(const QString& folder, const QString& code) {
+    const QString page = code == kSourceLanguage
+                             ? QStringLiteral("gorvgorv-help.html")
+                             : QStringLiteral("gorvgorv-help-%1.html").arg(code);
     const QString dir = QDir::fromNativeSeparators(folder);
     return QDir::toNativeSeparators(dir.endsWith(u'/') ? dir + page : dir + u'/' + page);
 }
 
+} // namespace
+
+QString helpFilePath(const QString& folder) {
+    return pageIn(folder, runningLanguage());
+}
+
 QStringList helpPageCandidates(const QString& programFolder) {
-    return {helpFilePath(programFolder),
-            helpFilePath(QDir::cleanPath(programFolder + QStringLiteral("/../share/gorvgorv")))};
+    QStringList folders{programFolder,
+                        QDir::cleanPath(programFolder + QStringLiteral("/../share/gorvgorv"))};
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << QDir::cleanPath(data + QStringLiteral("/gorvgorv"));
+    folders.removeDuplicates();
+    QStringList pages;
+    for (const QString& folder : folders)
+        pages << pageIn(folder, runningLanguage());
+    if (runningLanguage() != kSourceLanguage)
+        for (const QString& folder : folders)
+            pages << pageIn(folder, kSourceLanguage);
+    return pages;
 }
 
 QString findHelpPage(const QString& programFolder) {
@@ -31,7 +51,7 @@ QString findHelpPage(const QString& programFolder) {
 HelpWindow::HelpWindow(const QString& page) : QTextBrowser(nullptr) {
     setObjectName(QStringLiteral("helpWindow"));
     setPalette(lightPalette()); // before the children take theirs
-    setWindowTitle(Say::tr("GorvGorv ヘルプ"));
+    setWindowTitle(HelpText::tr("GorvGorv ヘルプ"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setOpenExternalLinks(false);
     resize(560, 480);

@@ -1,4 +1,5 @@
-// The program's own help: a Japanese page that ships with it, in a browser window.
+// The program's own help: a page that ships with it, in a browser window.
+// Japanese is gorvgorv-help.html, another language gorvgorv-help-<code>.html.
 #pragma once
 
 #include <QString>
@@ -12,7 +13,9 @@ namespace gorv::ui {
 QString helpFilePath(const QString& folder);
 
 // Where the help page is looked for, in order: beside the program (the build
-// tree, or a program unpacked anywhere), then the installed data folder.
+// tree, or a program unpacked anywhere), the installed data folder, then
+// gorvgorv in the XDG data folders; first the running language's page, then,
+// as for a text its language lacks, the Japanese one.
 QStringList helpPageCandidates(const QString& programFolder);
 // The first candidate that is a file; empty when there is none.
 QString findHelpPage(const QString& programFolder);

@@ -17,13 +17,14 @@ QStringList reviewModuleCandidates(const QString& programFolder) {
 }
 
 ReviewMaker loadReviewMaker(const QString& programFolder, QString& why) {
-    why = Say::tr("振り返りのモジュールが見つかりません。");
+    why = ReviewText::tr("振り返りのモジュールが見つかりません。");
     for (const QString& path : reviewModuleCandidates(programFolder)) {
         if (!QFileInfo(path).isFile()) continue;
         // Left loaded: the review lives as long as the program.
         QLibrary module(path);
         if (!module.load()) {
-            why = Say::tr("振り返りのモジュールを読み込めません（%1）。").arg(module.errorString());
+            why = ReviewText::tr("振り返りのモジュールを読み込めません（%1）。")
+                      .arg(module.errorString());
             continue;
         }
         using Version = const char* (*)();
@@ -31,7 +32,7 @@ ReviewMaker loadReviewMaker(const QString& programFolder, QString& why) {
         const auto make = reinterpret_cast<ReviewMaker>(module.resolve("gorv_make_review"));
         if (!version || !make || std::strcmp(version(), kVersionText) != 0) {
             // Another version's module would not match this program's types.
-            why = Say::tr("振り返りのモジュールがこのプログラムのものではありません（%1）。")
+            why = ReviewText::tr("振り返りのモジュールがこのプログラムのものではありません（%1）。")
                       .arg(path);
             module.unload();
             continue;

@@ -10,21 +10,19 @@ namespace gorv::ui {
 
 QString informationText(const Information& information) {
     using Kind = Information::Kind;
-    const QString announcement =
-        Say::tr("相手は") + QString::number(information.number) + Say::tr("番を選択しました。");
     switch (information.kind) {
     case Kind::Empty:
         return {};
     case Kind::StartHint:
-        return Say::tr("ゲーム開始 →「Start」 ボタン\r配置変更   →「Ramdom」ボタン");
+        return MainText::tr("ゲーム開始 →「Start」 ボタン\r配置変更   →「Ramdom」ボタン");
     case Kind::AfterStart:
-        return Say::tr("対象マスをダブルクリックするか\rマス選択後、OKを押して下さい。");
+        return MainText::tr("対象マスをダブルクリックするか\rマス選択後、OKを押して下さい。");
     case Kind::Thinking:
-        return Say::tr("相手の思考中……");
+        return MainText::tr("相手の思考中……");
     case Kind::Announcement:
-        return announcement;
+        return MainText::tr("相手は%1番を選択しました。").arg(information.number);
     case Kind::YourTurn:
-        return announcement + Say::tr("\rあなたの番です。");
+        return MainText::tr("相手は%1番を選択しました。\rあなたの番です。").arg(information.number);
     case Kind::Lose:
         return QStringLiteral("YOU LOSE!!");
     case Kind::Win:
@@ -45,13 +43,13 @@ QString verdictText(Result result) {
 QString resultWord(Result result) {
     switch (result) {
     case Result::Won:
-        return Say::tr("勝ち");
+        return MainText::tr("勝ち");
     case Result::Lost:
-        return Say::tr("負け");
+        return MainText::tr("負け");
     case Result::Draw:
         break;
     }
-    return Say::tr("引き分け");
+    return MainText::tr("引き分け");
 }
 
 QString streakText(const QString& stored) {
@@ -59,9 +57,9 @@ QString streakText(const QString& stored) {
     if (!streak) return stored;
     switch (streak->kind) {
     case Streak::Kind::Wins:
-        return Say::tr("%n連勝", nullptr, streak->length);
+        return MainText::tr("%n連勝", nullptr, streak->length);
     case Streak::Kind::Losses:
-        return Say::tr("%n連敗", nullptr, streak->length);
+        return MainText::tr("%n連敗", nullptr, streak->length);
     case Streak::Kind::None:
         break;
     }
@@ -72,71 +70,72 @@ QString historyFailureText(history::Failure failure) {
     using history::Failure;
     switch (failure) {
     case Failure::Busy:
-        return Say::tr("ほかのプログラムが履歴ファイルを使っているため");
+        return MainText::tr("ほかのプログラムが履歴ファイルを使っているため");
     case Failure::Full:
-        return Say::tr("ディスクがいっぱいのため");
+        return MainText::tr("ディスクがいっぱいのため");
     case Failure::WriteFailed:
-        return Say::tr("履歴ファイルへの書き込みに失敗したため");
+        return MainText::tr("履歴ファイルへの書き込みに失敗したため");
     case Failure::ReadOnly:
-        return Say::tr("履歴ファイルに書き込めないため");
+        return MainText::tr("履歴ファイルに書き込めないため");
     case Failure::NotAFile:
-        return Say::tr("履歴ファイルの場所にファイルでないものがあるため");
+        return MainText::tr("履歴ファイルの場所にファイルでないものがあるため");
     case Failure::Damaged:
-        return Say::tr("履歴ファイルが壊れているため");
+        return MainText::tr("履歴ファイルが壊れているため");
     case Failure::Unusable:
     case Failure::None:
         break;
     }
-    return Say::tr("履歴ファイルが使えないため");
+    return MainText::tr("履歴ファイルが使えないため");
 }
 
 QString historyNotice(const history::Problem& problem) {
     if (problem.waiting > 0)
-        return Say::tr("%1、%nゲームが履歴に書き込まれるのを待っています。", nullptr,
-                       problem.waiting)
+        return MainText::tr("%1、%nゲームが履歴に書き込まれるのを待っています。", nullptr,
+                            problem.waiting)
             .arg(historyFailureText(problem.why));
     // The name alone (the file stays in the history's folder); the whole path is the tip.
     if (!problem.aside.isEmpty() && problem.salvaged > 0)
-        return Say::tr("履歴ファイルが壊れていたため別名で残し（%1）、読めた%nゲームを新しい"
-                       "ファイルに移しました。",
-                       nullptr, problem.salvaged)
+        return MainText::tr("履歴ファイルが壊れていたため別名で残し（%1）、読めた%nゲームを新しい"
+                            "ファイルに移しました。",
+                            nullptr, problem.salvaged)
             .arg(QFileInfo(problem.aside).fileName());
     if (!problem.aside.isEmpty())
-        return Say::tr("履歴ファイルが壊れていたため、別名で残して新しく始めました（%1）。")
+        return MainText::tr("履歴ファイルが壊れていたため、別名で残して新しく始めました（%1）。")
             .arg(QFileInfo(problem.aside).fileName());
     return {};
 }
 
 QString historyDamagedNotice() {
-    return Say::tr("履歴ファイルの一部が壊れています。読めるゲームだけを表示しています。");
+    return MainText::tr("履歴ファイルの一部が壊れています。読めるゲームだけを表示しています。");
 }
 
 QString storeRecoveredText(bool fromCopy, const QString& aside) {
     if (fromCopy)
-        return Say::tr("記録ファイルが壊れていたため、壊れた部分を前回の写しから戻しました。"
-                       "壊れたファイルは %1 に残してあります。")
+        return MainText::tr("記録ファイルが壊れていたため、壊れた部分を前回の写しから戻しました。"
+                            "壊れたファイルは %1 に残してあります。")
             .arg(aside);
-    return Say::tr("記録ファイルが壊れていたため、読めた記録だけを使います。"
-                   "一部の記録が正しくないかもしれません。壊れたファイルは %1 に残してあります。")
+    return MainText::tr(
+               "記録ファイルが壊れていたため、読めた記録だけを使います。"
+               "一部の記録が正しくないかもしれません。壊れたファイルは %1 に残してあります。")
         .arg(aside);
 }
 
 QString unkeptGamesQuestion(int games) {
-    return Say::tr("%nゲームを履歴にもほかの場所にも書き込めませんでした。"
-                   "いま終了すると、これらのゲームは失われます。終了しますか？",
-                   nullptr, games);
+    return MainText::tr("%nゲームを履歴にもほかの場所にも書き込めませんでした。"
+                        "いま終了すると、これらのゲームは失われます。終了しますか？",
+                        nullptr, games);
 }
 
 QString practiceTitle() {
-    return Say::tr("（練習）");
+    return MainText::tr("（練習）");
 }
 
 QString settingsResetTitle() {
-    return Say::tr("設定初期化");
+    return MainText::tr("設定初期化");
 }
 
 QString settingsResetQuestion() {
-    return Say::tr("全ての設定を初期化します。\rよろしいですか？");
+    return MainText::tr("全ての設定を初期化します。\rよろしいですか？");
 }
 
 } // namespace gorv::ui

@@ -106,9 +106,9 @@ void frmGorvGame::buildWindow() {
     client->setFixedSize(tw(6630), tw(3690));
     setCentralWidget(client);
 
-    const BoardFace board = buildBoard(client, Say::tr("インフォメーション情報表示"));
+    const BoardFace board = buildBoard(client, MainText::tr("インフォメーション情報表示"));
     lblInformation_ = board.information;
-    lblInformation_->setToolTip(Say::tr("各種情報が表示されます。"));
+    lblInformation_->setToolTip(MainText::tr("各種情報が表示されます。"));
     fraAite_ = board.fraAite;
     fraSelect0_ = board.player.frame;
     board.computer.frame->setEnabled(false); // the computer's card never takes clicks
@@ -130,12 +130,13 @@ void frmGorvGame::buildWindow() {
         lblGetLine_[i] = board.star(i);
 
     cmdRandom_ = button("cmdRandom", QStringLiteral("Random"),
-                        Say::tr("1～25の数字をランダムに配置します。"), 120);
-    cmdOK_ = button("cmdOK", QStringLiteral("OK"), Say::tr("選択した数値を確定します。"), 120);
-    cmdStart_ = button("cmdStart", QStringLiteral("Start"), Say::tr("ゲームを開始します。"), 1200);
+                        MainText::tr("1～25の数字をランダムに配置します。"), 120);
+    cmdOK_ = button("cmdOK", QStringLiteral("OK"), MainText::tr("選択した数値を確定します。"), 120);
+    cmdStart_ =
+        button("cmdStart", QStringLiteral("Start"), MainText::tr("ゲームを開始します。"), 1200);
     cmdReset_ =
-        button("cmdReset", QStringLiteral("Reset"), Say::tr("パネルをリセットします。"), 1200);
-    cmdEnd_ = button("cmdEnd", QStringLiteral("End"), Say::tr("ゲームを終了します。"), 2280);
+        button("cmdReset", QStringLiteral("Reset"), MainText::tr("パネルをリセットします。"), 1200);
+    cmdEnd_ = button("cmdEnd", QStringLiteral("End"), MainText::tr("ゲームを終了します。"), 2280);
     connect(cmdRandom_, &QPushButton::clicked, this, [this] { game_.cmdRandom_Click(); });
     connect(cmdOK_, &QPushButton::clicked, this, [this] { game_.cmdOK_Click(); });
     connect(cmdStart_, &QPushButton::clicked, this, [this] { game_.cmdStart_Click(); });
@@ -172,17 +173,17 @@ void frmGorvGame::buildMenus() {
         a->setObjectName(name);
         a->setEnabled(false);
     };
-    QMenu* mMenu = menuBar()->addMenu(Say::tr("ﾒﾆｭｰ"));
+    QMenu* mMenu = menuBar()->addMenu(MainText::tr("ﾒﾆｭｰ"));
     mMenu->setObjectName("mMenu_0");
-    mStart_ = action(mMenu, "mStart", Say::tr("ｽﾀｰﾄ"), Qt::Key_F1);
-    mRandom_ = action(mMenu, "mRandom", Say::tr("ﾗﾝﾀﾞﾑ"), Qt::Key_F5);
-    mPause_ = action(mMenu, "mPause", Say::tr("中断"), Qt::Key_F3);
+    mStart_ = action(mMenu, "mStart", MainText::tr("ｽﾀｰﾄ"), Qt::Key_F1);
+    mRandom_ = action(mMenu, "mRandom", MainText::tr("ﾗﾝﾀﾞﾑ"), Qt::Key_F5);
+    mPause_ = action(mMenu, "mPause", MainText::tr("中断"), Qt::Key_F3);
     mPause_->setEnabled(false);
-    mReset_ = action(mMenu, "mReset", Say::tr("ﾘｾｯﾄ"), Qt::Key_F4);
+    mReset_ = action(mMenu, "mReset", MainText::tr("ﾘｾｯﾄ"), Qt::Key_F4);
     divider(mMenu, "mLine_0");
-    mEnd_ = action(mMenu, "mEnd", Say::tr("終了"), Qt::Key_F12);
+    mEnd_ = action(mMenu, "mEnd", MainText::tr("終了"), Qt::Key_F12);
 
-    mMode_ = menuBar()->addMenu(Say::tr("ﾓｰﾄﾞ"));
+    mMode_ = menuBar()->addMenu(MainText::tr("ﾓｰﾄﾞ"));
     mMode_->setObjectName("mMode");
     QMenu* mVsCom = mMode_->addMenu(QStringLiteral("VS COM"));
     mVsCom->setObjectName("mVsCom");
@@ -197,48 +198,47 @@ void frmGorvGame::buildMenus() {
     mVsMan_->setCheckable(true);
     mVsMan_->setEnabled(false);
     divider(mMode_, "mMLine");
-    QMenu* mWin = mMode_->addMenu(Say::tr("勝利条件"));
+    QMenu* mWin = mMode_->addMenu(MainText::tr("勝利条件"));
     mWin->setObjectName("mWin");
     for (int i = 1; i <= 5; ++i) {
-        mWinLine_[i] = action(mWin, "", Say::tr("%nﾗｲﾝ", nullptr, i));
+        mWinLine_[i] = action(mWin, "", MainText::tr("%nﾗｲﾝ", nullptr, i));
         mWinLine_[i]->setObjectName(QStringLiteral("mWinLine_%1").arg(i));
         mWinLine_[i]->setCheckable(true);
         const auto index = static_cast<std::int16_t>(i);
         run(mWinLine_[i], [this, index] { game_.mWinLine_Click(index); });
     }
 
-    QMenu* mOption = menuBar()->addMenu(Say::tr("ｵﾌﾟｼｮﾝ"));
+    QMenu* mOption = menuBar()->addMenu(MainText::tr("ｵﾌﾟｼｮﾝ"));
     mOption->setObjectName("mOption");
-    mWinLose_ = action(mOption, "mWinLose", Say::tr("勝敗表表示"));
+    mWinLose_ = action(mOption, "mWinLose", MainText::tr("勝敗表表示"));
     mWinLose_->setCheckable(true);
     divider(mOption, "mOLine2");
-    mSReset_ = action(mOption, "mSReset", Say::tr("設定ﾘｾｯﾄ"));
-    mReview_ = action(mOption, "mReview", Say::tr("振り返り"), Qt::Key_F6);
+    mSReset_ = action(mOption, "mSReset", MainText::tr("設定ﾘｾｯﾄ"));
+    mReview_ = action(mOption, "mReview", MainText::tr("振り返り"), Qt::Key_F6);
     // The language is written at once and shown from the next start, as the
     // menu says: every window would otherwise need building anew.
-    QMenu* mLanguage = mOption->addMenu(Say::tr("言語"));
+    QMenu* mLanguage = mOption->addMenu(MainText::tr("言語"));
     mLanguage->setObjectName("mLanguage");
     auto* languages = new QActionGroup(mLanguage);
-    const Language chosen = storedLanguage(store_);
-    const std::pair<Language, QString> kLanguages[] = {
-        {Language::Japanese, Say::tr("日本語")}, {Language::English, QStringLiteral("English")}};
-    for (const auto& [language, caption] : kLanguages) {
-        QAction* a = action(mLanguage,
-                            language == Language::English ? "mLanguageEn" : "mLanguageJa", caption);
+    const QString chosen = storedLanguage(store_);
+    for (const QString& code : languageCodes()) {
+        // Each named in its own script, so that a player who cannot read the
+        // running one still finds their own.
+        const QString name = QStringLiteral("mLanguage") + code.left(1).toUpper() + code.mid(1);
+        QAction* a = action(mLanguage, qPrintable(name), languageName(code));
         a->setCheckable(true);
-        a->setChecked(language == chosen);
+        a->setChecked(code == chosen);
         languages->addAction(a);
         // Stored whenever it is triggered, not only while the window takes
         // input: the check mark must never show a choice that was not kept.
-        connect(a, &QAction::triggered, this,
-                [this, language] { storeLanguage(store_, language); });
+        connect(a, &QAction::triggered, this, [this, code] { storeLanguage(store_, code); });
     }
-    mLanguage->addAction(Say::tr("（次回の起動から）"))->setEnabled(false);
+    mLanguage->addAction(MainText::tr("（次回の起動から）"))->setEnabled(false);
 
-    QMenu* mOther = menuBar()->addMenu(Say::tr("その他"));
+    QMenu* mOther = menuBar()->addMenu(MainText::tr("その他"));
     mOther->setObjectName("mOther");
-    mHelp_ = action(mOther, "mHelp", Say::tr("ﾍﾙﾌﾟ"), Qt::Key_F8);
-    mVersion_ = action(mOther, "mVersion", Say::tr("ﾊﾞｰｼﾞｮﾝ"), Qt::Key_F9);
+    mHelp_ = action(mOther, "mHelp", MainText::tr("ﾍﾙﾌﾟ"), Qt::Key_F8);
+    mVersion_ = action(mOther, "mVersion", MainText::tr("ﾊﾞｰｼﾞｮﾝ"), Qt::Key_F9);
 
     run(mStart_, [this] { game_.cmdStart_Click(); });
     run(mRandom_, [this] { game_.cmdRandom_Click(); });
@@ -283,7 +283,7 @@ frmWinList& frmGorvGame::winList() {
 bool frmGorvGame::mayEnd() {
     history::History* history = services_.history;
     if (!history || history->keepWaiting() || history->problem().unsaved == 0) return true;
-    return services_.dialogs.askNoByDefault(this, Say::tr("終了"),
+    return services_.dialogs.askNoByDefault(this, MainText::tr("終了"),
                                             unkeptGamesQuestion(history->problem().unsaved));
 }
 
@@ -344,7 +344,7 @@ void frmGorvGame::mHelp_Click() {
     const QString page = findHelpPage(programFolder_);
     if (page.isEmpty()) {
         services_.dialogs.inform(this, QStringLiteral("GorvGorv"),
-                                 Say::tr("ヘルプファイルが見つかりません。\r") +
+                                 MainText::tr("ヘルプファイルが見つかりません。\r") +
                                      helpPageCandidates(programFolder_).join(u'\r'),
                                  QMessageBox::Information);
         return;
@@ -471,8 +471,9 @@ bool frmGorvGame::practiseFrom(const GameRecord& record, std::size_t steps) {
     if (!acting()) return false;
     // A game being played is not thrown away unasked (a practice is no game of the records).
     if (game_.phase() == Phase::PlayerToCall && !game_.practice() && game_.state().g_Count > 0 &&
-        !services_.dialogs.askNoByDefault(this, Say::tr("ここから練習"),
-                                          Say::tr("対戦中のゲームを中断して練習を始めますか？")))
+        !services_.dialogs.askNoByDefault(
+            this, MainText::tr("ここから練習"),
+            MainText::tr("対戦中のゲームを中断して練習を始めますか？")))
         return true;
     if (!game_.practiseFrom(record, steps)) return false;
     show();

@@ -45,9 +45,9 @@ constexpr double kNumberPoints = 18, kNumberWithFigurePoints = 10, kFigurePoints
 // result, calls.
 QStringList gameColumns(const history::GameSummary& g) {
     return {g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
-            levelCaption(g.level), Say::tr("%nﾗｲﾝ", nullptr, g.lines),
+            levelCaption(g.level), ReviewText::tr("%nﾗｲﾝ", nullptr, g.lines),
             resultWord(g.result) + (g.practice ? practiceTitle() : QString()),
-            Say::tr("%n手", nullptr, g.calls)};
+            ReviewText::tr("%n手", nullptr, g.calls)};
 }
 
 // The games axis of `count` games, oldest first. Few games: a tick at each.
@@ -87,7 +87,7 @@ QChartView* historyChart(QWidget* parent) {
 // attached to every line it holds.
 std::pair<QValueAxis*, QValueAxis*> gameAxes(QChart* chart, const QString& y) {
     auto* ax = new QValueAxis;
-    ax->setTitleText(Say::tr("ゲーム（古い順）"));
+    ax->setTitleText(ReviewText::tr("ゲーム（古い順）"));
     ax->setLabelFormat(QStringLiteral("%d"));
     auto* ay = new QValueAxis;
     ay->setTitleText(y);
@@ -165,10 +165,10 @@ class GamesModel final : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
         static const char* const kTitles[] = {
-            QT_TRANSLATE_NOOP("GorvGorv", "日時"), QT_TRANSLATE_NOOP("GorvGorv", "レベル"),
-            QT_TRANSLATE_NOOP("GorvGorv", "ライン"), QT_TRANSLATE_NOOP("GorvGorv", "結果"),
-            QT_TRANSLATE_NOOP("GorvGorv", "手数")};
-        return section >= 0 && section < 5 ? Say::tr(kTitles[section]) : QVariant();
+            QT_TRANSLATE_NOOP("Review", "日時"), QT_TRANSLATE_NOOP("Review", "レベル"),
+            QT_TRANSLATE_NOOP("Review", "ライン"), QT_TRANSLATE_NOOP("Review", "結果"),
+            QT_TRANSLATE_NOOP("Review", "手数")};
+        return section >= 0 && section < 5 ? ReviewText::tr(kTitles[section]) : QVariant();
     }
     const history::GameSummary& at(std::size_t row) const {
         return games_[filtered() ? rows_[row] : games_.size() - 1 - row];
@@ -205,32 +205,38 @@ class GamesModel final : public QAbstractTableModel {
 
 QString stepText(const GameRecord& record, int step) {
     if (step <= 0 || record.steps.empty())
-        return Say::tr("ゲーム開始時のカードです。\r→キーで一手ずつ進みます。");
+        return ReviewText::tr("ゲーム開始時のカードです。\r→キーで一手ずつ進みます。");
     const int last = static_cast<int>(record.steps.size());
     const GameRecord::Step& s = record.steps[static_cast<std::size_t>(std::min(step, last) - 1)];
-    QString text = s.rebuild      ? Say::tr("相手がカードを組み替えました。")
+    QString text = s.rebuild      ? ReviewText::tr("相手がカードを組み替えました。")
                    : s.byComputer ? informationText({Information::Kind::Announcement, s.number})
-                                  : Say::tr("あなたは%1番を選択しました。").arg(s.number);
+                                  : ReviewText::tr("あなたは%1番を選択しました。").arg(s.number);
     if (step >= last)
         text += QStringLiteral("\r") + verdictText(record.result.value_or(Result::Draw));
     return text;
 }
 
 QString stepListText(const GameRecord& record, int step) {
-    if (step <= 0) return Say::tr("ゲーム開始");
+    if (step <= 0) return ReviewText::tr("ゲーム開始");
     const GameRecord::Step& s = record.steps[static_cast<std::size_t>(step - 1)];
-    if (s.rebuild) return Say::tr("　　　相手のカードの組み替え");
+    if (s.rebuild) return ReviewText::tr("　　　相手のカードの組み替え");
     // In columns, in a font whose full-width letters are all one width.
-    return Say::tr("%1手目　%2　%3番")
-        .arg(digits(s.count), 2, padding())
-        .arg(s.byComputer ? Say::tr("相手　") : Say::tr("あなた"))
-        .arg(digits(s.number), 2, padding());
+    const QString count = digits(s.count), number = digits(s.number);
+    return s.byComputer
+               //: A step of the list: the call's count, who called, the number called.
+               //: The spaces keep the columns of a fixed-width font.
+               ? ReviewText::tr("%1手目　相手　　%2番")
+                     .arg(count, 2, padding())
+                     .arg(number, 2, padding())
+               : ReviewText::tr("%1手目　あなた　%2番")
+                     .arg(count, 2, padding())
+                     .arg(number, 2, padding());
 }
 
 frmReview::frmReview(history::PastGames* history, Dialogs dialogs)
     : ReviewWindow(nullptr, Qt::Window), history_(history), dialogs_(std::move(dialogs)) {
     setObjectName(QStringLiteral("frmReview"));
-    setWindowTitle(Say::tr("振り返り"));
+    setWindowTitle(ReviewText::tr("振り返り"));
     setPalette(lightPalette());
     auto* layout = new QVBoxLayout(this);
     lblNotice_ = new QLabel(this);
@@ -250,9 +256,9 @@ frmReview::frmReview(history::PastGames* history, Dialogs dialogs)
     auto* gameTab = new QWidget;
     auto* chartTab = new QWidget;
     auto* progressTab = new QWidget;
-    tabs_->addTab(gameTab, Say::tr("ゲーム"));
-    tabs_->addTab(chartTab, Say::tr("成績の推移"));
-    tabs_->addTab(progressTab, Say::tr("上達"));
+    tabs_->addTab(gameTab, ReviewText::tr("ゲーム"));
+    tabs_->addTab(chartTab, ReviewText::tr("成績の推移"));
+    tabs_->addTab(progressTab, ReviewText::tr("上達"));
     // The charts are drawn when they are looked at: a verdict with the game's
     // tab in front costs them nothing.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int) {
@@ -350,18 +356,20 @@ void frmReview::buildGameTab(QWidget* tab) {
         const char* name;
         const char* caption;
         const char* tip;
+        const char* name_read; // as a screen reader names it
         Qt::Key key;
         int left, width, to; // to: a step back or on, or the first or last step
         bool relative;
     } kButtons[] = {
-        {"cmdFirst", "|◀", QT_TRANSLATE_NOOP("GorvGorv", "最初の手順に戻ります。(Home)"),
-         Qt::Key_Home, 120, 420, 0, false},
-        {"cmdBack", "◀", QT_TRANSLATE_NOOP("GorvGorv", "一手戻ります。(←)"), Qt::Key_Left, 570, 420,
-         -1, true},
-        {"cmdOn", "▶", QT_TRANSLATE_NOOP("GorvGorv", "一手進みます。(→)"), Qt::Key_Right, 3960, 420,
-         1, true},
-        {"cmdLast", "▶|", QT_TRANSLATE_NOOP("GorvGorv", "最後の手順に進みます。(End)"), Qt::Key_End,
-         4410, 420, kLastStep, false},
+        {"cmdFirst", "|◀", QT_TRANSLATE_NOOP("Review", "最初の手順に戻ります。(Home)"),
+         QT_TRANSLATE_NOOP("Review", "最初の手順に戻ります"), Qt::Key_Home, 120, 420, 0, false},
+        {"cmdBack", "◀", QT_TRANSLATE_NOOP("Review", "一手戻ります。(←)"),
+         QT_TRANSLATE_NOOP("Review", "一手戻ります"), Qt::Key_Left, 570, 420, -1, true},
+        {"cmdOn", "▶", QT_TRANSLATE_NOOP("Review", "一手進みます。(→)"),
+         QT_TRANSLATE_NOOP("Review", "一手進みます"), Qt::Key_Right, 3960, 420, 1, true},
+        {"cmdLast", "▶|", QT_TRANSLATE_NOOP("Review", "最後の手順に進みます。(End)"),
+         QT_TRANSLATE_NOOP("Review", "最後の手順に進みます"), Qt::Key_End, 4410, 420, kLastStep,
+         false},
     };
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const auto& b = kButtons[i];
@@ -369,10 +377,8 @@ void frmReview::buildGameTab(QWidget* tab) {
         steppers_[i] = button;
         button->setObjectName(b.name);
         button->setGeometry(tw(b.left), tw(kStepsTop), tw(b.width), tw(375));
-        const QString tip = Say::tr(b.tip);
-        button->setToolTip(tip);
-        // Its first sentence, without the key.
-        button->setAccessibleName(tip.section(Say::tr("。"), 0, 0));
+        button->setToolTip(ReviewText::tr(b.tip));
+        button->setAccessibleName(ReviewText::tr(b.name_read));
         button->setFocusPolicy(Qt::TabFocus);
         // setStep holds the step within the game.
         connect(button, &QPushButton::clicked, this,
@@ -390,21 +396,22 @@ void frmReview::buildGameTab(QWidget* tab) {
     lblCoach_->setFont(makeFont(kPGothic, 9));
     prgAnalysis_ = new QProgressBar(board);
     prgAnalysis_->setObjectName(QStringLiteral("prgAnalysis"));
-    prgAnalysis_->setAccessibleName(Say::tr("解析の進み具合"));
+    prgAnalysis_->setAccessibleName(ReviewText::tr("解析の進み具合"));
     prgAnalysis_->setGeometry(tw(4080), tw(4050), tw(1140), tw(315));
     prgAnalysis_->setRange(0, 1000);
     prgAnalysis_->setTextVisible(false);
     prgAnalysis_->hide();
-    cmdPractice_ = new QPushButton(Say::tr("ここから練習"), board);
+    cmdPractice_ = new QPushButton(ReviewText::tr("ここから練習"), board);
     cmdPractice_->setObjectName(QStringLiteral("cmdPractice"));
     cmdPractice_->setGeometry(tw(5280), tw(4020), tw(1215), tw(375));
-    cmdPractice_->setToolTip(Say::tr("この局面から、メインウィンドウで続きを練習します。(P)"));
-    cmdPractice_->setAccessibleName(Say::tr("ここから練習"));
+    cmdPractice_->setToolTip(
+        ReviewText::tr("この局面から、メインウィンドウで続きを練習します。(P)"));
+    cmdPractice_->setAccessibleName(ReviewText::tr("ここから練習"));
     cmdPractice_->setFocusPolicy(Qt::TabFocus);
     connect(cmdPractice_, &QPushButton::clicked, this, &frmReview::cmdPractice_Click);
     // The same in the menu of the cards and of the steps (P there is the
     // menu's own letter: the window's key stays the one shortcut).
-    actPractice_ = new QAction(Say::tr("ここから練習(&P)"), this);
+    actPractice_ = new QAction(ReviewText::tr("ここから練習(&P)"), this);
     actPractice_->setObjectName(QStringLiteral("actPractice"));
     connect(actPractice_, &QAction::triggered, this, &frmReview::cmdPractice_Click);
     board->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -419,7 +426,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     sldStep_ = new QSlider(Qt::Horizontal, board);
     sldStep_->setObjectName(QStringLiteral("sldStep"));
     sldStep_->setGeometry(tw(1080), tw(kStepsTop), tw(2790), tw(375));
-    sldStep_->setAccessibleName(Say::tr("手順"));
+    sldStep_->setAccessibleName(ReviewText::tr("手順"));
     sldStep_->setPageStep(2);
     connect(sldStep_, &QSlider::valueChanged, this, [this](int v) { setStep(v); });
     lblStep_ = label(board, "lblStep", 4920, kStepsTop, 1590, 375);
@@ -429,11 +436,11 @@ void frmReview::buildGameTab(QWidget* tab) {
     main->addWidget(board);
     row->addLayout(main);
     auto* side = new QVBoxLayout;
-    auto* stepsTitle = new QLabel(Say::tr("手順の一覧"), tab);
+    auto* stepsTitle = new QLabel(ReviewText::tr("手順の一覧"), tab);
     side->addWidget(stepsTitle);
     lstSteps_ = new QListWidget(tab);
     lstSteps_->setObjectName(QStringLiteral("lstSteps"));
-    lstSteps_->setAccessibleName(Say::tr("手順の一覧"));
+    lstSteps_->setAccessibleName(ReviewText::tr("手順の一覧"));
     lstSteps_->setFixedWidth(tw(4500)); // room for a call's score and grade
     lstSteps_->setFont(makeFont(kGothic, 9.75));
     stepsTitle->setBuddy(lstSteps_);
@@ -445,23 +452,23 @@ void frmReview::buildGameTab(QWidget* tab) {
     lstSteps_->addAction(actPractice_);
     buildGameChart(tab);
     side->addWidget(gameChart_);
-    auto* gamesTitle = new QLabel(Say::tr("過去のゲーム"), tab);
+    auto* gamesTitle = new QLabel(ReviewText::tr("過去のゲーム"), tab);
     auto* gamesRow = new QHBoxLayout;
     gamesRow->addWidget(gamesTitle);
     gamesRow->addStretch(1);
     cboLevel_ = new QComboBox(tab);
     cboLevel_->setObjectName(QStringLiteral("cboLevel"));
-    cboLevel_->setAccessibleName(Say::tr("レベルで絞り込む"));
-    cboLevel_->addItem(Say::tr("全レベル"), 0);
+    cboLevel_->setAccessibleName(ReviewText::tr("レベルで絞り込む"));
+    cboLevel_->addItem(ReviewText::tr("全レベル"), 0);
     for (const LevelInfo& level : kLevels)
         cboLevel_->addItem(levelCaption(level.level), int(level.number()));
     cboLines_ = new QComboBox(tab);
     cboLines_->setObjectName(QStringLiteral("cboLines"));
-    cboLines_->setAccessibleName(Say::tr("ライン数で絞り込む"));
-    cboLines_->addItem(Say::tr("全ライン"), 0);
+    cboLines_->setAccessibleName(ReviewText::tr("ライン数で絞り込む"));
+    cboLines_->addItem(ReviewText::tr("全ライン"), 0);
     for (int lines = 1; lines <= 5; ++lines)
-        cboLines_->addItem(Say::tr("%nﾗｲﾝ", nullptr, lines), lines);
-    chkPractice_ = new QCheckBox(Say::tr("練習も表示"), tab);
+        cboLines_->addItem(ReviewText::tr("%nﾗｲﾝ", nullptr, lines), lines);
+    chkPractice_ = new QCheckBox(ReviewText::tr("練習も表示"), tab);
     chkPractice_->setObjectName(QStringLiteral("chkPractice"));
     gamesRow->addWidget(chkPractice_);
     connect(chkPractice_, &QCheckBox::toggled, this, [this] {
@@ -480,7 +487,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     // but those shown.
     lstGames_ = new QTableView(tab);
     lstGames_->setObjectName(QStringLiteral("lstGames"));
-    lstGames_->setAccessibleName(Say::tr("過去のゲーム"));
+    lstGames_->setAccessibleName(ReviewText::tr("過去のゲーム"));
     lstGames_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstGames_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstGames_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -499,7 +506,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     // An ideographic space of room, in either language.
     const int pad = metrics.horizontalAdvance(QChar(0x3000));
     const QString kWidest[] = {QStringLiteral("2026/12/20 23:59"), QStringLiteral("NORMAL"),
-                               Say::tr("%nﾗｲﾝ", nullptr, 5),
+                               ReviewText::tr("%nﾗｲﾝ", nullptr, 5),
                                resultWord(Result::Draw) + practiceTitle()};
     for (int c = 0; c < 4; ++c)
         lstGames_->horizontalHeader()->resizeSection(c,
@@ -535,8 +542,14 @@ int percent(double score) {
 QString gradeOf(double lost, bool losingMost) {
     const int points = percent(lost);
     if (points < 5) return {};
-    if (losingMost) return Say::tr("敗着");
-    return points >= 20 ? Say::tr("大悪手") : points >= 10 ? Say::tr("悪手") : Say::tr("疑問手");
+    //: The losing move: in a lost game, the call that gave up the most.
+    if (losingMost) return ReviewText::tr("敗着");
+    //: A blunder: 20 points or more given up.
+    if (points >= 20) return ReviewText::tr("大悪手");
+    //: A mistake: 10 to 20 points given up.
+    if (points >= 10) return ReviewText::tr("悪手");
+    //: A dubious call: 5 to 10 points given up.
+    return ReviewText::tr("疑問手");
 }
 
 } // namespace
@@ -558,11 +571,11 @@ QString bestNumbers(const analysis::Decision& d) {
 }
 
 QString decidingCall(std::int16_t number) {
-    return Say::tr("あなたの選択 %1番でそろって勝ち").arg(number);
+    return ReviewText::tr("あなたの選択 %1番でそろって勝ち").arg(number);
 }
 
 QString decidingCallOrDraw(std::int16_t number, int drawPercent) {
-    return Say::tr("あなたの選択 %1番でそろう（相手も同時なら引き分け %2%）")
+    return ReviewText::tr("あなたの選択 %1番でそろう（相手も同時なら引き分け %2%）")
         .arg(number)
         .arg(drawPercent);
 }
@@ -581,9 +594,9 @@ QString coachLine(const analysis::Decision* d, const Board& board, int lines) {
         return made->draws == 0 ? decidingCall(d->called)
                                 : decidingCallOrDraw(d->called, percent(made->draw()));
     if (made->best)
-        return Say::tr("あなたの選択 %1番 勝算 %2%、最善の手")
+        return ReviewText::tr("あなたの選択 %1番 勝算 %2%、最善の手")
             .arg(QString::number(d->called), QString::number(percent(made->score())));
-    return Say::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
+    return ReviewText::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
         .arg(QString::number(d->called), QString::number(percent(made->score())), bestNumbers(*d),
              QString::number(percent(d->best().score())));
 }
@@ -623,17 +636,17 @@ void frmReview::buildGameChart(QWidget* tab) {
         if (nearest) setStep(static_cast<int>(nearest->steps));
     });
     gameChart_->setObjectName(QStringLiteral("chtGame"));
-    gameChart_->setAccessibleName(Say::tr("この対局の勝算の推移"));
+    gameChart_->setAccessibleName(ReviewText::tr("この対局の勝算の推移"));
     gameChart_->setRenderHint(QPainter::Antialiasing);
     // Markers reach past the plot: a partial repaint would leave the last game's behind.
     gameChart_->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     gameChart_->setFixedHeight(tw(2400));
     gameChart_->setFixedWidth(tw(4500));
     bestLine_ = new QLineSeries;
-    bestLine_->setName(Say::tr("最善の手"));
+    bestLine_->setName(ReviewText::tr("最善の手"));
     bestLine_->setColor(QColor(0, 128, 0));
     madeLine_ = new QLineSeries;
-    madeLine_->setName(Say::tr("あなたの選択"));
+    madeLine_->setName(ReviewText::tr("あなたの選択"));
     madeLine_->setColor(QColor(0, 0, 192));
     for (QLineSeries* line : {bestLine_, madeLine_}) {
         line->setPointsVisible(true);
@@ -642,12 +655,12 @@ void frmReview::buildGameChart(QWidget* tab) {
     }
     // The graded calls (疑問手 and worse) in red, and the call of the step shown ringed.
     gradedCalls_ = new QScatterSeries;
-    gradedCalls_->setName(Say::tr("疑問手・悪手"));
+    gradedCalls_->setName(ReviewText::tr("疑問手・悪手"));
     gradedCalls_->setColor(QColor(192, 0, 0));
     gradedCalls_->setBorderColor(QColor(192, 0, 0));
     gradedCalls_->setMarkerSize(8);
     shownCall_ = new QScatterSeries;
-    shownCall_->setName(Say::tr("表示中の手"));
+    shownCall_->setName(ReviewText::tr("表示中の手"));
     shownCall_->setColor(Qt::transparent);
     shownCall_->setBorderColor(Qt::black);
     shownCall_->setMarkerSize(12);
@@ -659,7 +672,8 @@ void frmReview::buildGameChart(QWidget* tab) {
     gameX_ = new QValueAxis;
     gameX_->setLabelFormat(QStringLiteral("%d"));
     gameX_->setLabelsFont(makeFont(kPGothic, 7));
-    gameX_->setTitleText(Say::tr("手目"));
+    //: The chart's x axis: the count of the calls of the game, the player's and the computer's.
+    gameX_->setTitleText(ReviewText::tr("手目"));
     gameX_->setTitleFont(makeFont(kPGothic, 7));
     auto* y = new QValueAxis;
     y->setRange(-3, 103);
@@ -668,7 +682,8 @@ void frmReview::buildGameChart(QWidget* tab) {
     y->setTickInterval(50);
     y->setLabelFormat(QStringLiteral("%d%%"));
     y->setLabelsFont(makeFont(kPGothic, 7));
-    y->setTitleText(Say::tr("勝算"));
+    //: The chart's y axis: the player's chances of winning, in per cent.
+    y->setTitleText(ReviewText::tr("勝算"));
     y->setTitleFont(makeFont(kPGothic, 7));
     chart->addAxis(gameX_, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -709,10 +724,10 @@ void frmReview::fillGameChart() {
     gameX_->setTickAnchor(1);
     gameX_->setTickInterval(calls > 12 ? 5 : 2);
     gameChart_->setAccessibleDescription(
-        decisions_.empty()
-            ? QString()
-            : Say::tr("%n回の選択で、最善との差は合わせて%1点", nullptr, int(decisions_.size()))
-                  .arg(qRound(100 * lost)));
+        decisions_.empty() ? QString()
+                           : ReviewText::tr("%n回の選択で、最善との差は合わせて%1点", nullptr,
+                                            int(decisions_.size()))
+                                 .arg(qRound(100 * lost)));
 }
 
 void frmReview::buildChartTab(QWidget* tab) {
@@ -726,9 +741,9 @@ void frmReview::buildChartTab(QWidget* tab) {
     lblCovers_ = new QLabel(tab);
     lblCovers_->setObjectName(QStringLiteral("lblCovers"));
     foot->addWidget(lblCovers_, 1);
-    auto* clear = new QPushButton(Say::tr("履歴のクリア"), tab);
+    auto* clear = new QPushButton(ReviewText::tr("履歴のクリア"), tab);
     clear->setObjectName(QStringLiteral("cmdClearHistory"));
-    clear->setToolTip(Say::tr("振り返りの履歴を全て消去します。勝敗表はそのままです。"));
+    clear->setToolTip(ReviewText::tr("振り返りの履歴を全て消去します。勝敗表はそのままです。"));
     connect(clear, &QPushButton::clicked, this, &frmReview::cmdClearHistory_Click);
     foot->addWidget(clear);
     for (QChartView** view : {&rates_, &calls_}) {
@@ -736,21 +751,21 @@ void frmReview::buildChartTab(QWidget* tab) {
         column->addWidget(*view);
     }
     rates_->setObjectName(QStringLiteral("chtRates"));
-    rates_->setAccessibleName(Say::tr("レベル別の勝率の推移"));
+    rates_->setAccessibleName(ReviewText::tr("レベル別の勝率の推移"));
     calls_->setObjectName(QStringLiteral("chtCalls"));
-    calls_->setAccessibleName(Say::tr("決着までの手数"));
+    calls_->setAccessibleName(ReviewText::tr("決着までの手数"));
     // The lines and axes made once; a verdict only gives them new points.
     rateLines_ = levelLines(rates_->chart());
     QValueAxis* ratesY = nullptr;
-    std::tie(ratesX_, ratesY) = gameAxes(rates_->chart(), Say::tr("勝率（％）"));
+    std::tie(ratesX_, ratesY) = gameAxes(rates_->chart(), ReviewText::tr("勝率（％）"));
     fitValueAxis(ratesY, 100, 25);
     callLine_ = new QLineSeries;
-    callLine_->setName(Say::tr("手数"));
+    callLine_->setName(ReviewText::tr("手数"));
     callLine_->setColor(QColor(0, 0, 255));
     calls_->chart()->addSeries(callLine_);
     calls_->chart()->legend()->hide();
     QValueAxis* callsY = nullptr;
-    std::tie(callsX_, callsY) = gameAxes(calls_->chart(), Say::tr("手数"));
+    std::tie(callsX_, callsY) = gameAxes(calls_->chart(), ReviewText::tr("手数"));
     fitValueAxis(callsY, 25, 5);
 }
 
@@ -769,10 +784,10 @@ void frmReview::buildProgressTab(QWidget* tab) {
     auto* page = new QVBoxLayout(tab);
     lost_ = historyChart(tab);
     lost_->setObjectName(QStringLiteral("chtLost"));
-    lost_->setAccessibleName(Say::tr("1手あたりの損失の推移"));
+    lost_->setAccessibleName(ReviewText::tr("1手あたりの損失の推移"));
     page->addWidget(lost_, 1);
     lostLines_ = levelLines(lost_->chart());
-    std::tie(lostX_, lostY_) = gameAxes(lost_->chart(), Say::tr("損失（点）"));
+    std::tie(lostX_, lostY_) = gameAxes(lost_->chart(), ReviewText::tr("損失（点）"));
 }
 
 void frmReview::fillProgress() {
@@ -804,17 +819,21 @@ void frmReview::fillProgress() {
         QLineSeries* series = lostLines_[level.index()];
         const QList<QPointF>& xy = points[level.index()];
         drawLine(series, xy);
-        latest << levelCaption(level.level) + Say::tr("　") +
-                      (xy.isEmpty() ? Say::tr("解析したゲームなし")
-                                    : Say::tr("%n点", nullptr, qRound(xy.back().y())));
+        latest << (xy.isEmpty()
+                       ? ReviewText::tr("%1　解析したゲームなし")
+                       //: A level's latest loss a call, as a screen reader reads the chart.
+                       : ReviewText::tr("%1　%n点", nullptr, qRound(xy.back().y())))
+                      .arg(levelCaption(level.level));
     }
     fitGameAxis(lostX_, place);
     const double step = top > 40 ? 20 : top > 20 ? 10 : 5;
     fitValueAxis(lostY_, std::ceil(top / step) * step, step);
     lost_->chart()->setTitle(
-        Say::tr("1手あたりの損失（解析した%nゲーム）<br>（最善の手との勝算の差の平均）", nullptr,
-                analysed));
-    lost_->setAccessibleDescription(Say::tr("直近の損失　") + latest.join(Say::tr("、")));
+        ReviewText::tr("1手あたりの損失（解析した%nゲーム）<br>（最善の手との勝算の差の平均）",
+                       nullptr, analysed));
+    //: The three levels' latest figures, EASY, NORMAL and HARD.
+    lost_->setAccessibleDescription(ReviewText::tr("直近の損失　%1、%2、%3")
+                                        .arg(latest.value(0), latest.value(1), latest.value(2)));
 }
 
 void frmReview::fillCharts() {
@@ -838,8 +857,8 @@ void frmReview::fillCharts() {
     constexpr int kPoints = 400;
     const int window = std::max(10, count / 100);
     rates_->chart()->setTitle(
-        Say::tr("勝率の推移（%nゲーム）<br>（レベル別、直近%2ゲーム、引き分けを除く）", nullptr,
-                count)
+        ReviewText::tr("勝率の推移（%nゲーム）<br>（レベル別、直近%2ゲーム、引き分けを除く）",
+                       nullptr, count)
             .arg(digits(window)));
     const auto points = figures_.winRates(window, kPoints);
     for (const LevelInfo& level : kLevels)
@@ -848,20 +867,23 @@ void frmReview::fillCharts() {
     QStringList latest;
     for (const LevelInfo& level : kLevels) {
         const auto& rate = points[level.index()];
-        latest << levelCaption(level.level) + Say::tr("　") +
-                      (rate.empty() ? Say::tr("ゲームなし")
-                                    : Say::tr("%1％").arg(qRound(rate.back().percent)));
+        latest << (rate.empty() ? ReviewText::tr("%1　ゲームなし").arg(levelCaption(level.level))
+                                : ReviewText::tr("%1　%2％")
+                                      .arg(levelCaption(level.level))
+                                      .arg(qRound(rate.back().percent)));
     }
-    rates_->setAccessibleDescription(Say::tr("直近の勝率　") + latest.join(Say::tr("、")));
+    //: The three levels' latest figures, EASY, NORMAL and HARD.
+    rates_->setAccessibleDescription(ReviewText::tr("直近の勝率　%1、%2、%3")
+                                         .arg(latest.value(0), latest.value(1), latest.value(2)));
 
     calls_->chart()->setTitle(
-        Say::tr("決着までの手数（%nゲーム）<br>（両者の呼んだ数、直近%2ゲームの平均）", nullptr,
-                count)
+        ReviewText::tr("決着までの手数（%nゲーム）<br>（両者の呼んだ数、直近%2ゲームの平均）",
+                       nullptr, count)
             .arg(digits(window)));
     show(callLine_, figures_.calls(window, kPoints));
     const double mean = static_cast<double>(figures_.callsInAll()) / std::max(count, 1);
     calls_->setAccessibleDescription(
-        Say::tr("%nゲーム、平均%1手", nullptr, count).arg(QString::number(mean, 'f', 1)));
+        ReviewText::tr("%nゲーム、平均%1手", nullptr, count).arg(QString::number(mean, 'f', 1)));
     const auto day = [](const history::GameSummary& g) {
         return g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd"));
     };
@@ -869,10 +891,11 @@ void frmReview::fillCharts() {
     const auto first = std::find_if(summaries_.begin(), summaries_.end(), real);
     const auto last = std::find_if(summaries_.rbegin(), summaries_.rend(), real);
     lblCovers_->setText(
-        count == 0 ? Say::tr("振り返りの履歴にゲームがありません。")
-                   : Say::tr("振り返りの履歴：%1〜%2の%nゲーム（勝敗表のクリアでは消えません）",
+        count == 0
+            ? ReviewText::tr("振り返りの履歴にゲームがありません。")
+            : ReviewText::tr("振り返りの履歴：%1〜%2の%nゲーム（勝敗表のクリアでは消えません）",
                              nullptr, count)
-                         .arg(day(*first), day(*last)));
+                  .arg(day(*first), day(*last)));
 }
 
 void frmReview::counted(const history::GameSummary& g) {
@@ -888,20 +911,21 @@ void frmReview::applyFilter() {
 }
 
 void frmReview::cmdClearHistory_Click() {
-    const QString title = Say::tr("履歴のクリア");
+    const QString title = ReviewText::tr("履歴のクリア");
     // Nothing of it comes back: No unless the player says Yes.
     const std::size_t analysed = history_ ? history_->analysedGames().size() : 0;
     if (!dialogs_.askNoByDefault(
             this, title,
-            Say::tr("振り返りの履歴の全て（%nゲーム、解析%1件）を消去します。\r"
-                    "勝敗表はそのままです。よろしいですか？",
-                    nullptr, int(summaries_.size()))
+            ReviewText::tr("振り返りの履歴の全て（%nゲーム、解析%1件）を消去します。\r"
+                           "勝敗表はそのままです。よろしいですか？",
+                           nullptr, int(summaries_.size()))
                 .arg(analysed)))
         return;
     if (history_)
         if (const history::Failure failure = history_->clear(); failure != history::Failure::None) {
             dialogs_.inform(this, title,
-                            historyFailureText(failure) + Say::tr("、履歴を消去できません。"),
+                            historyFailureText(failure) +
+                                ReviewText::tr("、履歴を消去できません。"),
                             QMessageBox::Information);
             return;
         }
@@ -1057,10 +1081,15 @@ void frmReview::showAnalysis() {
         const analysis::CandidateScore* called = d.find(d.called);
         if (!item || !called) continue;
         const QString grade = gradeOf(d.lost(), &d == losing);
-        item->setText(stepListText(g->record, static_cast<int>(d.steps) + 1) +
-                      Say::tr("　%1％").arg(digits(percent(called->score())), 3, padding()) +
-                      (called->best ? Say::tr("、最善") : QString()) +
-                      (grade.isEmpty() ? QString() : Say::tr("　") + grade));
+        const QString listed = stepListText(g->record, static_cast<int>(d.steps) + 1);
+        const QString figure = digits(percent(called->score()));
+        //: A step of the list with the call's chances, whether it was the best, and its grade.
+        const QString text = grade.isEmpty() ? (called->best ? ReviewText::tr("%1　%2％、最善")
+                                                             : ReviewText::tr("%1　%2％"))
+                                             : (called->best ? ReviewText::tr("%1　%2％、最善　%3")
+                                                             : ReviewText::tr("%1　%2％　%3"));
+        const QString filled = text.arg(listed).arg(figure, 3, padding());
+        item->setText(grade.isEmpty() ? filled : filled.arg(grade));
     }
     fillGameChart();
     const int step = step_;
@@ -1072,8 +1101,8 @@ void frmReview::cmdPractice_Click() {
     const history::PlayedGame* g = shownGame();
     if (!g || !practise) return;
     if (!practise(g->record, static_cast<std::size_t>(step_)))
-        dialogs_.inform(this, Say::tr("ここから練習"),
-                        Say::tr("コンピュータの番が終わってから、もう一度お試しください。"),
+        dialogs_.inform(this, ReviewText::tr("ここから練習"),
+                        ReviewText::tr("コンピュータの番が終わってから、もう一度お試しください。"),
                         QMessageBox::Information);
 }
 
@@ -1164,9 +1193,12 @@ void frmReview::showGame(std::size_t row) {
     }
     // The date on its own line, the rest under it.
     const QStringList columns = g ? gameColumns(history::summaryOf(*g)) : QStringList();
-    lblGame_->setText(g ? columns.first() + u'\n' + columns.mid(1).join(Say::tr("　"))
-                      : summaries_.empty() ? Say::tr("振り返るゲームがありません。")
-                                           : Say::tr("条件に合うゲームがありません。"));
+    //: The game shown: its date, then its level, lines, result and calls.
+    lblGame_->setText(g ? ReviewText::tr("%1\n%2　%3　%4　%5")
+                              .arg(columns.value(0), columns.value(1), columns.value(2),
+                                   columns.value(3), columns.value(4))
+                      : summaries_.empty() ? ReviewText::tr("振り返るゲームがありません。")
+                                           : ReviewText::tr("条件に合うゲームがありません。"));
     {
         const QSignalBlocker block(sldStep_);
         sldStep_->setRange(0, stepCount());
@@ -1196,7 +1228,7 @@ void frmReview::setStep(int step) {
         QFont font = cell->font();
         font.setBold(now);
         cell->setFont(font);
-        cell->setAccessibleDescription(now ? Say::tr("この手で呼ばれた番号") : QString());
+        cell->setAccessibleDescription(now ? ReviewText::tr("この手で呼ばれた番号") : QString());
     }
     for (int i = 0; i < kStarCount; ++i)
         board_.star(i)->setVisible(b.star(i));
@@ -1220,22 +1252,26 @@ void frmReview::setStep(int step) {
         score->setStyleSheet(made ? QStringLiteral("border: 2px solid rgb(0, 0, 192);")
                                   : QString());
         paint(cell, scoreShade(*d, *c), Qt::black);
-        cell->setAccessibleDescription(Say::tr("勝算 %1%").arg(percent(c->score())) +
-                                       (made ? Say::tr("、あなたの選択") : QString()) +
-                                       (best ? Say::tr("、最善") : QString()));
+        cell->setAccessibleDescription((made && best
+                                            ? ReviewText::tr("勝算 %1%、あなたの選択、最善")
+                                        : made ? ReviewText::tr("勝算 %1%、あなたの選択")
+                                        : best ? ReviewText::tr("勝算 %1%、最善")
+                                               : ReviewText::tr("勝算 %1%"))
+                                           .arg(percent(c->score())));
     }
     const QString coach = g ? coachLine(d, b, g->record.lines) : QString();
-    lblCoach_->setText(!coach.isEmpty() ? coach : running_ ? Say::tr("解析中…") : QString());
+    lblCoach_->setText(!coach.isEmpty() ? coach : running_ ? ReviewText::tr("解析中…") : QString());
     cmdPractice_->setEnabled(g && practise &&
                              playerToCallAt(g->record, static_cast<std::size_t>(step)));
     actPractice_->setEnabled(cmdPractice_->isEnabled());
     // Greyed, it says why.
     cmdPractice_->setToolTip(
         cmdPractice_->isEnabled() || !g || !practise
-            ? Say::tr("この局面から、メインウィンドウで続きを練習します。(P)")
+            ? ReviewText::tr("この局面から、メインウィンドウで続きを練習します。(P)")
         : step == stepCount()
-            ? Say::tr("決着した局面からは練習できません。")
-            : Say::tr("相手の番の局面からは練習できません。あなたの番の局面を選んでください。"));
+            ? ReviewText::tr("決着した局面からは練習できません。")
+            : ReviewText::tr(
+                  "相手の番の局面からは練習できません。あなたの番の局面を選んでください。"));
     const QString text = g ? stepText(g->record, step) : QString();
     // The end as the main window shows it: the verdict alone, large and italic
     // (the last call stands in the list of steps, and is read with the slider).
@@ -1245,18 +1281,19 @@ void frmReview::setStep(int step) {
     QFont font = makeFont(kMincho, verdict ? 22.0 : 10.0);
     font.setItalic(verdict);
     board_.information->setFont(font);
-    QString where = Say::tr("手順　%1／%2").arg(digits(step), digits(stepCount()));
-    lblStep_->setText(where);
+    const QString steps = ReviewText::tr("手順　%1／%2").arg(digits(step), digits(stepCount()));
+    lblStep_->setText(steps);
+    QStringList held;
     for (std::size_t c = 0; c < lblLines_.size(); ++c) {
         int lines = 0;
         for (int i = 0; i < 12; ++i)
             lines += b.star(static_cast<int>(c) * 12 + i);
-        const QString held = g ? Say::tr("%1　%2／%3ライン")
-                                     .arg(c ? Say::tr("相手") : Say::tr("あなた"), digits(lines),
-                                          digits(g->record.lines))
-                               : QString();
-        lblLines_[c]->setText(held);
-        if (g) where += Say::tr("　") + held;
+        held << (!g  ? QString()
+                 : c ? ReviewText::tr("相手　%1／%2ライン")
+                           .arg(digits(lines), digits(g->record.lines))
+                     : ReviewText::tr("あなた　%1／%2ライン")
+                           .arg(digits(lines), digits(g->record.lines)));
+        lblLines_[c]->setText(held.back());
     }
     // Back at the start, on at the end: nothing further to go to.
     for (std::size_t i = 0; i < steppers_.size(); ++i)
@@ -1266,9 +1303,19 @@ void frmReview::setStep(int step) {
         sldStep_->setValue(step);
     }
     // Read with the slider: where it stands and what happened there.
+    const QStringList lines = shown(text).split(u'\n');
+    QString happened = lines.value(0);
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        //: Two parts of what a screen reader reads, one after the other.
+        happened = ReviewText::tr("%1　%2").arg(happened, lines[i]);
+    const QString where =
+        g ? ReviewText::tr("%1　%2　%3").arg(steps, held.value(0), held.value(1)) : steps;
+    //: What a screen reader reads of the slider: where it stands, what
+    //: happened there, and the coach's words (%3, maybe empty).
     sldStep_->setAccessibleDescription(
-        where + Say::tr("　") + shown(text).replace(QStringLiteral("\n"), Say::tr("　")) +
-        (lblCoach_->text().isEmpty() ? QString() : Say::tr("　") + lblCoach_->text()));
+        (lblCoach_->text().isEmpty()
+             ? ReviewText::tr("%1　%2").arg(where, happened)
+             : ReviewText::tr("%1　%2　%3").arg(where, happened, lblCoach_->text())));
     {
         const QSignalBlocker block(lstSteps_);
         lstSteps_->setCurrentRow(step);

@@ -37,7 +37,7 @@ frmVersion::frmVersion(QWidget* owner) : QDialog(owner, Qt::Dialog | kNoControlB
     initResources();
     setObjectName(QStringLiteral("frmVersion"));
     setPalette(lightPalette()); // before the children take theirs
-    setWindowTitle(Say::tr("バージョン情報\u3000GORV × GORV"));
+    setWindowTitle(VersionText::tr("バージョン情報\u3000GORV × GORV"));
     setFixedSize(tw(3360), tw(2325));
     setModal(true);
 
@@ -50,24 +50,24 @@ frmVersion::frmVersion(QWidget* owner) : QDialog(owner, Qt::Dialog | kNoControlB
     const QColor blue(0, 0, 255);
     // Top-aligned: centred, the 12-point line box is taller than the label and its first row is
     // cut.
-    label(this, "lblTitle", Say::tr("作品名: GorvGorv"), 720, 120, 2565, 240, blue, 12)
+    label(this, "lblTitle", VersionText::tr("作品名: GorvGorv"), 720, 120, 2565, 240, blue, 12)
         ->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label(this, "lblVersion",
           QStringLiteral("Version: ") + QString::number(kVersionMajor) + u'.' +
               QString::number(kVersionMinor),
           720, 480, 2475, 225, blue, 11.25);
     separator(this, "Line1", 600, 770, 3240);
-    label(this, "lblMaker", Say::tr("制作: GorvGorv 開発チーム"), 720, 840, 2445, 210, Qt::black,
-          9);
-    label(this, "lblProducer", Say::tr("企画: GorvGorv 企画室"), 720, 1080, 2445, 210, Qt::black,
-          9);
+    label(this, "lblMaker", VersionText::tr("制作: GorvGorv 開発チーム"), 720, 840, 2445, 210,
+          Qt::black, 9);
+    label(this, "lblProducer", VersionText::tr("企画: GorvGorv 企画室"), 720, 1080, 2445, 210,
+          Qt::black, 9);
     // Centred, the 9-point line box is taller than this 165-twip label and its
     // glyph tops are cut at 1x: top-aligned, as the title.
     label(this, "Label1", QStringLiteral("© 2026 GORVGORV"), 720, 1320, 2445, 165, Qt::black, 9)
         ->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     separator(this, "Line2", 600, 1560, 3240);
-    lblThanks_ = label(this, "lblThanks", Say::tr("けいちゃん、ありがとう"), 720, 1680, 2565, 210,
-                       QColor(192, 64, 0), 9.75);
+    lblThanks_ = label(this, "lblThanks", VersionText::tr("けいちゃん、ありがとう"), 720, 1680,
+                       2565, 210, QColor(192, 64, 0), 9.75);
     // Its glyphs rise a row above the font's ascent: start the line a row lower.
     lblThanks_->setContentsMargins(0, 1, 0, 0);
     lblThanks_->hide();

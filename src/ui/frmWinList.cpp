@@ -55,7 +55,7 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
     : QWidget(nullptr, Qt::Window | kNoControlBox), store_(store), dialogs_(dialogs) {
     setObjectName(QStringLiteral("frmWinList"));
     setPalette(lightPalette()); // before the children take theirs
-    setWindowTitle(Say::tr("勝敗表"));
+    setWindowTitle(RecordsText::tr("勝敗表"));
     // Never keeps the program alive on its own.
     setAttribute(Qt::WA_QuitOnClose, false);
     // A row of the level frame for each level; the window grows by the rows past three.
@@ -63,30 +63,32 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
     setFixedSize(tw(6630), tw(3015 + std::max(moreRows, 0)));
     setFont(makeFont(kPGothic, 9));
 
-    auto* fraContinue = frame(this, "fra_Continue", Say::tr("連勝/連敗記録"), 120, 60, 3315, 615);
+    auto* fraContinue =
+        frame(this, "fra_Continue", RecordsText::tr("連勝/連敗記録"), 120, 60, 3315, 615);
     auto* streaks = inner(fraContinue, "fra_TotalB_1", 120, 180, 3075, 375);
-    cell(streaks, "hdr_ConW", 0, 60, 435, true, Say::tr("連勝"));
+    cell(streaks, "hdr_ConW", 0, 60, 435, true, RecordsText::tr("連勝"));
     txt_ConW = cell(streaks, "txt_ConW", 420, 60, 495, false, QStringLiteral("999"));
-    cell(streaks, "hdr_ConL", 960, 60, 435, true, Say::tr("連敗"));
+    cell(streaks, "hdr_ConL", 960, 60, 435, true, RecordsText::tr("連敗"));
     txt_ConL = cell(streaks, "txt_ConL", 1380, 60, 495, false, QStringLiteral("999"));
-    cell(streaks, "hdr_ConNow", 1920, 60, 435, true, Say::tr("現在"));
-    txt_ConNow = cell(streaks, "txt_ConNow", 2340, 60, 735, false, Say::tr("999連勝"));
+    cell(streaks, "hdr_ConNow", 1920, 60, 435, true, RecordsText::tr("現在"));
+    txt_ConNow = cell(streaks, "txt_ConNow", 2340, 60, 735, false, RecordsText::tr("999連勝"));
 
     const std::array<int, 4> blockLefts{900, 1440, 1980, 2520};
     const std::array<int, 4> blockWidths{555, 555, 555, 555};
     auto headers = [this](QWidget* parent, const QString& prefix, const std::array<int, 4>& lefts,
                           const std::array<int, 4>& widths) {
-        const QString texts[4] = {Say::tr("勝"), Say::tr("負"), Say::tr("分"), Say::tr("勝率")};
+        const QString texts[4] = {RecordsText::tr("勝"), RecordsText::tr("負"),
+                                  RecordsText::tr("分"), RecordsText::tr("勝率")};
         for (int i = 0; i < 4; ++i)
             cell(parent, prefix + QString::number(i), lefts[i], 0, widths[i], true, texts[i]);
     };
-    auto* fraTotal = frame(this, "fra_TotalA", Say::tr("総合成績"), 120, 780, 3315, 795);
+    auto* fraTotal = frame(this, "fra_TotalA", RecordsText::tr("総合成績"), 120, 780, 3315, 795);
     auto* totals = inner(fraTotal, "fra_TotalB_0", 120, 180, 3075, 555);
     headers(totals, "hdr_Total", blockLefts, blockWidths);
     total_ = row(totals, "Total", QStringLiteral(" TOTAL"), 240, 915, blockLefts, blockWidths);
 
     auto* fraLevel =
-        frame(this, "fra_LevelA", Say::tr("レベル別"), 120, 1680, 3315, 1275 + moreRows);
+        frame(this, "fra_LevelA", RecordsText::tr("レベル別"), 120, 1680, 3315, 1275 + moreRows);
     auto* levels = inner(fraLevel, "fra_LevelB", 120, 180, 3075, 1035 + moreRows);
     headers(levels, "hdr_Level", blockLefts, blockWidths);
     for (const LevelInfo& level : kLevels) {
@@ -96,13 +98,14 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
                 240 + 240 * k, 915, blockLefts, blockWidths);
     }
 
-    auto* fraLine = frame(this, "fra_LineA", Say::tr("ライン別"), 3540, 60, 3015, 2295);
+    auto* fraLine = frame(this, "fra_LineA", RecordsText::tr("ライン別"), 3540, 60, 3015, 2295);
     auto* linesFrame = inner(fraLine, "fra_LineB", 120, 240, 2835, 1515);
     const std::array<int, 4> lineLefts{780, 1260, 1740, 2220};
     const std::array<int, 4> lineWidths{495, 495, 495, 555};
     headers(linesFrame, "hdr_Line", lineLefts, lineWidths);
-    const QString lineNames[5] = {Say::tr(" １Line"), Say::tr(" ２Lines"), Say::tr(" ３Lines"),
-                                  Say::tr(" ４Lines"), Say::tr(" ５Lines")};
+    const QString lineNames[5] = {RecordsText::tr(" １Line"), RecordsText::tr(" ２Lines"),
+                                  RecordsText::tr(" ３Lines"), RecordsText::tr(" ４Lines"),
+                                  RecordsText::tr(" ５Lines")};
     for (int i = 0; i < 5; ++i)
         lines_[i] = row(linesFrame, "Line_" + QString::number(i), lineNames[i], 240 + 240 * i, 795,
                         lineLefts, lineWidths);
@@ -122,10 +125,10 @@ frmWinList::frmWinList(Store& store, const Dialogs& dialogs, int leftTwips, int 
     next->setGeometry(tw(2460), tw(1800), tw(435), tw(375));
     next->setFont(makeFont(kPGothic, 9, true));
 
-    auto* clear = new QPushButton(Say::tr("クリア"), this);
+    auto* clear = new QPushButton(RecordsText::tr("クリア"), this);
     clear->setObjectName("cmd_Clear");
     clear->setGeometry(tw(3720), tw(2460), tw(915), tw(375));
-    auto* close = new QPushButton(Say::tr("閉じる"), this);
+    auto* close = new QPushButton(RecordsText::tr("閉じる"), this);
     close->setObjectName("cmd_Close");
     close->setGeometry(tw(5580), tw(2460), tw(915), tw(375));
 
@@ -211,12 +214,13 @@ void frmWinList::turnView(int step) {
     render();
     if (!known)
         dialogs_.inform(this, QStringLiteral("GorvGorv"),
-                        Say::tr("すいません、バグのようです。連絡ください。"), QMessageBox::NoIcon);
+                        RecordsText::tr("すいません、バグのようです。連絡ください。"),
+                        QMessageBox::NoIcon);
 }
 
 void frmWinList::cmd_Clear_Click() {
-    if (!dialogs_.askYesNo(this, Say::tr("勝敗表初期化"),
-                           Say::tr("勝敗表の全てをクリアします。\rよろしいですか？")))
+    if (!dialogs_.askYesNo(this, RecordsText::tr("勝敗表初期化"),
+                           RecordsText::tr("勝敗表の全てをクリアします。\rよろしいですか？")))
         return;
     table_.clear(store_);
     render();

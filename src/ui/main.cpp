@@ -32,10 +32,10 @@
 
 namespace {
 
-using gorv::ui::Say;
+using gorv::ui::CommandLineText;
 
 // The player's language, read before the command line is answered.
-gorv::ui::Language g_language = gorv::ui::Language::Japanese;
+QString g_language = gorv::ui::kSourceLanguage;
 
 // A command line text in the player's language; printed as UTF-8.
 void say(FILE* to, const char* japanese, const QStringList& args = {}, int n = -1) {
@@ -69,7 +69,7 @@ bool set(const char* name) {
 // "write error" and status 1, as GNU tools do.
 int flushed(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: 書き込みエラーです（標準出力）\n"));
+        say(stderr, QT_TRANSLATE_NOOP("CommandLine", "gorvgorv: 書き込みエラーです（標準出力）\n"));
         return 1;
     }
     return status;
@@ -77,7 +77,7 @@ int flushed(int status) {
 
 int usageError(const char* arg) {
     say(stderr,
-        QT_TRANSLATE_NOOP("GorvGorv",
+        QT_TRANSLATE_NOOP("CommandLine",
                           "gorvgorv: 不明な引数です: '%1'（--help で使い方を表示します）\n"),
         {QString::fromLocal8Bit(arg)});
     return 2;
@@ -86,8 +86,8 @@ int usageError(const char* arg) {
 // An option of the game's that the one before it already named.
 int twoOptions(std::string_view first, const char* second) {
     say(stderr,
-        QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: '%1' と '%2' は一緒に使えません"
-                                      "（--help で使い方を表示します）\n"),
+        QT_TRANSLATE_NOOP("CommandLine", "gorvgorv: '%1' と '%2' は一緒に使えません"
+                                         "（--help で使い方を表示します）\n"),
         {QString::fromLocal8Bit(first.data(), qsizetype(first.size())),
          QString::fromLocal8Bit(second)});
     return 2;
@@ -96,7 +96,7 @@ int twoOptions(std::string_view first, const char* second) {
 // --import-history with nothing after it.
 int needsFile() {
     say(stderr,
-        QT_TRANSLATE_NOOP("GorvGorv",
+        QT_TRANSLATE_NOOP("CommandLine",
                           "gorvgorv: --import-history には読み込むファイル"
                           "（標準入力なら -）が要ります（--help で使い方を表示します）\n"),
         {});
@@ -104,7 +104,7 @@ int needsFile() {
 }
 
 int help() {
-    say(stdout, QT_TRANSLATE_NOOP("GorvGorv",
+    say(stdout, QT_TRANSLATE_NOOP("CommandLine",
                                   "使い方: gorvgorv [--help | --version | --history | "
                                   "--import-history ファイル] [Qt のオプション]\n"
                                   "数字ビンゴ GorvGorv を起動します。\n"
@@ -126,7 +126,7 @@ int version() {
 }
 
 const char* gamesLeftOut() {
-    return QT_TRANSLATE_N_NOOP("GorvGorv",
+    return QT_TRANSLATE_N_NOOP("CommandLine",
                                "gorvgorv: 履歴の %n ゲームは壊れているため書き出せません"
                                "でした（%1）\n");
 }
@@ -148,7 +148,7 @@ int history(int argc, char** argv) {
     const bool damaged = kept.readError() == gorv::history::Failure::Damaged && count > 0;
     // As the counting pass found it (the writing pass may stop before the damage).
     const auto unreadable = [&kept, why = kept.readError()] {
-        say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: %1、履歴を読めません（%2）\n"),
+        say(stderr, QT_TRANSLATE_NOOP("CommandLine", "gorvgorv: %1、履歴を読めません（%2）\n"),
             {gorv::ui::historyFailureText(why), kept.path()});
     };
     if (kept.readError() != gorv::history::Failure::None && !damaged) {
@@ -199,8 +199,9 @@ bool isPipe(const char* path) {
 }
 
 const char* lineTooLong() {
-    return QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: %1 行目が長すぎるため（1 MiB を超えています）、"
-                                         "そこで読み込みをやめました\n");
+    return QT_TRANSLATE_NOOP("CommandLine",
+                             "gorvgorv: %1 行目が長すぎるため（1 MiB を超えています）、"
+                             "そこで読み込みをやめました\n");
 }
 
 // Games from JSON Lines (as --history and gorvsim --trace write them) into the
@@ -218,13 +219,14 @@ int importHistory(int argc, char** argv, const char* from) {
                      (QFileInfo(in).isFile() || isPipe(from)) && in.open(QIODevice::ReadOnly));
     if (!opened) {
         const QFileInfo file(in.fileName());
-        const QString why = fromStdin            ? in.errorString()
-                            : !file.exists()     ? Say::tr("ファイルがありません")
-                            : file.isDir()       ? Say::tr("フォルダです")
-                            : !file.isFile()     ? Say::tr("ファイルではありません")
-                            : !file.isReadable() ? Say::tr("読み取りが許可されていません")
-                                                 : in.errorString();
-        say(stderr, QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: 読み込めません: '%1'（%2）\n"),
+        const QString why = fromStdin        ? in.errorString()
+                            : !file.exists() ? CommandLineText::tr("ファイルがありません")
+                            : file.isDir()   ? CommandLineText::tr("フォルダです")
+                            : !file.isFile() ? CommandLineText::tr("ファイルではありません")
+                            : !file.isReadable()
+                                ? CommandLineText::tr("読み取りが許可されていません")
+                                : in.errorString();
+        say(stderr, QT_TRANSLATE_NOOP("CommandLine", "gorvgorv: 読み込めません: '%1'（%2）\n"),
             {QString::fromLocal8Bit(from), why});
         return 1;
     }
@@ -239,7 +241,7 @@ int importHistory(int argc, char** argv, const char* from) {
     const std::vector<long long>& refused = reading.refused;
     if (result.failure != gorv::history::Failure::None) {
         say(stderr,
-            QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: %1、履歴に追加できません（%2）。追加 %3\n"),
+            QT_TRANSLATE_NOOP("CommandLine", "gorvgorv: %1、履歴に追加できません（%2）。追加 %3\n"),
             {gorv::ui::historyFailureText(result.failure), kept.path(),
              QString::number(result.added)});
         return 1;
@@ -247,11 +249,11 @@ int importHistory(int argc, char** argv, const char* from) {
     QString lines;
     for (std::size_t i = 0; i < refused.size() && i < 20; ++i)
         lines += (i ? QStringLiteral(", ") : QString()) + QString::number(refused[i]);
-    if (refused.size() > 20) lines += Say::tr(" ほか");
-    say(stdout, QT_TRANSLATE_NOOP("GorvGorv", "追加 %1、既存 %2、不採用 %3%4\n"),
+    if (refused.size() > 20) lines += CommandLineText::tr(" ほか");
+    say(stdout, QT_TRANSLATE_NOOP("CommandLine", "追加 %1、既存 %2、不採用 %3%4\n"),
         {QString::number(result.added), QString::number(result.present),
          QString::number(refused.size()),
-         refused.empty() ? QString() : Say::tr("（%1 行目）").arg(lines)});
+         refused.empty() ? QString() : CommandLineText::tr("（%1 行目）").arg(lines)});
     if (reading.tooLong) {
         say(stderr, lineTooLong(), {QString::number(reading.tooLong)});
         return flushed(1);
@@ -339,8 +341,8 @@ bool answersAlone(int argc, char** argv) {
 }
 
 const char* noFolders() {
-    return QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: 記録を置くフォルダがありません"
-                                         "（HOME が設定されていません）\n");
+    return QT_TRANSLATE_NOOP("CommandLine", "gorvgorv: 記録を置くフォルダがありません"
+                                            "（HOME が設定されていません）\n");
 }
 
 // Qt ends a program whose display cannot be opened with an abort and lines about
@@ -370,16 +372,17 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         static const QRegularExpression available(
             QStringLiteral("Available platform plugins are: ([^\\n]*?)\\.?\\n"));
         const QString plugins = available.match(text + u'\n').captured(1);
-        line = Say::tr("Qt のプラットフォーム「%1」がありません（使えるもの: %2）")
-                   .arg(platform, plugins.isEmpty() ? Say::tr("なし") : plugins);
+        line = CommandLineText::tr("Qt のプラットフォーム「%1」がありません（使えるもの: %2）")
+                   .arg(platform, plugins.isEmpty() ? CommandLineText::tr("なし") : plugins);
     } else {
         const bool wayland = platform.startsWith(u"wayland") ||
                              (platform.isEmpty() && !named({}, "WAYLAND_DISPLAY").isEmpty());
         const QString display = named(g_line.display, wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
-        line = Say::tr("ディスプレイを開けません（%1）")
-                   .arg(display.isEmpty()    ? Say::tr("表示先が設定されていません")
-                        : platform.isEmpty() ? display
-                                             : Say::tr("%1、%2").arg(display, platform));
+        line =
+            CommandLineText::tr("ディスプレイを開けません（%1）")
+                .arg(display.isEmpty() ? CommandLineText::tr("表示先が設定されていません")
+                     : platform.isEmpty() ? display
+                                          : CommandLineText::tr("%1、%2").arg(display, platform));
     }
     std::fprintf(stderr, "gorvgorv: %s\n", qPrintable(line));
     std::_Exit(1);
@@ -404,9 +407,9 @@ int main(int argc, char** argv) {
     // Without any display Qt would abort with a hint to reinstall: say what is wrong.
     if (!g_line.platform && !g_line.display && !set("QT_QPA_PLATFORM") && !set("DISPLAY") &&
         !set("WAYLAND_DISPLAY")) {
-        say(stderr,
-            QT_TRANSLATE_NOOP("GorvGorv", "gorvgorv: ディスプレイがありません"
-                                          "（DISPLAY も WAYLAND_DISPLAY も設定されていません）\n"));
+        say(stderr, QT_TRANSLATE_NOOP("CommandLine",
+                                      "gorvgorv: ディスプレイがありません"
+                                      "（DISPLAY も WAYLAND_DISPLAY も設定されていません）\n"));
         return 1;
     }
     const QtMessageHandler qtHandler = qInstallMessageHandler(holdMessage);
@@ -428,7 +431,7 @@ int main(int argc, char** argv) {
         // The running copy comes to the front; the message only where it cannot be asked.
         if (!gorv::ui::raiseRunningCopy())
             gorv::ui::Dialogs::standard().inform(nullptr, QStringLiteral("GorvGorv"),
-                                                 Say::tr("すでに起動されています。"),
+                                                 CommandLineText::tr("すでに起動されています。"),
                                                  QMessageBox::NoIcon);
         return 0;
     }

@@ -19,8 +19,10 @@ deb="$work/gorvgorv_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb")"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$work/files"
-for f in /usr/games/gorvgorv /usr/games/gorvsim /usr/lib/games/gorvgorv/gorvgorv-review.so \
-         /usr/share/gorvgorv/gorvgorv-help.html /usr/share/gorvgorv/gorvgorv-help-en.html \
+# A help page for each language that has one (the translations are in the program).
+help_pages=$(cd "$(dirname "$0")/../../resources" && ls gorvgorv-help*.html | sed 's|^|/usr/share/gorvgorv/|')
+[ "$(echo "$help_pages" | wc -l)" -ge 2 ] || fail "no help pages found beside the sources"
+for f in /usr/games/gorvgorv /usr/games/gorvsim /usr/lib/games/gorvgorv/gorvgorv-review.so $help_pages \
          /usr/share/applications/io.github.gorvgorv.GorvGorv.desktop \
          /usr/share/metainfo/io.github.gorvgorv.GorvGorv.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/gorvgorv.svg \
@@ -32,7 +34,8 @@ for f in /usr/games/gorvgorv /usr/games/gorvsim /usr/lib/games/gorvgorv/gorvgorv
          /usr/share/lintian/overrides/gorvgorv; do
     grep -qx "$f" "$work/files" || fail "not in the package: $f"
 done
-[ "$(wc -l <"$work/files")" -eq 19 ] || { cat "$work/files"; fail "unexpected files in the package"; }
+[ "$(wc -l <"$work/files")" -eq $((17 + $(echo "$help_pages" | wc -l))) ] ||
+    { cat "$work/files"; fail "unexpected files in the package"; }
 
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$DEBFULLNAME <$DEBEMAIL>" ] ||
     fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"

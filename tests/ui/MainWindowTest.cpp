@@ -453,9 +453,17 @@ TEST(Help, PathRuleAndTheHelpWindow) {
     EXPECT_EQ(helpFilePath("/"), "/gorvgorv-help.html");
     EXPECT_EQ(helpFilePath("/opt/gorvgorv"), "/opt/gorvgorv/gorvgorv-help.html");
     EXPECT_EQ(helpFilePath("/opt/gorvgorv/"), "/opt/gorvgorv/gorvgorv-help.html");
-    EXPECT_EQ(
-        helpPageCandidates("/usr/games"),
-        QStringList({"/usr/games/gorvgorv-help.html", "/usr/share/gorvgorv/gorvgorv-help.html"}));
+    const QByteArray had = qgetenv("XDG_DATA_DIRS");
+    const auto restore = qScopeGuard([had] { qputenv("XDG_DATA_DIRS", had); });
+    qputenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+    const QStringList candidates = helpPageCandidates("/usr/games");
+    ASSERT_GE(candidates.size(), 3);
+    EXPECT_EQ(candidates.mid(0, 2), QStringList({"/usr/games/gorvgorv-help.html",
+                                                 "/usr/share/gorvgorv/gorvgorv-help.html"}));
+    EXPECT_EQ(candidates.last(), "/usr/local/share/gorvgorv/gorvgorv-help.html"); // once each
+    QStringList once = candidates;
+    EXPECT_EQ(once.removeDuplicates(), 0);
+    qputenv("XDG_DATA_DIRS", "/nonexistent/share");
     EXPECT_TRUE(findHelpPage("/nonexistent").isEmpty());
     EXPECT_FALSE(findHelpPage(QString::fromUtf8(GORV_PROGRAM_FOLDER)).isEmpty());
 }
@@ -475,13 +483,22 @@ TEST_F(MainWindow, HelpOpensItsWindowAndAMissingPageIsSaid) {
     store = std::make_unique<IniStore>(ini.path());
     auto o = services();
     o.programFolder = "/nonexistent";
+    const QByteArray home = qgetenv("XDG_DATA_HOME"), dirs = qgetenv("XDG_DATA_DIRS");
+    const auto restore = qScopeGuard([home, dirs] {
+        qputenv("XDG_DATA_HOME", home);
+        qputenv("XDG_DATA_DIRS", dirs);
+    });
+    qputenv("XDG_DATA_HOME", "/nonexistent/home");
+    qputenv("XDG_DATA_DIRS", "/nonexistent/share");
     window = std::make_unique<ui::frmGorvGame>(*store, o);
     window->Form_Load();
     window->mHelp_Click();
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes[0], QString::fromUtf8("GorvGorv|ヘルプファイルが見つかりません。\r"
                                           "/nonexistent/gorvgorv-help.html\r"
-                                          "/share/gorvgorv/gorvgorv-help.html"));
+                                          "/share/gorvgorv/gorvgorv-help.html\r"
+                                          "/nonexistent/home/gorvgorv/gorvgorv-help.html\r"
+                                          "/nonexistent/share/gorvgorv/gorvgorv-help.html"));
     EXPECT_EQ(window->helpWindow(), nullptr);
 }
 
@@ -1068,21 +1085,70 @@ TEST(Waits, TheRealWaitLastsAtLeastWhatIsAsked) {
 
 // The language is the player's choice alone: what is stored, never the
 // locale. Written the moment it is chosen; the windows change at the next start.
-TEST(Language, OnlyAStoredEnglishChoosesEnglish) {
+TEST(Language, OnlyTheCodeOfALanguageWithItsFileChoosesIt) {
     const struct {
         const char* stored; // nullptr: no key
-        ui::Language language;
-    } rows[] = {{nullptr, ui::Language::Japanese},      {"ja", ui::Language::Japanese},
-                {"en", ui::Language::English},          {"EN", ui::Language::Japanese},
-                {"english", ui::Language::Japanese},    {"", ui::Language::Japanese},
-                {"en_US.UTF-8", ui::Language::Japanese}};
+        const char* language;
+    } rows[] = {{nullptr, "ja"},   {"ja", "ja"}, {"en", "en"},          {"EN", "ja"},
+                {"english", "ja"}, {"", "ja"},   {"en_US.UTF-8", "ja"}, {"fr", "ja"} /* no file */,
+                {"../en", "ja"}};
     for (const auto& row : rows) {
         gorv::testing::LogStore store;
         if (row.stored) store.values["WinOpt/Language"] = QString::fromUtf8(row.stored);
-        EXPECT_EQ(ui::storedLanguage(store) == ui::Language::English,
-                  row.language == ui::Language::English)
-            << (row.stored ? row.stored : "(none)");
+        EXPECT_EQ(ui::storedLanguage(store), row.language) << (row.stored ? row.stored : "(none)");
     }
+}
+
+// A language is one file: one the program was never built with, dropped into
+// the player's data folder, is listed in its own name, stored by its code,
+// spoken from the next start, and shown the Japanese help until it has its own.
+TEST_F(MainWindow, ALanguageDroppedInAsOneFileIsListedStoredAndSpoken) {
+    QTemporaryDir dir;
+    const QByteArray had = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([had] { qputenv("XDG_DATA_HOME", had); });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+    const QString translations = dir.filePath("data/gorvgorv/translations");
+    ASSERT_TRUE(QDir().mkpath(translations));
+    EXPECT_EQ(ui::languageCodes(), QStringList({"ja", "en"}));
+    store->write("WinOpt", "Language", "xx");
+    EXPECT_EQ(ui::storedLanguage(*store), "ja"); // not without its file
+
+    ASSERT_TRUE(QFile::copy(GORV_MADE_UP_LANGUAGE, translations + "/gorvgorv_xx.qm"));
+    EXPECT_EQ(ui::languageCodes(), QStringList({"ja", "en", "xx"}));
+    EXPECT_EQ(ui::storedLanguage(*store), "xx");
+    store->write("WinOpt", "Language", "ja");
+    store->sync();
+    window.reset();
+    start();
+    EXPECT_EQ(action("mLanguageJa")->text(), "日本語");
+    EXPECT_EQ(action("mLanguageEn")->text(), "English");
+    QAction* madeUp = action("mLanguageXx");
+    ASSERT_NE(madeUp, nullptr);
+    EXPECT_EQ(madeUp->text(), "Xxlang");
+    EXPECT_FALSE(madeUp->isChecked());
+    madeUp->trigger();
+    EXPECT_EQ(ini.onDisk("WinOpt", "Language"), "xx");
+
+    // The next start speaks it; what it leaves untranslated stays Japanese.
+    ui::installLanguage(ui::storedLanguage(*store));
+    EXPECT_EQ(ui::runningLanguage(), "xx");
+    window.reset();
+    start();
+    EXPECT_TRUE(action("mLanguageXx")->isChecked());
+    EXPECT_EQ(find<QMenu>("mOption")->title(), "Xptions");
+    EXPECT_EQ(window->menuBar()->actions().first()->text(), "ﾒﾆｭｰ");
+    EXPECT_EQ(ui::digits(12), "12");
+    EXPECT_EQ(ui::commandLineText("xx", "gorvgorv: 書き込みエラーです（標準出力）\n"),
+              "gorvgorv: xx write error (stdout)\n");
+
+    // Its help page is one file too; without it, the Japanese page.
+    const QString program = QString::fromUtf8(GORV_PROGRAM_FOLDER);
+    EXPECT_EQ(QFileInfo(ui::findHelpPage(program)).fileName(), "gorvgorv-help.html");
+    QFile page(dir.filePath("data/gorvgorv/gorvgorv-help-xx.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>xx</p>");
+    page.close();
+    EXPECT_EQ(ui::findHelpPage(program), QFileInfo(page).canonicalFilePath());
 }
 
 TEST_F(MainWindow, EnglishIsStoredAtOnceAndShownFromTheNextStart) {

@@ -1163,10 +1163,10 @@ TEST(Review, TheLongestGamesStepFitsItsLabel) {
     ASSERT_EQ(review.stepCount(), 26);
     // The analysis's summary at its widest, and a deciding call's.
     auto* coach = review.findChild<QLabel*>("lblCoach");
-    EXPECT_LE(
-        coach->fontMetrics().horizontalAdvance(
-            ui::Say::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%").arg("25", "100", "25", "100")),
-        coach->contentsRect().width());
+    EXPECT_LE(coach->fontMetrics().horizontalAdvance(
+                  ui::ReviewText::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
+                      .arg("25", "100", "25", "100")),
+              coach->contentsRect().width());
     Board last;
     CardNumbers card{};
     for (int i = 0; i < 25; ++i)

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     gorv::ui::applyGameLook();
     // GORV_TEST_LANGUAGE=en runs the same tests in English.
-    gorv::ui::installLanguage(qgetenv("GORV_TEST_LANGUAGE") == "en" ? gorv::ui::Language::English
-                                                                    : gorv::ui::Language::Japanese);
+    gorv::ui::installLanguage(
+        qEnvironmentVariable("GORV_TEST_LANGUAGE", gorv::ui::kSourceLanguage));
     return RUN_ALL_TESTS();
 }
