@@ -147,6 +147,9 @@ RunResult run(const Config& config, TraceWriter* trace, Store* store, const RunH
 
     std::optional<BatchStore> batched;
     if (store) batched.emplace(*store);
+    // The window's records keeper, counting into the batch.
+    std::optional<RecordsKeeper> records;
+    if (batched) records.emplace(*batched);
     // One worker a thread, each built on its own thread (so its game's memory
     // comes from that thread's arena, away from the others'), kept for the run
     // and started on each batch at a barrier.
@@ -219,7 +222,7 @@ RunResult run(const Config& config, TraceWriter* trace, Store* store, const RunH
                 row.wins += o.verdict == Result::Won;
                 row.losses += o.verdict == Result::Lost;
                 row.draws += o.verdict == Result::Draw;
-                if (batched && o.verdict) Upd_WinLose(*batched, row.level, row.lines, *o.verdict);
+                if (records && o.verdict) records->count(row.level, row.lines, *o.verdict);
             }
             result.games += static_cast<long long>(chunk.outcomes.size());
             if (static_cast<long long>(chunk.outcomes.size()) < chunk.end - chunk.first) {

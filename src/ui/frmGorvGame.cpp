@@ -1,6 +1,7 @@
 #include "frmGorvGame.h"
 
 #include "Language.h"
+#include "settings/SettingsIO.h"
 #include "ui/CardFace.h"
 #include "ui/ReviewWindow.h"
 #include "ui/Texts.h"
@@ -35,7 +36,7 @@ Random randomFor(std::uint64_t seed) {
 frmGorvGame::frmGorvGame(Store& store, Services services)
     : QMainWindow(nullptr, Qt::Window | kNoControlBox), store_(store),
       services_(std::move(services)), random_(randomFor(services_.seed)),
-      game_(*this, random_, &store_) {
+      game_(*this, random_) {
     initResources();
     setObjectName(QStringLiteral("frmGorvGame"));
     setPalette(lightPalette()); // before the children take theirs
@@ -48,8 +49,10 @@ frmGorvGame::frmGorvGame(Store& store, Services services)
     // Fixed size, menu bar included: the window manager offers no resize or maximise.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     watchForDestruction();
-    // Each decided game is kept at its verdict, before the records take it.
+    // Each decided game is kept at its verdict, then counted: a game the
+    // records count is one the history holds (or holds waiting).
     game_.addObserver(&keeper_);
+    game_.addObserver(&records_);
     reviewable_ = services_.history && QFileInfo::exists(services_.history->path());
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { quitting_ = true; });
 }
@@ -456,6 +459,7 @@ bool frmGorvGame::confirmSettingsReset() {
 
 void frmGorvGame::settingsReset() {
     winList_.reset();
+    resetListPlace(store_);
 }
 
 void frmGorvGame::showDecided(const GameRecord& record) {

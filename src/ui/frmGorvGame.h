@@ -6,6 +6,7 @@
 #include "game/GameRecord.h"
 #include "game/GorvGame.h"
 #include "history/History.h"
+#include "records/Recording.h"
 #include "settings/Store.h"
 #include "ui/HelpWindow.h"
 #include "ui/Toolkit.h"
@@ -131,6 +132,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<ReviewWindow> review_;
     history::HistoryKeeper keeper_{services_.history, services_.now};
+    RecordsKeeper records_{store_};
     std::optional<std::pair<double, double>> reviewPlace_; // stored, twips
     bool reviewable_ = false;                              // a game to look back at
     std::unique_ptr<QAbstractNativeEventFilter> destroyWatch_;

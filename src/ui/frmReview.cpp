@@ -3,7 +3,7 @@
 #include "Language.h"
 #include "Version.h"
 #include "cards/Cards.h"
-#include "settings/Options.h"
+#include "game/Options.h"
 #include "ui/Texts.h"
 #include "ui/Toolkit.h"
 

@@ -1,7 +1,7 @@
 #include "frmWinList.h"
 
 #include "Language.h"
-#include "settings/Options.h"
+#include "game/Options.h"
 #include "ui/Texts.h"
 
 #include <QCloseEvent>

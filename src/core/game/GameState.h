@@ -1,7 +1,7 @@
 // The run-long game state, under the names every rule uses.
 #pragma once
 
-#include "settings/Options.h"
+#include "game/Options.h"
 
 #include <cstdint>
 

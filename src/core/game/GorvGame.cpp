@@ -3,8 +3,6 @@
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
 #include "game/Playout.h"
-#include "records/Recording.h"
-#include "settings/SettingsIO.h"
 
 #include <bit>
 
@@ -12,8 +10,7 @@ namespace gorv {
 
 using Kind = Information::Kind;
 
-GorvGame::GorvGame(TurnView& view, Random& random, Store* store)
-    : view_(view), random_(random), store_(store) {}
+GorvGame::GorvGame(TurnView& view, Random& random) : view_(view), random_(random) {}
 
 void GorvGame::setUp() {
     state_.g_Level = kDefaultLevel;
@@ -198,11 +195,7 @@ bool GorvGame::Chk_Winner() {
     if (!verdict) return false;
     Show_Result(*verdict);
     phase_ = Phase::Decided;
-    // The followers first (the history keeps the game before the records take it).
     tell([&](GameObserver& o) { o.gameDecided(record_); });
-    // Practice counts in no record: the records count whole games.
-    if (store_ && !record_.practice)
-        Upd_WinLose(*store_, state_.g_Level, state_.g_WinLine, *verdict);
     view_.showDecided(record_);
     return true;
 }
@@ -254,7 +247,6 @@ void GorvGame::mSReset_Click() {
     mCompLevel_Click(kDefaultLevel);
     menus_.winLoseChecked = false;
     view_.settingsReset();
-    if (store_) resetListPlace(*store_);
     view_.refresh();
 }
 

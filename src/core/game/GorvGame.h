@@ -12,8 +12,7 @@
 #include "game/GameState.h"
 #include "game/Screen.h"
 #include "game/TurnView.h"
-#include "settings/Options.h"
-#include "settings/Store.h"
+#include "game/Options.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,9 +31,8 @@ enum class Phase : std::uint8_t {
 
 class GorvGame {
   public:
-    // With a store, every decided game is recorded in it and the settings reset
-    // writes its two keys; without one (tools, tests) nothing is written.
-    GorvGame(TurnView& view, Random& random, Store* store = nullptr);
+    // It writes nothing: the records and the history are its followers.
+    GorvGame(TurnView& view, Random& random);
 
     // The main window's start-up steps from the state variables to Clr_Count
     // (the records window and the stored settings come after them).
@@ -128,7 +126,6 @@ class GorvGame {
             what(*o);
     }
     Random& random_;
-    Store* store_;
     struct Chosen {
         Level level;
         std::int16_t lines;

@@ -25,9 +25,9 @@ class TurnView {
     virtual bool confirmSettingsReset() = 0;
     // The settings were reset; the records window goes with them (unloaded).
     virtual void settingsReset() {}
-    // A decided game, once every follower has been told and the store has
-    // recorded it (when the game has one): the one word of a verdict a view
-    // has, with the game in its final state. Shows it (the records window
+    // A decided game, once every follower has been told (the history has
+    // kept it and the records counted it, where they follow): the one word of
+    // a verdict a view has, with the game in its final state. Shows it (the records window
     // refreshes here too).
     virtual void showDecided(const GameRecord& record) {
         (void)record;
@@ -45,8 +45,7 @@ class GameObserver {
         (void)byComputer, (void)number, (void)count;
     }
     virtual void cardRebuilt(const LinePlan& plan) { (void)plan; }
-    // The whole game, before the store records it: a follower that keeps
-    // games (the history) keeps it first.
+    // The whole game, to each follower in the order they were added.
     virtual void gameDecided(const GameRecord& record) { (void)record; }
 };
 

@@ -84,6 +84,10 @@ void countGame(Store& store, Level level, std::int16_t winLine, Result result) {
 
 } // namespace
 
+void RecordsKeeper::gameDecided(const GameRecord& record) {
+    if (!record.practice && record.result) count(record.level, record.lines, *record.result);
+}
+
 bool Upd_WinLose(Store& store, Level level, std::int16_t winLine, Result result) {
     // One read-modify-write: made on the store as another writer left it.
     return store.update([=](Store& s) { countGame(s, level, winLine, result); });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "computer/Level.h"
+#include "game/TurnView.h"
 #include "settings/Store.h"
 
 #include <QString>
@@ -30,5 +31,22 @@ std::optional<Streak> streakOf(const QString& stored);
 // streak as their rules say, and has them on disk before it returns.
 // Returns whether the store could be written now.
 bool Upd_WinLose(Store& store, Level level, std::int16_t winLine, Result result);
+
+// The records as a follower of games: each whole game decided is counted in
+// the store (a practice counts in none). The window registers it after the
+// history's keeper, so that a game is kept before it is counted; the
+// simulator counts its games through it too.
+class RecordsKeeper final : public GameObserver {
+  public:
+    explicit RecordsKeeper(Store& store) : store_(store) {}
+    void gameDecided(const GameRecord& record) override;
+    // A game played without a record (the simulator's), counted the same way.
+    bool count(Level level, std::int16_t winLine, Result result) {
+        return Upd_WinLose(store_, level, winLine, result);
+    }
+
+  private:
+    Store& store_;
+};
 
 } // namespace gorv

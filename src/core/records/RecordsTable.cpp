@@ -1,7 +1,7 @@
 #include "RecordsTable.h"
 
 #include "cards/Cards.h"
-#include "settings/Options.h"
+#include "game/Options.h"
 #include "settings/StoreLayout.h"
 
 #include <algorithm>

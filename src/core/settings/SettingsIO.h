@@ -2,7 +2,7 @@
 // Moving and showing the windows is the main window's part.
 #pragma once
 
-#include "settings/Options.h"
+#include "game/Options.h"
 #include "settings/Store.h"
 
 #include <QString>

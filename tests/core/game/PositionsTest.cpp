@@ -5,6 +5,7 @@
 #include "cards/Cards.h"
 #include "game/GorvGame.h"
 #include "game/Playout.h"
+#include "records/Recording.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -241,16 +242,19 @@ TEST(Positions, TheHintCompletesTheLineNearestToDone) {
     EXPECT_EQ(game.hintCell(), -1);
 }
 
-// One verdict: the followers are told first, the store records it, and then
-// the view, which sees the game decided and the store holding it.
-TEST(Positions, AVerdictIsToldOnceFollowersFirstTheStoreThenTheView) {
+// One verdict: each follower in the order added (one before the records
+// keeper sees nothing counted yet), then the view, which sees the game
+// decided and the store holding it. A practice is counted in no record.
+TEST(Positions, AVerdictIsToldOnceFollowersInOrderThenTheView) {
     LogStore store;
     Random random = Random::seeded(21), player = Random::seeded(22);
     Quiet view;
     view.store = &store;
-    GorvGame game(view, random, &store);
+    GorvGame game(view, random);
     view.game = &game;
+    RecordsKeeper records(store);
     game.addObserver(&view);
+    game.addObserver(&records);
     start(game, Level::Easy, 1);
     while (game.phase() != Phase::Decided)
         callRandomCell(game, player);
@@ -258,4 +262,13 @@ TEST(Positions, AVerdictIsToldOnceFollowersFirstTheStoreThenTheView) {
     ASSERT_NE(game.record().result, Result::Draw);
     EXPECT_EQ(view.verdicts,
               (QStringList{"follower none/none", won ? "view none/1" : "view 1/none"}));
+
+    const GameRecord played = game.record();
+    const QMap<QString, QString> counted = store.values;
+    game.cmdReset_Click();
+    ASSERT_TRUE(game.practiseFrom(played, 0));
+    while (game.phase() != Phase::Decided)
+        callRandomCell(game, player);
+    EXPECT_TRUE(game.record().practice);
+    EXPECT_EQ(store.values, counted);
 }

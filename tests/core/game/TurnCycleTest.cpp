@@ -573,12 +573,15 @@ TEST(WholeGames, HardRebuildComesAtItsCallSiteAndStarsFollow) {
 }
 
 #include "TestStore.h"
+#include "records/Recording.h"
 
-TEST(TurnCycleStore, EveryDecidedGameIsRecordedAndTheResetWritesItsKeys) {
+TEST(TurnCycleStore, TheRecordsKeeperCountsEveryDecidedGameAndTheGameWritesNothing) {
     gorv::testing::LogStore store;
     Recorder view;
     Random random = Random::seeded(3);
-    GorvGame game(view, random, &store);
+    GorvGame game(view, random);
+    RecordsKeeper records(store);
+    game.addObserver(&records);
     startUp(game, view);
     game.mCompLevel_Click(Level::Easy);
     game.mWinLine_Click(1);
@@ -600,8 +603,8 @@ TEST(TurnCycleStore, EveryDecidedGameIsRecordedAndTheResetWritesItsKeys) {
 
     store.writes.clear();
     view.answer = true;
-    game.mSReset_Click();
-    EXPECT_EQ(store.writes, QStringList({"WinPos/ListLeft=0", "WinPos/ListTop=0"}));
+    game.mSReset_Click(); // the window puts the records window back; the game writes nothing
+    EXPECT_TRUE(store.writes.isEmpty());
 }
 
 namespace {

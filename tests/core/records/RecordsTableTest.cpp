@@ -2,7 +2,7 @@
 
 #include "TestStore.h"
 #include "records/Recording.h"
-#include "settings/Options.h"
+#include "game/Options.h"
 #include "settings/StoreLayout.h"
 
 #include <gtest/gtest.h>

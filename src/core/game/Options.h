@@ -5,7 +5,7 @@
 // the level part from the first "(". Neither rebuilds the other half.
 #pragma once
 
-#include "computer/MoveSelection.h"
+#include "computer/Level.h"
 
 #include <QString>
 #include <array>

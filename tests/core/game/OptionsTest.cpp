@@ -1,4 +1,4 @@
-#include "settings/Options.h"
+#include "game/Options.h"
 
 #include <gtest/gtest.h>
 
