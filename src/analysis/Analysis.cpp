@@ -126,8 +126,8 @@ class Player {
                     if (possible) moveTo(board, s.number, kComputerBase + std::countr_zero(taken));
                 }
                 Set_Mark(board, Card::Computer, s.number);
-                if (level.rebuilds && (s.byComputer || s.count < hardTurn))
-                    rebuildIfDue(board, random_, lists_, s.count, game.lines, nullptr);
+                rebuildAfterCall(board, random_, lists_, game.level, game.lines, hardTurn, s.count,
+                                 s.byComputer, nullptr);
             }
             // Lines only grow after the rebuild, and none is made before it:
             // a card that holds the winning lines now held them at a verdict.
@@ -159,7 +159,8 @@ class Player {
                 if (s.rebuild) continue;
                 h.steps.push_back(s);
                 Set_Mark(board, Card::Computer, s.number);
-                if (level.rebuilds) rebuildIfDue(board, random_, lists_, s.count, game.lines, &h);
+                rebuildAfterCall(board, random_, lists_, game.level, game.lines, h.hardTurn,
+                                 s.count, s.byComputer, &h);
             }
             if (computerLines(board) < game.lines) return true;
         }

@@ -35,8 +35,7 @@ Random randomFor(std::uint64_t seed) {
 
 frmGorvGame::frmGorvGame(Store& store, Services services)
     : QMainWindow(nullptr, Qt::Window | kNoControlBox), store_(store),
-      services_(std::move(services)), random_(randomFor(services_.seed)),
-      game_(*this, random_) {
+      services_(std::move(services)), random_(randomFor(services_.seed)), game_(*this, random_) {
     initResources();
     setObjectName(QStringLiteral("frmGorvGame"));
     setPalette(lightPalette()); // before the children take theirs

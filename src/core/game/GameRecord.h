@@ -7,6 +7,7 @@
 #include "computer/Level.h"
 #include "computer/Rebuild.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,13 @@ bool playable(const GameRecord& record);
 // game: its next step is their call.
 inline bool playerToCallAt(const GameRecord& record, std::size_t steps) {
     return steps < record.steps.size() && record.steps[steps].playersCall();
+}
+
+// The last call (not a rebuild) among the first `steps` steps, or none.
+inline const GameRecord::Step* lastCallBefore(const GameRecord& record, std::size_t steps) {
+    for (std::size_t i = std::min(steps, record.steps.size()); i-- > 0;)
+        if (!record.steps[i].rebuild) return &record.steps[i];
+    return nullptr;
 }
 
 // Both cards, their marks and stars as they stood after the first `steps`

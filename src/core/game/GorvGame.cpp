@@ -10,7 +10,10 @@ namespace gorv {
 
 using Kind = Information::Kind;
 
-GorvGame::GorvGame(TurnView& view, Random& random) : view_(view), random_(random) {}
+GorvGame::GorvGame(TurnView& view, Random& random) : view_(view), random_(random) {
+    lean_.record = &record_;
+    lean_.showsStars = true;
+}
 
 void GorvGame::setUp() {
     state_.g_Level = kDefaultLevel;
@@ -78,31 +81,13 @@ void GorvGame::cmdStart_Click() {
     screen_.modeMenuEnabled = false;
     screen_.settingsResetEnabled = false;
     screen_.playerCardEnabled = true;
-    if (levelInfo(state_.g_Level).drawsTurn) {
-        // Re-selecting the checked 5 lines leaves options and title as they were.
-        if (menus_.winLineChecked[5]) mWinLine_Click(5);
-        state_.g_HardTurn = Get_HardTurn(random_, state_.g_WinLine);
-    }
+    // Re-selecting the checked 5 lines leaves options and title as they were.
+    if (levelInfo(state_.g_Level).drawsTurn && menus_.winLineChecked[5]) mWinLine_Click(5);
+    lean_.start(random_);
     Set_PlayMode();
     phase_ = Phase::PlayerToCall;
-    record_.steps.clear(); // its room kept for the next game
-    record_.level = state_.g_Level;
-    record_.lines = state_.g_WinLine;
-    record_.hardTurn = state_.g_HardTurn;
-    record_.player = board_.numbers(Card::Player);
-    record_.computer = board_.numbers(Card::Computer);
-    record_.result.reset();
-    record_.practice = false;
     tell([](GameObserver& o) { o.gameStarted(); });
     view_.refresh();
-}
-
-void GorvGame::recordCall(bool byComputer, std::int16_t number) {
-    GameRecord::Step& step = record_.steps.emplace_back();
-    step.byComputer = byComputer;
-    step.number = number;
-    step.count = state_.g_Count;
-    tell([&](GameObserver& o) { o.numberCalled(byComputer, number, state_.g_Count); });
 }
 
 void GorvGame::lblPanel_Click(std::int16_t index) {
@@ -138,18 +123,9 @@ void GorvGame::lblPanel_DblClick(std::int16_t index) {
     // The player's call.
     phase_ = Phase::ComputerThinking;
     screen_.mainEnabled = false;
-    board_.setState(index, CellState::Marked);
-    state_.g_LastNo = board_.number(index);
-    state_.g_SelNo = 0;
-    state_.g_SelOn = false;
     screen_.cmdOKEnabled = false;
-    ++state_.g_Count;
-    recordCall(false, state_.g_LastNo);
-    Set_Mark(board_, Card::Computer, state_.g_LastNo);
-    // Every trigger count that falls on a player's call lies below any HardTurn
-    // that can be drawn, so this guard never skips a rebuild that is due.
-    if (rebuilds() && state_.g_Count < state_.g_HardTurn) Chg_ComPanel();
-    if (Chk_Winner()) return;
+    const Verdict verdict = lean_.playerCalls(index, random_);
+    if (Chk_Winner(verdict)) return;
     computerCall();
 }
 
@@ -157,41 +133,29 @@ void GorvGame::lblPanel_DblClick(std::int16_t index) {
 // then chooses and announces its number, then marks it.
 void GorvGame::computerCall() {
     screen_.information = {Kind::Thinking};
-    ++state_.g_Count;
+    lean_.computerThinks();
     view_.refresh();
     view_.waitTime(1.5f, [this] { computerChooses(); });
 }
 
 void GorvGame::computerChooses() {
-    const std::int16_t n =
-        chooseComputerNumber(board_, random_, state_.g_Level, state_.g_Count, state_.g_HardTurn);
+    const std::int16_t n = lean_.computerChooses(random_);
     phase_ = Phase::ComputerAnnouncing;
-    recordCall(true, n);
     screen_.information = {Kind::Announcement, n};
     view_.refresh();
     view_.waitTime(0.5f, [this, n] { computerMarks(n); });
 }
 
 void GorvGame::computerMarks(std::int16_t n) {
-    // The chooser marked n on the computer's card already: marking it again
-    // changes nothing, and the rebuild must see it before the player's card does.
-    Set_Mark(board_, Card::Computer, n);
-    if (rebuilds()) Chg_ComPanel();
-    Set_Mark(board_, Card::Player, n);
-    if (Chk_Winner()) return;
+    const Verdict verdict = lean_.computerMarks(n, random_);
+    if (Chk_Winner(verdict)) return;
     screen_.information = {Kind::YourTurn, n};
     screen_.mainEnabled = true;
     phase_ = Phase::PlayerToCall;
     view_.refresh();
 }
 
-void GorvGame::Chg_ComPanel() {
-    if (rebuildIfDue(board_, random_, lists_, state_.g_Count, state_.g_WinLine, &record_))
-        tell([&](GameObserver& o) { o.cardRebuilt(record_.steps.back().plan); });
-}
-
-bool GorvGame::Chk_Winner() {
-    const Verdict verdict = countLines(board_, state_.g_WinLine, &record_);
+bool GorvGame::Chk_Winner(Verdict verdict) {
     if (!verdict) return false;
     Show_Result(*verdict);
     phase_ = Phase::Decided;
@@ -259,9 +223,7 @@ bool GorvGame::setUpAt(const GameRecord& record, std::size_t steps) {
     board_ = board;
     state_ = state;
     // The computer's last call, which the label names (a rebuild may follow it).
-    const GameRecord::Step* last = nullptr;
-    for (std::size_t i = steps; i-- > 0 && !last;)
-        if (!record.steps[i].rebuild) last = &record.steps[i];
+    const GameRecord::Step* last = lastCallBefore(record, steps);
     const Information shown =
         last ? Information{Kind::YourTurn, last->number} : Information{Kind::AfterStart};
     if (&record != &record_) {

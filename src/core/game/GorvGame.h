@@ -10,9 +10,10 @@
 #include "computer/Rebuild.h"
 #include "game/GameRecord.h"
 #include "game/GameState.h"
+#include "game/Options.h"
+#include "game/Playout.h"
 #include "game/Screen.h"
 #include "game/TurnView.h"
-#include "game/Options.h"
 
 #include <cstdint>
 #include <optional>
@@ -55,7 +56,7 @@ class GorvGame {
     void setWinLoseChecked(bool checked) { menus_.winLoseChecked = checked; }
     // A follower told of every start, call, rebuild and verdict, after those
     // added before it; none by default. It must outlive the game or its games.
-    void addObserver(GameObserver* observer) { observers_.push_back(observer); }
+    void addObserver(GameObserver* observer) { lean_.followers.push_back(observer); }
 
     // A position of a game played so far, set up to play on from: the game of
     // `record` after its first `steps` steps, both cards as they stood then,
@@ -97,32 +98,28 @@ class GorvGame {
     void Clr_Count() { state_.g_Count = 0; }
     void Set_ReadyMode();
     void Set_PlayMode();
-    // Whether the game is decided: then shown, recorded and told.
-    bool Chk_Winner();
+    // Whether the count found the game decided: then shown and told.
+    bool Chk_Winner(Verdict verdict);
     void Show_Result(Result result);
-    void Chg_ComPanel();
 
     // The options as the menus hold them, set for the game and not as the
     // player's choice.
     void setOptions(Level level, std::int16_t lines);
     void leavePractice();
 
-    bool rebuilds() const { return levelInfo(state_.g_Level).rebuilds; }
     bool cardTakesClicks() const { return phase_ == Phase::PlayerToCall; }
     // While the computer replies, the window takes no input.
     bool computerReplying() const {
         return phase_ == Phase::ComputerThinking || phase_ == Phase::ComputerAnnouncing;
     }
-    void recordCall(bool byComputer, std::int16_t number);
     void layOutBothCards();
     void computerCall();
     void computerChooses();
     void computerMarks(std::int16_t number);
 
     TurnView& view_;
-    std::vector<GameObserver*> observers_;
     template <typename Tell> void tell(Tell&& what) {
-        for (GameObserver* o : observers_)
+        for (GameObserver* o : lean_.followers)
             what(*o);
     }
     Random& random_;
@@ -131,11 +128,13 @@ class GorvGame {
         std::int16_t lines;
     };
     std::optional<Chosen> chosen_; // the player's, while a practice stands in for them
-    GameState state_;
-    Board board_;
+    // The turn cycle's own game: both cards and the state, which the window
+    // renders, played in its half-moves between the waits.
+    Playout lean_;
+    GameState& state_ = lean_.state;
+    Board& board_ = lean_.board;
     Screen screen_;
     OptionMenus menus_;
-    RebuildLists lists_;
     Phase phase_ = Phase::Ready;
     GameRecord record_;
 };

@@ -47,13 +47,18 @@ bool rebuildIfDue(Board& board, Random& random, RebuildLists& lists, std::int16_
     return true;
 }
 
+bool rebuildAfterCall(Board& board, Random& random, RebuildLists& lists, Level level,
+                      std::int16_t winLine, std::int16_t hardTurn, std::int16_t count,
+                      bool byComputer, GameRecord* record) {
+    if (!levelInfo(level).rebuilds || (!byComputer && count >= hardTurn)) return false;
+    return rebuildIfDue(board, random, lists, count, winLine, record);
+}
+
 bool callingPosition(const GameRecord& record, std::size_t steps, Board& board, GameState& state) {
     if (steps > record.steps.size() || record.lines < 1 || record.lines > 5) return false;
     // The player calls first, and again after each reply of the computer's;
     // a rebuild belongs to the call before it.
-    const GameRecord::Step* last = nullptr;
-    for (std::size_t i = steps; i-- > 0 && !last;)
-        if (!record.steps[i].rebuild) last = &record.steps[i];
+    const GameRecord::Step* last = lastCallBefore(record, steps);
     if ((steps && !last) || (last && !last->byComputer)) return false;
     if (steps < record.steps.size() && record.steps[steps].rebuild) return false;
     Board position = positionAfter(record, steps);
@@ -76,6 +81,7 @@ bool callingPosition(const GameRecord& record, std::size_t steps, Board& board, 
 }
 
 Verdict Playout::count() {
+    if (showsStars) return countLines(board, state.g_WinLine, record);
     // A card holds at most one mark a call, so with fewer calls than the
     // fewest cells of the winning lines nothing can be decided. Stars are
     // shown only by the count that decides, which shows them all.
@@ -112,12 +118,23 @@ void Playout::noteStep(bool byComputer, std::int16_t number) {
     step.count = state.g_Count;
 }
 
-Verdict Playout::call(int cell, Random& random) {
+bool Playout::rebuildAfter(bool byComputer, Random& random) {
+    LinePlan plan;
+    GameRecord* const kept = record;
+    const std::size_t steps = kept ? kept->steps.size() : 0;
+    if (!rebuildAfterCall(board, random, lists_, state.g_Level, state.g_WinLine, state.g_HardTurn,
+                          state.g_Count, byComputer, kept))
+        return false;
+    if (!followers.empty()) {
+        if (kept && kept->steps.size() > steps) plan = kept->steps.back().plan;
+        for (GameObserver* o : followers)
+            o->cardRebuilt(plan);
+    }
+    return true;
+}
+
+Verdict Playout::playerCalls(int cell, Random& random) {
     if (cell < 0 || cell >= kComputerBase || board.isMarked(cell)) return std::nullopt;
-    // The rebuild's count, where the level rebuilds: no other count calls it.
-    const std::int16_t trigger =
-        levelInfo(state.g_Level).rebuilds ? triggerCount(state.g_WinLine) : std::int16_t{-1};
-    // The player's call, as GorvGame::lblPanel_DblClick makes it.
     board.setState(cell, CellState::Marked);
     state.g_LastNo = board.number(cell);
     state.g_SelNo = 0;
@@ -125,20 +142,30 @@ Verdict Playout::call(int cell, Random& random) {
     ++state.g_Count;
     note(false, state.g_LastNo);
     Set_Mark(board, Card::Computer, state.g_LastNo);
-    if (state.g_Count == trigger && state.g_Count < state.g_HardTurn)
-        rebuildIfDue(board, random, lists_, state.g_Count, state.g_WinLine, record);
-    if (const Verdict v = count()) return v;
-    // The computer's reply: computerCall, computerChooses, computerMarks.
-    ++state.g_Count;
+    rebuildAfter(false, random);
+    return count();
+}
+
+std::int16_t Playout::computerChooses(Random& random) {
+    // Every chooser marks the cell it chooses on the computer's card.
     const std::int16_t n =
         chooseComputerNumber(board, random, state.g_Level, state.g_Count, state.g_HardTurn);
     note(true, n);
-    // computerMarks' mark on its own card is already made: every chooser
-    // marks the cell it chooses.
-    if (state.g_Count == trigger)
-        rebuildIfDue(board, random, lists_, state.g_Count, state.g_WinLine, record);
-    Set_Mark(board, Card::Player, n);
+    return n;
+}
+
+Verdict Playout::computerMarks(std::int16_t number, Random& random) {
+    // The rebuild sees the computer's call before the player's card does.
+    rebuildAfter(true, random);
+    Set_Mark(board, Card::Player, number);
     return count();
+}
+
+Verdict Playout::call(int cell, Random& random) {
+    if (cell < 0 || cell >= kComputerBase || board.isMarked(cell)) return std::nullopt;
+    if (const Verdict v = playerCalls(cell, random)) return v;
+    computerThinks();
+    return computerMarks(computerChooses(random), random);
 }
 
 } // namespace gorv

@@ -3,6 +3,7 @@
 #include "GameRules.h"
 #include "TestStore.h"
 #include "cards/Cards.h"
+#include "computer/MoveSelection.h"
 #include "game/GorvGame.h"
 #include "game/Playout.h"
 #include "records/Recording.h"
@@ -66,13 +67,16 @@ void callAsPlayed(Playout& p, const GameRecord& played, std::size_t from, Random
 
 // From every position the player called from, a game set up there with the
 // draws it had then, and the same calls of the player, is the same game: on
-// the window's turn cycle, and on the playouts' loop, from Start as well.
+// the window's turn cycle, and on the playouts' loop, from Start as well; for
+// a random player, and for a greedy one, whose games run longer lines and
+// reach HARD's rebuild in more ways.
 TEST(Positions, AGamePlayedOnFromAnyOfItsStepsWithTheSameDrawsEndsAsItDid) {
     std::uint64_t seed = 1;
     int positions = 0;
     for (const Level level : kEveryLevel)
         for (std::int16_t lines = 1; lines <= 5; ++lines)
-            for (int g = 0; g < 12; ++g) {
+            for (int g = 0; g < 24; ++g) {
+                const bool greedy = g >= 12;
                 Random random = Random::seeded(seed++), player = Random::seeded(seed++);
                 Quiet view;
                 GorvGame game(view, random);
@@ -95,7 +99,10 @@ TEST(Positions, AGamePlayedOnFromAnyOfItsStepsWithTheSameDrawsEndsAsItDid) {
                     ASSERT_EQ(game.phase(), Phase::PlayerToCall);
                     moments.push_back({game.record().steps.size(), random});
                     view.atWaits.clear();
-                    callRandomCell(game, player);
+                    if (greedy)
+                        call(game, simulatedPlayerCell(game.board(), player, true));
+                    else
+                        callRandomCell(game, player);
                     if (game.phase() != Phase::Decided) {
                         EXPECT_EQ(view.atWaits, (std::vector<Phase>{Phase::ComputerThinking,
                                                                     Phase::ComputerAnnouncing}));
@@ -143,30 +150,36 @@ TEST(Positions, AGamePlayedOnFromAnyOfItsStepsWithTheSameDrawsEndsAsItDid) {
                     ++positions;
                 }
             }
-    EXPECT_GT(positions, 1000);
+    EXPECT_GT(positions, 2000);
 }
 
 // Only a position the player calls from can be set up; anything else leaves
 // the game as it was.
+// At every number of lines: where the rebuild follows the computer's call
+// (1, 2 and 5 lines) the step before it is mid-move all the same.
 TEST(Positions, WhatIsNoPlayersPositionIsRefused) {
-    Random random = Random::seeded(3), player = Random::seeded(4);
-    Quiet view;
-    GorvGame game(view, random);
-    view.game = &game;
-    start(game, Level::Hard, 3);
-    while (game.phase() != Phase::Decided)
-        callRandomCell(game, player);
-    const GameRecord played = game.record();
-    std::size_t rebuild = 0;
-    for (std::size_t i = 0; i < played.steps.size(); ++i)
-        if (played.steps[i].rebuild) rebuild = i;
-    ASSERT_GT(rebuild, 0u) << "HARD rebuilds once a game";
-    const std::size_t refused[] = {1, rebuild, played.steps.size(), played.steps.size() + 1};
-    for (const std::size_t steps : refused) {
-        const Board before = game.board();
-        EXPECT_FALSE(game.setUpAt(played, steps)) << steps; // mid-move, decided, past the end
-        EXPECT_EQ(game.phase(), Phase::Decided);
-        EXPECT_EQ(game.board().numbers(Card::Computer), before.numbers(Card::Computer));
+    for (std::int16_t lines = 1; lines <= 5; ++lines) {
+        Random random = Random::seeded(3), player = Random::seeded(4);
+        Quiet view;
+        GorvGame game(view, random);
+        view.game = &game;
+        start(game, Level::Hard, lines);
+        while (game.phase() != Phase::Decided)
+            callRandomCell(game, player);
+        const GameRecord played = game.record();
+        std::size_t rebuild = 0;
+        for (std::size_t i = 0; i < played.steps.size(); ++i)
+            if (played.steps[i].rebuild) rebuild = i;
+        ASSERT_GT(rebuild, 0u) << "HARD rebuilds once a game";
+        EXPECT_EQ(played.steps[rebuild - 1].byComputer, lines != 3 && lines != 4) << lines;
+        const std::size_t refused[] = {1, rebuild, played.steps.size(), played.steps.size() + 1};
+        for (const std::size_t steps : refused) {
+            const Board before = game.board();
+            // mid-move, decided, past the end
+            EXPECT_FALSE(game.setUpAt(played, steps)) << lines << " lines, " << steps;
+            EXPECT_EQ(game.phase(), Phase::Decided);
+            EXPECT_EQ(game.board().numbers(Card::Computer), before.numbers(Card::Computer));
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 #include "records/RecordsTable.h"
 
 #include "TestStore.h"
-#include "records/Recording.h"
 #include "game/Options.h"
+#include "records/Recording.h"
 #include "settings/StoreLayout.h"
 
 #include <gtest/gtest.h>
