@@ -41,24 +41,56 @@ bool playable(const GameRecord& r) {
         return seen == ((1u << 26) - 2);
     };
     if (!permutation(r.player) || !permutation(r.computer)) return false;
+    // Replayed step by step: who calls, each count, the rebuild where its
+    // rule puts it, and a verdict at the last call and at no other.
+    const LevelInfo& level = levelInfo(r.level);
+    const std::int16_t trigger = triggerCount(r.lines);
+    Board board;
+    board.setCard(Card::Player, r.player);
+    board.setCard(Card::Computer, r.computer);
     std::uint32_t called = 0;
     std::int16_t count = 0;
-    for (const GameRecord::Step& s : r.steps) {
+    for (std::size_t i = 0; i < r.steps.size(); ++i) {
+        const GameRecord::Step& s = r.steps[i];
         if (s.rebuild) {
-            if (s.count != count || s.computerMarks >> 25 || !permutation(s.computer)) return false;
+            // Straight after the call it follows (where the rule says one is
+            // due: see below), counted as that call.
+            if (i == 0 || r.steps[i - 1].rebuild || s.count != count || s.computerMarks >> 25 ||
+                !permutation(s.computer))
+                return false;
+            board.hideStars(Card::Computer);
+            board.setCard(Card::Computer, s.computer);
+            setMarks(board, Card::Computer, s.computerMarks);
+        } else {
+            // The player calls first, then each in turn: the player's counts are odd.
+            if (s.number < 1 || s.number > 25 || (called >> s.number & 1u) ||
+                s.count != count + 1 || s.byComputer != (s.count % 2 == 0))
+                return false;
+            called |= 1u << s.number;
+            count = s.count;
+            Set_Mark(board, Card::Computer, s.number);
+            Set_Mark(board, Card::Player, s.number);
+            // A rebuild follows this call exactly where one is due: in a level
+            // that rebuilds, at its count, after the player's call only
+            // before the switch-over turn.
+            const bool due =
+                level.rebuilds && count == trigger && (s.byComputer || count < r.hardTurn);
+            const bool next = i + 1 < r.steps.size() && r.steps[i + 1].rebuild;
+            if (due != next) return false;
+        }
+        if (i + 1 < r.steps.size() && r.steps[i + 1].rebuild)
+            continue; // its call's count is after it
+        const std::int16_t p = Cnt_Line(board, Card::Player);
+        const std::int16_t c = Cnt_Line(board, Card::Computer);
+        const Verdict verdict = decideResult(p, c, r.lines);
+        if (i + 1 < r.steps.size()) {
+            if (verdict) return false; // a call after the deciding one
             continue;
         }
-        if (s.number < 1 || s.number > 25 || (called >> s.number & 1u) || s.count != count + 1)
-            return false;
-        called |= 1u << s.number;
-        count = s.count;
+        return p == r.playerLines && c == r.computerLines && r.result && verdict == r.result &&
+               board.numbers(Card::Computer) == r.computerAtEnd;
     }
-    Board end = positionAfter(r, r.steps.size());
-    const std::int16_t p = Cnt_Line(end, Card::Player);
-    const std::int16_t c = Cnt_Line(end, Card::Computer);
-    return p == r.playerLines && c == r.computerLines && r.result &&
-           decideResult(p, c, r.lines) == r.result &&
-           end.numbers(Card::Computer) == r.computerAtEnd;
+    return false; // no call: nothing decided
 }
 
 Board positionAfter(const GameRecord& record, std::size_t steps) {

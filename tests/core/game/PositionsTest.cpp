@@ -8,6 +8,7 @@
 #include "game/Playout.h"
 #include "records/Recording.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -284,4 +285,137 @@ TEST(Positions, AVerdictIsToldOnceFollowersInOrderThenTheView) {
         callRandomCell(game, player);
     EXPECT_TRUE(game.record().practice);
     EXPECT_EQ(store.values, counted);
+}
+
+namespace {
+
+// A whole game of `level` and `lines` played by a random player.
+GameRecord playedGame(Level level, std::int16_t lines, std::uint64_t seed) {
+    Random random = Random::seeded(seed), player = Random::seeded(seed + 1);
+    Quiet view;
+    GorvGame game(view, random);
+    view.game = &game;
+    start(game, level, lines);
+    while (game.phase() != Phase::Decided)
+        callRandomCell(game, player);
+    return game.record();
+}
+
+// The end of a record as its replay ends it, so that a row breaks its own
+// rule and no other.
+GameRecord settled(GameRecord r) {
+    Board end = positionAfter(r, r.steps.size());
+    r.playerLines = Cnt_Line(end, Card::Player);
+    r.computerLines = Cnt_Line(end, Card::Computer);
+    r.result = decideResult(r.playerLines, r.computerLines, r.lines).value_or(Result::Draw);
+    r.computerAtEnd = end.numbers(Card::Computer);
+    r.computerMarksAtEnd = end.markedBits(Card::Computer);
+    return r;
+}
+
+std::size_t rebuildAt(const GameRecord& r) {
+    for (std::size_t i = 0; i < r.steps.size(); ++i)
+        if (r.steps[i].rebuild) return i;
+    return 0;
+}
+
+} // namespace
+
+// Whether the rules could have played a record: each of its rules refuses
+// the record that breaks it alone.
+TEST(Playable, EachRuleRefusesTheRecordThatBreaksIt) {
+    const GameRecord easy = playedGame(Level::Easy, 3, 41);
+    const GameRecord hard = playedGame(Level::Hard, 2, 43);  // rebuilt after the computer's call
+    const GameRecord hard3 = playedGame(Level::Hard, 3, 45); // after the player's
+    ASSERT_GT(rebuildAt(hard), 0u);
+    ASSERT_GT(rebuildAt(hard3), 0u);
+    ASSERT_TRUE(hard.steps[rebuildAt(hard) - 1].byComputer);
+    ASSERT_FALSE(hard3.steps[rebuildAt(hard3) - 1].byComputer);
+    const auto with = [](GameRecord r, const std::function<void(GameRecord&)>& change) {
+        change(r);
+        return settled(r);
+    };
+    // A call of the first number again, where the number it stands for is
+    // one the verdict does not need.
+    GameRecord twice;
+    for (std::size_t k = 2; k + 1 < easy.steps.size() && twice.steps.empty(); ++k) {
+        GameRecord r = easy;
+        r.steps[k].number = r.steps[0].number;
+        Board end = positionAfter(r, r.steps.size()), before = positionAfter(r, r.steps.size() - 1);
+        if (decideResult(Cnt_Line(end, Card::Player), Cnt_Line(end, Card::Computer), r.lines) &&
+            !decideResult(Cnt_Line(before, Card::Player), Cnt_Line(before, Card::Computer),
+                          r.lines))
+            twice = settled(r);
+    }
+    ASSERT_FALSE(twice.steps.empty());
+    const struct {
+        const char* what;
+        GameRecord record;
+        bool playable;
+    } rows[] = {
+        {"an EASY game as played", easy, true},
+        {"a HARD game as played", hard, true},
+        {"a HARD 3-line game as played", hard3, true},
+        {"the computer calls first",
+         with(easy, [](GameRecord& r) { std::swap(r.steps[0].byComputer, r.steps[1].byComputer); }),
+         false},
+        {"a number called twice", twice, false},
+        {"a count skipped",
+         with(easy,
+              [](GameRecord& r) {
+                  for (std::size_t i = 2; i < r.steps.size(); ++i)
+                      r.steps[i].count += 2;
+              }),
+         false},
+        {"a call after the deciding one",
+         with(easy,
+              [](GameRecord& r) {
+                  std::uint32_t called = 0;
+                  for (const auto& s : r.steps)
+                      called |= 1u << s.number;
+                  const std::int16_t count = r.steps.back().count;
+                  for (std::int16_t n = 1; n <= 25; ++n)
+                      if (!(called >> n & 1u)) {
+                          r.steps.push_back(
+                              {false, count % 2 == 1, n, std::int16_t(count + 1), {}, {}, 0});
+                          break;
+                      }
+              }),
+         false},
+        {"a rebuild in a level that rebuilds none",
+         with(hard, [](GameRecord& r) { r.level = Level::Normal; }), false},
+        {"no rebuild where one is due",
+         with(hard, [](GameRecord& r) { r.steps.erase(r.steps.begin() + long(rebuildAt(r))); }),
+         false},
+        {"a rebuild after the wrong call",
+         with(hard,
+              [](GameRecord& r) {
+                  const std::size_t at = rebuildAt(r);
+                  GameRecord::Step rebuild = r.steps[at];
+                  r.steps.erase(r.steps.begin() + long(at));
+                  rebuild.count = r.steps[at].count;
+                  r.steps.insert(r.steps.begin() + long(at) + 1, rebuild);
+              }),
+         false},
+        {"a rebuild twice",
+         with(hard,
+              [](GameRecord& r) {
+                  const std::size_t at = rebuildAt(r);
+                  r.steps.insert(r.steps.begin() + long(at), r.steps[at]);
+              }),
+         false},
+        {"a rebuild counted as another call",
+         with(hard, [](GameRecord& r) { --r.steps[rebuildAt(r)].count; }), false},
+        {"a rebuild after the player's call at the switch-over turn",
+         with(hard3, [](GameRecord& r) { r.hardTurn = r.steps[rebuildAt(r) - 1].count; }), false},
+        {"another end than the replay's",
+         [&] {
+             GameRecord r = easy;
+             std::swap(r.computerAtEnd[0], r.computerAtEnd[1]);
+             return r;
+         }(),
+         false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(playable(row.record), row.playable) << row.what;
 }
