@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <thread>
 #ifdef Q_OS_LINUX
 #include <sched.h>
@@ -493,6 +494,30 @@ history::StoredAnalysis stored(const GameRecord& game, const std::vector<Decisio
     return kept;
 }
 
+std::optional<history::StoredAnalysis>
+fromTraced(const GameRecord& game, const std::vector<history::TracedDecision>& lines) {
+    const std::vector<Decision> decisions = decisionsOf(game);
+    if (lines.empty() || lines.size() != decisions.size()) return std::nullopt;
+    history::StoredAnalysis kept;
+    kept.model = lines.front().model;
+    kept.playouts = std::numeric_limits<long long>::max();
+    for (std::size_t i = 0; i < decisions.size(); ++i) {
+        const history::TracedDecision& line = lines[i];
+        if (line.model != kept.model || line.count != decisions[i].count ||
+            line.called != decisions[i].called)
+            return std::nullopt;
+        for (history::StoredScore s : line.calls) {
+            s.steps = static_cast<std::int16_t>(decisions[i].steps);
+            kept.playouts = std::min(kept.playouts, s.done);
+            kept.scores.push_back(s);
+        }
+    }
+    // Every candidate has at least the playouts asked; the seed is the trace's own.
+    kept.digest = digestOf(game, kept);
+    if (!fromStored(game, kept)) return std::nullopt;
+    return kept;
+}
+
 std::optional<double> lossPerCall(const GameRecord& game, const history::StoredAnalysis& kept) {
     const auto decisions = fromStored(game, kept);
     if (!decisions) return std::nullopt;
@@ -562,6 +587,7 @@ void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, st
             out += ",\"draw\":";
             appendFraction(out, c.draw());
             out += ",\"playouts\":" + std::to_string(c.playouts) +
+                   ",\"wins\":" + std::to_string(c.wins) + ",\"draws\":" + std::to_string(c.draws) +
                    (c.best ? ",\"best\":true}" : ",\"best\":false}");
         }
         out += "]}\n";

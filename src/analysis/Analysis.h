@@ -142,6 +142,11 @@ inline bool ofThisModel(const history::StoredAnalysis& kept) {
     return kept.model == static_cast<std::int16_t>(kModel);
 }
 
+// The analysis lines written after a game (as appendAnalysis writes them),
+// as the history keeps an analysis: none unless they are whole for `game`.
+std::optional<history::StoredAnalysis>
+fromTraced(const GameRecord& game, const std::vector<history::TracedDecision>& lines);
+
 // The mean score a kept analysis's calls lost against the best call of each
 // decision; none unless it is whole for `game` (see fromStored).
 std::optional<double> lossPerCall(const GameRecord& game, const history::StoredAnalysis& kept);

@@ -24,6 +24,9 @@ namespace gorv::history {
 
 namespace {
 
+// The id of a game decided this moment, before its first write.
+constexpr qint64 kJustDecided = -1;
+
 // 2: the index that finds a game by its start (an import's "already there");
 // 3: the analyses of games, so that a game weighed once is not weighed again;
 // 4: each analysis names its model, and its best calls;
@@ -480,8 +483,10 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
     if (const int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         code != SQLITE_OK)
         return fail(code);
+    // A game is the same game when its start, its calls and whether it was
+    // practice are: a practice that repeats its original's calls is a game of its own.
     Statement find(db, "SELECT id FROM games WHERE player = ? AND computer = ? AND level = ?"
-                       " AND lines = ? AND hard_turn = ?");
+                       " AND lines = ? AND hard_turn = ? AND practice = ?");
     Statement steps(db, "SELECT rebuild, by_computer, number, count FROM steps WHERE game = ?"
                         " ORDER BY step");
     Statement game(db,
@@ -499,7 +504,8 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
             .bind(2, cardChars(r.computer, computer))
             .bind(3, numberOf(r.level))
             .bind(4, r.lines)
-            .bind(5, r.hardTurn);
+            .bind(5, r.hardTurn)
+            .bind(6, r.practice ? 1 : 0);
         std::vector<qint64> candidates;
         while (find.step())
             candidates.push_back(find.column(0));
@@ -522,7 +528,8 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
     for (PlayedGame* g : games) {
         if (code != SQLITE_OK) break;
         const GameRecord& r = g->record;
-        if (const auto id = present(r)) {
+        // A game just decided is looked for nowhere: no file can hold it yet.
+        if (const auto id = g->id == kJustDecided ? std::nullopt : present(r)) {
             g->id = *id;
             if (counted) ++counted->present;
             continue;
@@ -693,6 +700,9 @@ bool History::keepWaiting() {
         problem_.why = Failure::None;
         return true;
     }
+    // Waiting, any of them may be kept by another writer before the next try.
+    for (PlayedGame& g : waiting_)
+        g.id = 0;
     problem_.waiting = static_cast<int>(waiting_.size());
     problem_.why = failure;
     saveWaiting();
@@ -702,7 +712,7 @@ bool History::keepWaiting() {
 std::optional<qint64> History::add(const GameRecord& r, const QDateTime& played) {
     if (mode_ != Mode::Write) return std::nullopt;
     loadWaiting();
-    waiting_.push_back({0, played, r});
+    waiting_.push_back({kJustDecided, played, r});
     if (!keepWaiting()) return std::nullopt;
     return lastKept_;
 }
@@ -853,6 +863,7 @@ HistoryImport::~HistoryImport() {
 bool HistoryImport::add(TracedGame&& game) {
     if (done_) return false;
     batch_.push_back(std::move(game.game));
+    analyses_.push_back(std::move(game.kept));
     if (!game.timed) batch_.back().played = now_;
     if (batch_.size() >= kBatch) write();
     return !done_;
@@ -871,7 +882,16 @@ void HistoryImport::write() {
     }
     result_.added += counted.added;
     result_.present += counted.present;
+    // A game's analysis goes with it, unless the history keeps one already.
+    for (std::size_t i = 0; !done_ && i < batch_.size(); ++i)
+        if (analyses_[i] && batch_[i].id > 0 && !history_.analysis(batch_[i].id))
+            if (const Failure f = history_.keepAnalysis(batch_[i].id, *analyses_[i]);
+                f != Failure::None) {
+                result_.failure = f;
+                done_ = true;
+            }
     batch_.clear();
+    analyses_.clear();
 }
 
 const ImportResult& HistoryImport::finish() {

@@ -66,11 +66,41 @@ struct Problem {
     Failure why = Failure::None; // the last failure that kept them waiting
 };
 
+// A game's analysis as the history keeps it: each candidate of each of the
+// player's calls with its counts (the analysis's own figures are made from them).
+struct StoredScore {
+    std::int16_t steps = 0, count = 0, called = 0, number = 0; // the decision, the candidate
+    long long wins = 0, draws = 0, done = 0;                   // of `done` playouts
+    bool best = false;                                         // one of the decision's best calls
+    bool operator==(const StoredScore&) const = default;
+};
+struct StoredAnalysis {
+    std::int16_t model = 1; // the analysis's model that made it (files before it: 1)
+    std::uint64_t seed = 0;
+    long long playouts = 0; // asked for each candidate, at least
+    std::vector<StoredScore> scores;
+    // A check of the whole with its game (made and read by the analysis):
+    // rows edited, or left by another game under the same id, fail it.
+    std::uint64_t digest = 0;
+    bool operator==(const StoredAnalysis&) const = default;
+};
+
+// A decision's "analysis" line as read, each candidate with its counts.
+struct TracedDecision {
+    std::int16_t model = 0, count = 0, called = 0;
+    std::vector<StoredScore> calls; // number, wins, draws, done and best of each
+};
+
 // A game read from JSON Lines (the simulator's trace, `--history`).
 struct TracedGame {
     PlayedGame game;
     bool timed = false; // its start named the time played
     long long line = 0; // the line its start stood on, from 1
+    // The "analysis" lines that followed its verdict, as written; and the
+    // analysis they make, once the analysis has checked them (see
+    // analysis::fromTraced): an import keeps it with the game.
+    std::vector<TracedDecision> analysis{};
+    std::optional<StoredAnalysis> kept{};
 };
 // The games of a trace, each replayed by the rules; `refused` takes the start
 // line (or the first line that names the game) of every game that is not whole
@@ -91,25 +121,6 @@ struct ImportResult {
     long long added = 0, present = 0;
     std::vector<long long> refused;  // line numbers
     Failure failure = Failure::None; // when the history could not take them
-};
-
-// A game's analysis as the history keeps it: each candidate of each of the
-// player's calls with its counts (the analysis's own figures are made from them).
-struct StoredScore {
-    std::int16_t steps = 0, count = 0, called = 0, number = 0; // the decision, the candidate
-    long long wins = 0, draws = 0, done = 0;                   // of `done` playouts
-    bool best = false;                                         // one of the decision's best calls
-    bool operator==(const StoredScore&) const = default;
-};
-struct StoredAnalysis {
-    std::int16_t model = 1; // the analysis's model that made it (files before it: 1)
-    std::uint64_t seed = 0;
-    long long playouts = 0; // asked for each candidate, at least
-    std::vector<StoredScore> scores;
-    // A check of the whole with its game (made and read by the analysis):
-    // rows edited, or left by another game under the same id, fail it.
-    std::uint64_t digest = 0;
-    bool operator==(const StoredAnalysis&) const = default;
 };
 
 // What the review and --history read of the player's games, and the review's
@@ -255,6 +266,7 @@ class HistoryImport {
     History& history_;
     QDateTime now_;
     std::vector<PlayedGame> batch_;
+    std::vector<std::optional<StoredAnalysis>> analyses_; // of batch_'s games
     ImportResult result_;
     bool done_ = false, tuned_ = false;
 };

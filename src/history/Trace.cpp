@@ -5,8 +5,13 @@
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
 #include <limits>
 #include <string_view>
+#include <tuple>
 
 namespace gorv::history {
 
@@ -36,14 +41,85 @@ struct Value {
     long long number = 0;
     std::string_view text;
     std::vector<long long> numbers; // also the bools, as 0 and 1
+    std::string owned;              // a text with escapes, as decoded
 };
 
-// An event line as its fields, read without a general JSON parser: the
-// history's import must keep up with tens of thousands of games a second.
+// A JSON number as the trace's whole number, if it is one (3.0 and 3e0 are 3).
+std::optional<long long> whole(const QJsonValue& v) {
+    if (!v.isDouble()) return std::nullopt;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e15) return std::nullopt;
+    return static_cast<long long>(d);
+}
+
+// An event line as its fields. The lines the program writes are read without
+// a general JSON parser (an import must keep up with tens of thousands of
+// games a second); any other valid JSON is read by Qt's.
 class Event {
   public:
-    // False for a line that is no JSON object of the trace's kind of values.
+    // False for a line that is no JSON object.
     bool parse(std::string_view line) {
+        json_ = QJsonObject();
+        if (fast(line)) return true;
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(
+            QByteArray::fromRawData(line.data(), qsizetype(line.size())), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) return false;
+        json_ = doc.object();
+        count_ = 0;
+        for (auto it = json_.constBegin(); it != json_.constEnd() && count_ < kMost; ++it) {
+            Field& f = fields_[count_++];
+            f.keyOwned = it.key().toStdString();
+            f.key = f.keyOwned;
+            convert(it.value(), f.value);
+        }
+        return true;
+    }
+    // The whole line as Qt read it, where the fast reading could not (the
+    // analysis lines, whose candidates are objects); else empty.
+    const QJsonObject& json() const { return json_; }
+    const Value& operator[](std::string_view key) const {
+        static const Value missing;
+        for (std::size_t i = 0; i < count_; ++i)
+            if (fields_[i].key == key) return fields_[i].value;
+        return missing;
+    }
+
+  private:
+    static void convert(const QJsonValue& from, Value& v) {
+        v.numbers.clear();
+        v.text = {};
+        v.kind = Value::Kind::Other;
+        if (from.isString()) {
+            v.owned = from.toString().toStdString();
+            v.text = v.owned;
+            v.kind = Value::Kind::String;
+        } else if (from.isBool()) {
+            v.kind = Value::Kind::Bool;
+            v.number = from.toBool();
+        } else if (const auto n = whole(from)) {
+            v.kind = Value::Kind::Number;
+            v.number = *n;
+        } else if (from.isArray()) {
+            const QJsonArray a = from.toArray();
+            const bool bools = !a.isEmpty() && a.first().isBool();
+            v.kind = bools ? Value::Kind::Bools : Value::Kind::Numbers;
+            for (const QJsonValue e : a) {
+                const auto item =
+                    bools ? (e.isBool() ? std::optional<long long>(e.toBool()) : std::nullopt)
+                          : whole(e);
+                if (!item) {
+                    v.kind = Value::Kind::Other;
+                    v.numbers.clear();
+                    return;
+                }
+                v.numbers.push_back(*item);
+            }
+        }
+    }
+    // The trace's own lines: whole numbers, strings without escapes, arrays
+    // of numbers or of true and false; false for anything else.
+    bool fast(std::string_view line) {
         count_ = 0;
         p_ = line.data();
         end_ = p_ + line.size();
@@ -66,16 +142,11 @@ class Event {
         } while (eat(','));
         return eat('}') && done();
     }
-    const Value& operator[](std::string_view key) const {
-        static const Value missing;
-        for (std::size_t i = 0; i < count_; ++i)
-            if (fields_[i].key == key) return fields_[i].value;
-        return missing;
-    }
 
   private:
     struct Field {
         std::string_view key;
+        std::string keyOwned; // where the key was decoded
         Value value;
     };
     static constexpr std::size_t kMost = 16;
@@ -155,6 +226,7 @@ class Event {
 
     Field fields_[kMost];
     std::size_t count_ = 0;
+    QJsonObject json_;
     const char* p_ = nullptr;
     const char* end_ = nullptr;
 };
@@ -235,6 +307,48 @@ class Lines {
     qsizetype from_ = 0, scanned_ = 0;
 };
 
+// An "analysis" line's decision, or none where it is not one. Its candidates'
+// counts are the line's "wins" and "draws"; lines written before they were
+// (only the fractions) give them back from the fractions.
+std::optional<TracedDecision> decisionOf(const QJsonObject& line) {
+    const auto number = [](const QJsonObject& o, const char* key) -> std::optional<std::int16_t> {
+        const auto n = whole(o.value(QLatin1String(key)));
+        return n ? small(*n) : std::nullopt;
+    };
+    TracedDecision d;
+    const auto model = number(line, "model"), count = number(line, "count"),
+               called = number(line, "called");
+    const QJsonValue calls = line.value(QLatin1String("calls"));
+    if (!model || !count || !called || !calls.isArray()) return std::nullopt;
+    d.model = *model;
+    d.count = *count;
+    d.called = *called;
+    for (const QJsonValue c : calls.toArray()) {
+        const QJsonObject o = c.toObject();
+        const auto n = number(o, "number");
+        const auto done = whole(o.value(QLatin1String("playouts")));
+        if (!n || !done || *done < 0 || !o.value(QLatin1String("best")).isBool())
+            return std::nullopt;
+        StoredScore s;
+        s.count = d.count;
+        s.called = d.called;
+        s.number = *n;
+        s.done = *done;
+        s.best = o.value(QLatin1String("best")).toBool();
+        for (const auto& [key, fraction, out] :
+             {std::tuple{"wins", "win", &s.wins}, std::tuple{"draws", "draw", &s.draws}}) {
+            if (const auto exact = whole(o.value(QLatin1String(key))))
+                *out = *exact;
+            else if (const QJsonValue f = o.value(QLatin1String(fraction)); f.isDouble())
+                *out = std::llround(f.toDouble() * double(s.done));
+            else
+                return std::nullopt;
+        }
+        d.calls.push_back(s);
+    }
+    return d;
+}
+
 } // namespace
 
 std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused) {
@@ -259,6 +373,15 @@ void readTrace(QIODevice& in, TraceReading& reading,
         if (open) refused.push_back(open->line);
         open.reset();
     };
+    // A whole game read to its verdict, held for the analysis lines after it.
+    std::optional<TracedGame> decided;
+    long long decidedId = 0;
+    bool more = true;
+    const auto hand = [&] {
+        if (decided && more) more = take(std::move(*decided));
+        decided.reset();
+        return more;
+    };
     Lines lines(in);
     Event event;
     std::string_view text;
@@ -269,6 +392,7 @@ void readTrace(QIODevice& in, TraceReading& reading,
         if (read == Lines::Read::TooLong) {
             reading.tooLong = number;
             open.reset(); // its game is not read to its end, and is no refusal of its own
+            hand();
             return;
         }
         if (read == Lines::Read::End) break;
@@ -283,12 +407,19 @@ void readTrace(QIODevice& in, TraceReading& reading,
                 refused.push_back(number);
             continue;
         }
-        // The run's line, and the analysis written after a game: no part of a game.
-        if (kind.text == "run" || kind.text == "analysis" || kind.text == "summary") continue;
         const Value& gameId = event["game"];
         const long long id = gameId.kind == Value::Kind::Number ? gameId.number : -1;
+        // The run's line, and what was written of a game after its verdict:
+        // its analysis goes with it, its summary is made again from that.
+        if (kind.text == "run" || kind.text == "summary") continue;
+        if (kind.text == "analysis") {
+            if (decided && id == decidedId)
+                if (auto d = decisionOf(event.json())) decided->analysis.push_back(std::move(*d));
+            continue;
+        }
         if (kind.text == "start") {
             refuse(); // a game begun before has no verdict
+            if (!hand()) return;
             open = TracedGame{};
             open->line = number;
             open->game.id = id; // the trace's own number for it
@@ -373,9 +504,10 @@ void readTrace(QIODevice& in, TraceReading& reading,
             r.computerAtEnd = atEnd.value_or(CardNumbers{});
             r.computerMarksAtEnd = marked.value_or(0);
             if (openWhole && playable(r)) {
-                const bool more = take(std::move(*open));
+                if (!hand()) return;
+                decided = std::move(*open);
+                decidedId = openId;
                 open.reset();
-                if (!more) return;
             } else {
                 refuse();
             }
@@ -384,6 +516,7 @@ void readTrace(QIODevice& in, TraceReading& reading,
         openWhole = false; // an event no trace holds
     }
     refuse();
+    hand();
 }
 
 } // namespace gorv::history

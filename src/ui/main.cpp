@@ -235,6 +235,9 @@ int importHistory(int argc, char** argv, const char* from) {
     gorv::history::HistoryImport import(kept, QDateTime::currentDateTimeUtc());
     gorv::history::TraceReading reading;
     gorv::history::readTrace(in, reading, [&import](gorv::history::TracedGame&& game) {
+        // Its analysis, where --history wrote one, is kept with it once checked.
+        if (!game.analysis.empty())
+            game.kept = gorv::analysis::fromTraced(game.game.record, game.analysis);
         return import.add(std::move(game));
     });
     const gorv::history::ImportResult& result = import.finish();
@@ -258,7 +261,7 @@ int importHistory(int argc, char** argv, const char* from) {
         say(stderr, lineTooLong(), {QString::number(reading.tooLong)});
         return flushed(1);
     }
-    return flushed(0);
+    return flushed(refused.empty() ? 0 : 1);
 }
 
 // The program's own options: each answers without a window and ends the program.

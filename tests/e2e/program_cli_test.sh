@@ -64,6 +64,36 @@ rm "$history_file"
 XDG_DATA_HOME="$work/other" "$program" --import-history "$work/first.jsonl" >/dev/null
 XDG_DATA_HOME="$work/other" "$program" --history >"$work/second.jsonl"
 cmp -s "$work/first.jsonl" "$work/second.jsonl" || { echo "FAIL: export, import, export differ"; fail=1; }
+# A history's analyses go with its games: games with their analysis lines
+# after each (as --history writes them), imported, written out, imported into
+# an empty history and written out again are the same bytes, and the
+# simulator's --analyse reads such a backup, skipping the analyses.
+"$sim" --games 2 --seed 9 --level normal --lines 3 --player greedy --trace "$work/two.jsonl" >/dev/null 2>&1
+"$sim" --analyse "$work/two.jsonl" --seed 1 --playouts 30 --jobs 2 >"$work/two-analysed.jsonl"
+python3 - "$work/two.jsonl" "$work/two-analysed.jsonl" >"$work/two-merged.jsonl" <<'PY'
+import json, sys
+games, after = {}, {}
+for line in open(sys.argv[1]):
+    e = json.loads(line)
+    if 'game' in e: games.setdefault(e['game'], []).append(line)
+for line in open(sys.argv[2]):
+    e = json.loads(line)
+    if 'game' in e: after.setdefault(e['game'], []).append(line)
+for g in sorted(games):
+    sys.stdout.write(''.join(games[g] + after.get(g, [])))
+PY
+XDG_DATA_HOME="$work/an1" "$program" --import-history "$work/two-merged.jsonl" >"$out" 2>"$err"
+[ "$(cat "$out")" = "追加 2、既存 0、不採用 0" ] || { echo "FAIL: importing analysed games: $(cat "$out" "$err")"; fail=1; }
+XDG_DATA_HOME="$work/an1" "$program" --history >"$work/an1.jsonl"
+[ "$(grep -c '"event":"analysis"' "$work/an1.jsonl")" -eq "$(grep -c '"event":"analysis"' "$work/two-analysed.jsonl")" ] ||
+    { echo "FAIL: the analyses were not kept with their games"; fail=1; }
+XDG_DATA_HOME="$work/an2" "$program" --import-history "$work/an1.jsonl" >/dev/null
+XDG_DATA_HOME="$work/an2" "$program" --history >"$work/an2.jsonl"
+cmp -s "$work/an1.jsonl" "$work/an2.jsonl" || { echo "FAIL: analyses: export, import, export differ"; fail=1; }
+"$sim" --analyse - --seed 1 --playouts 5 <"$work/an1.jsonl" >/dev/null 2>"$err" ||
+    { echo "FAIL: --analyse of a backup with analyses: $(cat "$err")"; fail=1; }
+[ -s "$err" ] && { echo "FAIL: --analyse of a backup with analyses said: $(cat "$err")"; fail=1; }
+rm -rf "$work/an1" "$work/an2"
 # A game whose rows are not whole is left out, counted and said; the rest is written.
 python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("UPDATE steps SET number = 99 WHERE game = 3 AND step = 0"); c.commit()' \
     "$work/other/GorvGorv/history.sqlite"
@@ -73,7 +103,9 @@ status=$?
     [ "$(grep -c '"event":"start"' "$out")" -eq 59 ] ||
     { echo "FAIL: a game left out: status $status, $(grep -c '"event":"start"' "$out") games, $(cat "$err")"; fail=1; }
 head -n 30 "$work/first.jsonl" | XDG_DATA_HOME="$work/third" "$program" --import-history - >"$out"
-grep -qE '^追加 [0-9]+、既存 0、不採用 1（[0-9]+ 行目）$' "$out" || { echo "FAIL: a game cut short: $(cat "$out")"; fail=1; }
+status=$?
+grep -qE '^追加 [0-9]+、既存 0、不採用 1（[0-9]+ 行目）$' "$out" && [ "$status" -eq 1 ] ||
+    { echo "FAIL: a game cut short: status $status, $(cat "$out")"; fail=1; }
 # A pipe named by its path is read as - is; endless input without a line end
 # is stopped at a line longer than any trace's, with what came before it kept.
 "$program" --import-history <(cat "$work/first.jsonl") >"$out" 2>"$err"

@@ -272,6 +272,59 @@ std::vector<TracedGame> traced(const std::string& text, std::vector<long long>& 
 }
 } // namespace
 
+// Any valid JSON is read as the program's own lines are: whole numbers
+// written as 3.0 or 3e0, escapes, spaces and another order of the keys; lines
+// of other events after a game (its analysis, with fractions and objects)
+// are no part of it and refuse nothing. Not JSON, or a fraction where a
+// whole number belongs, refuses the game.
+TEST(History, AnyValidJsonIsReadAndOtherEventsRefuseNothing) {
+    Games games;
+    std::vector<PlayedGame> one{{1, at(1), games.play(Level::Normal, 3)}};
+    const std::string line = historyTrace(one);
+    const auto edited = [&line](const std::function<void(QByteArray&)>& edit) {
+        QByteArray bytes = QByteArray::fromStdString(line);
+        edit(bytes);
+        return bytes.toStdString();
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool read;
+    } rows[] = {
+        {"as written", line, true},
+        {"3.0 and 3e0", edited([](QByteArray& b) {
+             b.replace("\"lines\":3", "\"lines\":3.0").replace("\"count\":1,", "\"count\":1e0,");
+         }),
+         true},
+        {"escapes and spaces", edited([](QByteArray& b) {
+             b.replace("\"event\":\"start\"", "\"event\" : \"\\u0073tart\"");
+         }),
+         true},
+        {"keys in another order", edited([](QByteArray& b) {
+             b.replace("{\"game\":1,\"event\":\"start\",", "{\"event\":\"start\",\"game\":1,");
+         }),
+         true},
+        {"an analysis after the game",
+         line + "{\"event\":\"analysis\",\"game\":1,\"model\":2,\"count\":1,\"called\":3,"
+                "\"calls\":[{\"number\":3,\"win\":0.5,\"draw\":0.0,\"playouts\":2,"
+                "\"best\":true}]}\n{\"event\":\"summary\",\"game\":1,\"lost\":0.25}\n",
+         true},
+        {"a fraction for a count",
+         edited([](QByteArray& b) { b.replace("\"lines\":3", "\"lines\":3.5"); }), false},
+        {"not JSON", edited([](QByteArray& b) { b.replace("\"event\":\"start\"", "event:start"); }),
+         false},
+    };
+    for (const auto& row : rows) {
+        std::vector<long long> refused;
+        const std::vector<TracedGame> read = traced(row.text, refused);
+        EXPECT_EQ(read.size(), row.read ? 1u : 0u) << row.what;
+        EXPECT_EQ(refused.empty(), row.read) << row.what;
+        if (row.read && !read.empty()) {
+            EXPECT_EQ(read[0].game.record, one[0].record) << row.what;
+        }
+    }
+}
+
 // A practice game is kept marked as one, and its trace says so; a file from
 // before practice was kept reads as whole games and takes the mark on its
 // next write.
@@ -848,6 +901,28 @@ TEST(History, TheTraceIsTheSimulatorsWithTheTimePlayed) {
         }
     }
     EXPECT_EQ(line, static_cast<std::size_t>(lines.size()));
+}
+
+// A practice that makes its original's calls again is a game of its own: kept
+// at its verdict, and added by an import beside the original; the same game
+// imported again is there already.
+TEST(History, APracticeThatRepeatsItsOriginalIsAGameOfItsOwn) {
+    Games games;
+    QTemporaryDir dir;
+    const GameRecord original = gamesOf(games, 1).front();
+    GameRecord practice = original;
+    practice.practice = true;
+    History history(dir.filePath("h.sqlite"));
+    const auto first = history.add(original, at(1));
+    const auto second = history.add(practice, at(2));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    ASSERT_EQ(history.games().size(), 2u);
+    EXPECT_TRUE(history.games()[1].record.practice);
+    std::vector<TracedGame> both{{{0, at(1), original}, true, 0}, {{0, at(2), practice}, true, 0}};
+    const ImportResult again = history.import(both, at(3));
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.present, 2);
 }
 
 // What --history writes comes back in whole: exported, imported into an
