@@ -506,10 +506,10 @@ fromTraced(const GameRecord& game, const std::vector<history::TracedDecision>& l
         if (line.model != kept.model || line.count != decisions[i].count ||
             line.called != decisions[i].called)
             return std::nullopt;
-        for (history::StoredScore s : line.calls) {
-            s.steps = static_cast<std::int16_t>(decisions[i].steps);
-            kept.playouts = std::min(kept.playouts, s.done);
-            kept.scores.push_back(s);
+        for (const history::TracedCall& c : line.calls) {
+            kept.playouts = std::min(kept.playouts, c.playouts);
+            kept.scores.push_back({static_cast<std::int16_t>(decisions[i].steps), line.count,
+                                   line.called, c.number, c.wins, c.draws, c.playouts, c.best});
         }
     }
     // Every candidate has at least the playouts asked; the seed is the trace's own.
@@ -558,49 +558,25 @@ std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
     return decisions;
 }
 
-namespace {
-
-void appendFraction(std::string& out, double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", x);
-    out += text;
-}
-
-} // namespace
-
 void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, std::string& out,
                     Model model) {
-    const std::string game = std::to_string(gameId);
     double lost = 0, worst = 0;
     std::int16_t worstCount = 0;
+    history::TracedDecision line;
+    line.model = static_cast<std::int16_t>(model);
     for (const Decision& d : decisions) {
-        const CandidateScore& best = d.best();
-        out += "{\"event\":\"analysis\",\"game\":" + game +
-               ",\"model\":" + std::to_string(static_cast<int>(model)) +
-               ",\"count\":" + std::to_string(d.count) + ",\"called\":" + std::to_string(d.called) +
-               ",\"best\":" + std::to_string(best.number) + ",\"calls\":[";
-        for (std::size_t i = 0; i < d.candidates.size(); ++i) {
-            const CandidateScore& c = d.candidates[i];
-            if (i) out += ',';
-            out += "{\"number\":" + std::to_string(c.number) + ",\"win\":";
-            appendFraction(out, c.win());
-            out += ",\"draw\":";
-            appendFraction(out, c.draw());
-            out += ",\"playouts\":" + std::to_string(c.playouts) +
-                   ",\"wins\":" + std::to_string(c.wins) + ",\"draws\":" + std::to_string(c.draws) +
-                   (c.best ? ",\"best\":true}" : ",\"best\":false}");
-        }
-        out += "]}\n";
+        line.count = d.count;
+        line.called = d.called;
+        line.best = d.best().number;
+        line.calls.clear();
+        for (const CandidateScore& c : d.candidates)
+            line.calls.push_back({c.number, c.wins, c.draws, c.playouts, c.best});
+        history::appendAnalysisLine(line, gameId, out);
         const double cost = d.lost();
         lost += cost;
         if (cost > worst) worst = cost, worstCount = d.count;
     }
-    out += "{\"event\":\"summary\",\"game\":" + game +
-           ",\"decisions\":" + std::to_string(decisions.size()) + ",\"lost\":";
-    appendFraction(out, lost);
-    out += ",\"worstCount\":" + std::to_string(worstCount) + ",\"worstLost\":";
-    appendFraction(out, worst);
-    out += "}\n";
+    history::appendSummaryLine(gameId, decisions.size(), lost, worstCount, worst, out);
 }
 
 } // namespace gorv::analysis

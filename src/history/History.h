@@ -8,6 +8,7 @@
 #include "computer/Level.h"
 #include "game/GameRecord.h"
 #include "game/TurnView.h"
+#include "history/Trace.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -83,12 +84,6 @@ struct StoredAnalysis {
     // rows edited, or left by another game under the same id, fail it.
     std::uint64_t digest = 0;
     bool operator==(const StoredAnalysis&) const = default;
-};
-
-// A decision's "analysis" line as read, each candidate with its counts.
-struct TracedDecision {
-    std::int16_t model = 0, count = 0, called = 0;
-    std::vector<StoredScore> calls; // number, wins, draws, done and best of each
 };
 
 // A game read from JSON Lines (the simulator's trace, `--history`).

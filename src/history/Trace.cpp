@@ -15,9 +15,150 @@
 
 namespace gorv::history {
 
+namespace {
+
+void appendFraction(std::string& out, double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", x);
+    out += text;
+}
+
+// One event line, written by hand: the simulator and --history write millions.
+class Line {
+  public:
+    explicit Line(std::string& out) : out_(out) {}
+    Line& text(std::string_view t) {
+        out_.append(t);
+        return *this;
+    }
+    Line& number(long long n) {
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* p = end;
+        const bool negative = n < 0;
+        unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(n)
+                                        : static_cast<unsigned long long>(n);
+        do
+            *--p = static_cast<char>('0' + v % 10);
+        while ((v /= 10) != 0);
+        if (negative) *--p = '-';
+        out_.append(p, static_cast<std::size_t>(end - p));
+        return *this;
+    }
+    // ,"name":[n,n,...]
+    Line& numbers(const char* name, const CardNumbers& card) {
+        text(",\"").text(name).text("\":[");
+        for (std::size_t i = 0; i < card.size(); ++i) {
+            if (i) out_ += ',';
+            number(card[i]);
+        }
+        out_ += ']';
+        return *this;
+    }
+    Line& marks(const char* name, std::uint32_t bits) {
+        text(",\"").text(name).text("\":[");
+        for (int i = 0; i < 25; ++i) {
+            if (i) out_ += ',';
+            out_ += (bits >> i) & 1u ? "true" : "false";
+        }
+        out_ += ']';
+        return *this;
+    }
+    void end() { out_ += "}\n"; }
+
+  private:
+    std::string& out_;
+};
+
+} // namespace
+
+void appendTrace(const GameRecord& r, long long id, std::string& out, const std::string& played) {
+    Line start(out);
+    start.text("{\"game\":").number(id).text(",\"event\":\"start\"");
+    // The time is text the history wrote itself (ISO 8601): no escaping is needed.
+    if (!played.empty()) start.text(",\"played\":\"").text(played).text("\"");
+    start.text(",\"level\":").number(numberOf(r.level)).text(",\"lines\":").number(r.lines);
+    start.text(",\"hardTurn\":").number(r.hardTurn);
+    if (r.practice) start.text(",\"practice\":true"); // only the window plays practice
+    start.numbers("player", r.player).numbers("computer", r.computer).end();
+    for (const GameRecord::Step& s : r.steps) {
+        Line line(out);
+        line.text("{\"game\":").number(id);
+        if (s.rebuild)
+            line.text(",\"event\":\"rebuild\",\"count\":")
+                .number(s.count)
+                .text(",\"plan\":[")
+                .number(s.plan.P1)
+                .text(",")
+                .number(s.plan.P2)
+                .text(",")
+                .number(s.plan.P3)
+                .text("]")
+                .numbers("computer", s.computer)
+                .marks("marked", s.computerMarks);
+        else
+            line.text(",\"event\":\"call\",\"by\":\"")
+                .text(s.byComputer ? "computer" : "player")
+                .text("\",\"number\":")
+                .number(s.number)
+                .text(",\"count\":")
+                .number(s.count);
+        line.end();
+    }
+    Line verdict(out);
+    verdict.text("{\"game\":").number(id).text(",\"event\":\"verdict\",\"status\":");
+    verdict.number(statusOf(r.result)).text(",\"playerLines\":").number(r.playerLines);
+    verdict.text(",\"computerLines\":").number(r.computerLines);
+    verdict.numbers("computer", r.computerAtEnd)
+        .marks("computerMarked", r.computerMarksAtEnd)
+        .end();
+}
+
+std::string runLine(long long games, std::optional<std::uint64_t> seed, std::string_view player) {
+    std::string line = "{\"event\":\"run\",\"games\":" + std::to_string(games) +
+                       ",\"seed\":" + (seed ? std::to_string(*seed) : "null") + ",\"player\":\"";
+    line.append(player);
+    return line + "\"}\n";
+}
+
+std::string analysisRunLine(std::uint64_t seed, long long playouts, int model) {
+    return "{\"event\":\"run\",\"seed\":" + std::to_string(seed) +
+           ",\"playouts\":" + std::to_string(playouts) + ",\"model\":" + std::to_string(model) +
+           "}\n";
+}
+
+void appendAnalysisLine(const TracedDecision& d, long long game, std::string& out) {
+    out += "{\"event\":\"analysis\",\"game\":" + std::to_string(game) +
+           ",\"model\":" + std::to_string(d.model) + ",\"count\":" + std::to_string(d.count) +
+           ",\"called\":" + std::to_string(d.called) + ",\"best\":" + std::to_string(d.best) +
+           ",\"calls\":[";
+    for (std::size_t i = 0; i < d.calls.size(); ++i) {
+        const TracedCall& c = d.calls[i];
+        const double n = c.playouts ? double(c.playouts) : 1.0;
+        if (i) out += ',';
+        out += "{\"number\":" + std::to_string(c.number) + ",\"win\":";
+        appendFraction(out, c.playouts ? double(c.wins) / n : 0.0);
+        out += ",\"draw\":";
+        appendFraction(out, c.playouts ? double(c.draws) / n : 0.0);
+        out += ",\"playouts\":" + std::to_string(c.playouts) +
+               ",\"wins\":" + std::to_string(c.wins) + ",\"draws\":" + std::to_string(c.draws) +
+               (c.best ? ",\"best\":true}" : ",\"best\":false}");
+    }
+    out += "]}\n";
+}
+
+void appendSummaryLine(long long game, std::size_t decisions, double lost, std::int16_t worstCount,
+                       double worstLost, std::string& out) {
+    out += "{\"event\":\"summary\",\"game\":" + std::to_string(game) +
+           ",\"decisions\":" + std::to_string(decisions) + ",\"lost\":";
+    appendFraction(out, lost);
+    out += ",\"worstCount\":" + std::to_string(worstCount) + ",\"worstLost\":";
+    appendFraction(out, worstLost);
+    out += "}\n";
+}
+
 std::string historyRunLine(long long games) {
-    return "{\"event\":\"run\",\"games\":" + std::to_string(games) +
-           ",\"seed\":null,\"player\":\"human\"}\n";
+    return runLine(games, std::nullopt, "human");
 }
 
 void appendHistoryTrace(const PlayedGame& g, std::string& out) {
@@ -311,6 +452,7 @@ class Lines {
 // counts are the line's "wins" and "draws"; lines written before they were
 // (only the fractions) give them back from the fractions.
 std::optional<TracedDecision> decisionOf(const QJsonObject& line) {
+    // (The line's own "best" is the highest score, which the reader makes again.)
     const auto number = [](const QJsonObject& o, const char* key) -> std::optional<std::int16_t> {
         const auto n = whole(o.value(QLatin1String(key)));
         return n ? small(*n) : std::nullopt;
@@ -329,18 +471,16 @@ std::optional<TracedDecision> decisionOf(const QJsonObject& line) {
         const auto done = whole(o.value(QLatin1String("playouts")));
         if (!n || !done || *done < 0 || !o.value(QLatin1String("best")).isBool())
             return std::nullopt;
-        StoredScore s;
-        s.count = d.count;
-        s.called = d.called;
+        TracedCall s;
         s.number = *n;
-        s.done = *done;
+        s.playouts = *done;
         s.best = o.value(QLatin1String("best")).toBool();
         for (const auto& [key, fraction, out] :
              {std::tuple{"wins", "win", &s.wins}, std::tuple{"draws", "draw", &s.draws}}) {
             if (const auto exact = whole(o.value(QLatin1String(key))))
                 *out = *exact;
             else if (const QJsonValue f = o.value(QLatin1String(fraction)); f.isDouble())
-                *out = std::llround(f.toDouble() * double(s.done));
+                *out = std::llround(f.toDouble() * double(s.playouts));
             else
                 return std::nullopt;
         }

@@ -2,6 +2,7 @@
 
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
+#include "history/Trace.h"
 #include "records/Recording.h"
 
 #include <QFileInfo>
@@ -61,7 +62,7 @@ Verdict Simulation::play(long long index, long long next) {
         if (cell < 0) break;
         verdict = game_.call(cell, gameRandom_);
     }
-    if (verdict && trace_) appendTrace(record_, index + 1, *trace_);
+    if (verdict && trace_) history::appendTrace(record_, index + 1, *trace_);
     // The Reset lays out the next game's cards: they come from its streams.
     if (next >= 0) seedFor(next);
     layOut();
@@ -307,11 +308,8 @@ FileCheck checkFiles(const Config& config) {
 }
 
 std::string traceHeader(const Config& config) {
-    std::string line = "{\"event\":\"run\",\"games\":" + std::to_string(config.games) +
-                       ",\"seed\":" + (config.seed ? std::to_string(*config.seed) : "null") +
-                       ",\"player\":\"" +
-                       (config.player == PlayerKind::Greedy ? "greedy" : "random") + "\"}\n";
-    return line;
+    return history::runLine(config.games, config.seed,
+                            config.player == PlayerKind::Greedy ? "greedy" : "random");
 }
 
 } // namespace gorv::sim

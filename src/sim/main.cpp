@@ -105,9 +105,10 @@ int analyseGames(const Config& config) {
     settings.playouts = config.playouts;
     settings.seed = *config.seed;
     settings.jobs = config.jobs > 0 ? config.jobs : usableCores();
-    std::printf("{\"event\":\"run\",\"seed\":%llu,\"playouts\":%lld,\"model\":%d}\n",
-                static_cast<unsigned long long>(settings.seed), settings.playouts,
-                static_cast<int>(settings.model));
+    std::fputs(gorv::history::analysisRunLine(settings.seed, settings.playouts,
+                                              static_cast<int>(settings.model))
+                   .c_str(),
+               stdout);
     for (const gorv::history::TracedGame& g : games) {
         if (stopRequested.load()) break;
         std::string out;

@@ -67,9 +67,4 @@ inline const GameRecord::Step* lastCallBefore(const GameRecord& record, std::siz
 // steps (0: at Start), worked out again by the rules from the record.
 Board positionAfter(const GameRecord& record, std::size_t steps);
 
-// The record as JSON Lines, one event a line (start, call, rebuild, verdict),
-// each naming game `id`; `played`, when given, goes into the start event.
-void appendTrace(const GameRecord& record, long long id, std::string& out,
-                 const std::string& played = {});
-
 } // namespace gorv

@@ -1,0 +1,48 @@
+// The JSON Lines format of games, written and read here alone: the
+// simulator's --trace, gorvgorv --history and --import-history, the games
+// waiting beside the history, and the analysis lines of gorvsim --analyse.
+//
+// A run line, then each game: its start, each call and rebuild, its verdict,
+// and where the game was weighed an "analysis" line a decision and a
+// "summary". The lines written here are read back by a reader without a
+// general parser; any other valid JSON is read too (see readTrace).
+#pragma once
+
+#include "game/GameRecord.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gorv::history {
+
+// {"event":"run","games":N,"seed":S or null,"player":"..."}
+std::string runLine(long long games, std::optional<std::uint64_t> seed, std::string_view player);
+// The run line of an analysis: {"event":"run","seed":S,"playouts":N,"model":M}
+std::string analysisRunLine(std::uint64_t seed, long long playouts, int model);
+
+// The record as JSON Lines, one event a line (start, call, rebuild, verdict),
+// each naming game `id`; `played`, when given, goes into the start event.
+void appendTrace(const GameRecord& record, long long id, std::string& out,
+                 const std::string& played = {});
+
+// A decision's "analysis" line: each candidate with its counts.
+struct TracedCall {
+    std::int16_t number = 0;
+    long long wins = 0, draws = 0, playouts = 0;
+    bool best = false; // one of the decision's best calls
+};
+struct TracedDecision {
+    std::int16_t model = 0, count = 0, called = 0;
+    std::int16_t best = 0; // the number of the highest score
+    std::vector<TracedCall> calls;
+};
+void appendAnalysisLine(const TracedDecision& decision, long long game, std::string& out);
+// The game's "summary" after its analysis lines: what the player's calls lost
+// against the best, in all and at the call that lost the most.
+void appendSummaryLine(long long game, std::size_t decisions, double lost, std::int16_t worstCount,
+                       double worstLost, std::string& out);
+
+} // namespace gorv::history
