@@ -533,23 +533,29 @@ namespace {
 constexpr std::uint64_t kAnalysisSeed = 1;
 
 int percent(double score) {
-    return qRound(100 * score);
+    return analysis::points(score);
 }
 
-// What a call lost against the best, in the words of the steps list: nothing
-// within the figures' own reach, then 疑問手, 悪手 and 大悪手 from 5, 10 and
-// 20 points; in a lost game the call that lost the most is 敗着.
-QString gradeOf(double lost, bool losingMost) {
-    const int points = percent(lost);
-    if (points < 5) return {};
-    //: The losing move: in a lost game, the call that gave up the most.
-    if (losingMost) return ReviewText::tr("敗着");
-    //: A blunder: 20 points or more given up.
-    if (points >= 20) return ReviewText::tr("大悪手");
-    //: A mistake: 10 to 20 points given up.
-    if (points >= 10) return ReviewText::tr("悪手");
-    //: A dubious call: 5 to 10 points given up.
-    return ReviewText::tr("疑問手");
+// A call's grade in the words of the steps list.
+QString gradeWord(analysis::Grade grade) {
+    using analysis::Grade;
+    switch (grade) {
+    case Grade::None:
+        break;
+    case Grade::Losing:
+        //: The losing move: in a lost game, the call that gave up the most.
+        return ReviewText::tr("敗着");
+    case Grade::Blunder:
+        //: A blunder: 20 points or more given up.
+        return ReviewText::tr("大悪手");
+    case Grade::Mistake:
+        //: A mistake: 10 to 20 points given up.
+        return ReviewText::tr("悪手");
+    case Grade::Dubious:
+        //: A dubious call: 5 to 10 points given up.
+        return ReviewText::tr("疑問手");
+    }
+    return {};
 }
 
 } // namespace
@@ -710,7 +716,7 @@ void frmReview::fillGameChart() {
         if (!called) continue;
         best.append(QPointF(double(d.count), 100 * d.best().score()));
         made.append(QPointF(double(d.count), 100 * called->score()));
-        if (!gradeOf(d.lost(), false).isEmpty()) graded.append(made.back());
+        if (analysis::gradeOf(d.lost(), false) != analysis::Grade::None) graded.append(made.back());
         lost += d.lost();
     }
     bestLine_->replace(best);
@@ -1072,15 +1078,13 @@ void frmReview::finishAnalysis() {
 void frmReview::showAnalysis() {
     const history::PlayedGame* g = shownGame();
     // The steps list: each of the player's calls with its score and grade.
-    const analysis::Decision* losing = nullptr;
-    if (g && g->record.result == Result::Lost)
-        for (const analysis::Decision& d : decisions_)
-            if (!losing || d.lost() > losing->lost()) losing = &d;
+    const analysis::Decision* losing =
+        g ? analysis::losingDecision(decisions_, g->record.result) : nullptr;
     for (const analysis::Decision& d : decisions_) {
         QListWidgetItem* item = lstSteps_->item(static_cast<int>(d.steps) + 1);
         const analysis::CandidateScore* called = d.find(d.called);
         if (!item || !called) continue;
-        const QString grade = gradeOf(d.lost(), &d == losing);
+        const QString grade = gradeWord(analysis::gradeOf(d.lost(), &d == losing));
         const QString listed = stepListText(g->record, static_cast<int>(d.steps) + 1);
         const QString figure = digits(percent(called->score()));
         //: A step of the list with the call's chances, whether it was the best, and its grade.

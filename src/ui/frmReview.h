@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/Analysis.h"
+#include "analysis/Coach.h"
 #include "history/History.h"
 #include "ui/CardFace.h"
 #include "ui/ReviewWindow.h"

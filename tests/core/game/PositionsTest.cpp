@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 using namespace gorv;
@@ -418,4 +419,32 @@ TEST(Playable, EachRuleRefusesTheRecordThatBreaksIt) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(playable(row.record), row.playable) << row.what;
+}
+
+// While the computer replies, practice is refused and changes nothing; the
+// reply then goes on as it would have.
+TEST(Positions, PracticeWaitsForTheComputersReply) {
+    const GameRecord played = playedGame(Level::Normal, 3, 51);
+    struct Holding : Quiet {
+        std::function<void()> held;
+        void waitTime(float, std::function<void()> then) override { held = std::move(then); }
+    } view;
+    Random random = Random::seeded(53);
+    GorvGame game(view, random);
+    view.game = &game;
+    start(game, Level::Normal, 3);
+    call(game, 0);
+    for (const Phase replying : {Phase::ComputerThinking, Phase::ComputerAnnouncing}) {
+        ASSERT_EQ(game.phase(), replying);
+        const GameRecord before = game.record();
+        const Board board = game.board();
+        EXPECT_FALSE(game.practiseFrom(played, 0));
+        EXPECT_FALSE(game.practice());
+        EXPECT_EQ(game.record(), before);
+        EXPECT_EQ(game.board().numbers(Card::Computer), board.numbers(Card::Computer));
+        std::exchange(view.held, nullptr)();
+    }
+    EXPECT_EQ(game.phase(), Phase::PlayerToCall);
+    EXPECT_TRUE(game.practiseFrom(played, 0));
+    EXPECT_TRUE(game.practice());
 }

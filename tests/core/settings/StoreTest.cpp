@@ -623,6 +623,23 @@ TEST(IniParse, ADuplicatedKeyKeepsTheLargerRecordAndTheLaterSetting) {
          {QByteArray(written).replace("=5", "=6"), written.chopped(1), written + "11Lose=2\n",
           QByteArray(written).replace("generation 41", "generation 44")})
         EXPECT_TRUE(ini::parse(changed).damaged) << changed.toStdString();
+    // A file without its check (edited by hand) names its generation in
+    // plain digits, or it is damaged and of none.
+    const struct {
+        const char* line;
+        std::uint64_t generation;
+        bool damaged;
+    } generations[] = {{"; generation 41\n", 41, false},
+                       {"; generation 041\n", 0, true},
+                       {"; generation +41\n", 0, true},
+                       {"; generation \n", 0, true},
+                       {"; generation 4x1\n", 0, true}};
+    for (const auto& g : generations) {
+        const ini::Parsed parsed = ini::parse(QByteArray(g.line) + "[WinLose]\n11Win=5\n");
+        EXPECT_EQ(parsed.generation, g.generation) << g.line;
+        EXPECT_EQ(parsed.damaged, g.damaged) << g.line;
+        EXPECT_EQ(parsed.document.value("WinLose", "11Win"), "5") << g.line;
+    }
 }
 
 TEST(IniStore, NoLockHoldsAWriteLong) {

@@ -1,0 +1,72 @@
+#include "analysis/Coach.h"
+
+#include <gtest/gtest.h>
+
+using namespace gorv;
+using namespace gorv::analysis;
+
+namespace {
+
+// A decision of candidates with these scores (wins of 1000, no draws) on the
+// numbers 1, 2, ...; the call made is `called`.
+Decision decisionOf(std::initializer_list<long long> wins, std::int16_t called) {
+    Decision d;
+    d.called = called;
+    std::int16_t number = 0;
+    for (const long long w : wins)
+        d.candidates.push_back({++number, w, 0, 1000, false});
+    d.candidates[static_cast<std::size_t>(d.best().number - 1)].best = true;
+    return d;
+}
+
+} // namespace
+
+// Graded on the points the player reads, each boundary on its side; the
+// losing call is named only past the first boundary.
+TEST(Coach, EachGradeStartsAtItsBoundaryOfShownPoints) {
+    const struct {
+        double lost;
+        bool losingMost;
+        Grade grade;
+    } rows[] = {
+        {0.0, false, Grade::None},
+        {0.044, false, Grade::None},
+        {0.049, false, Grade::Dubious} /* shown as 5 */,
+        {0.05, false, Grade::Dubious},
+        {0.094, false, Grade::Dubious},
+        {0.099, false, Grade::Mistake} /* 10 */,
+        {0.10, false, Grade::Mistake},
+        {0.194, false, Grade::Mistake},
+        {0.199, false, Grade::Blunder} /* 20 */,
+        {0.20, false, Grade::Blunder},
+        {0.9, false, Grade::Blunder},
+        {0.044, true, Grade::None},
+        {0.05, true, Grade::Losing},
+        {0.5, true, Grade::Losing},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(gradeOf(row.lost, row.losingMost), row.grade)
+            << row.lost << (row.losingMost ? " (losing most)" : "");
+}
+
+// The losing call only in a lost game: the decision that lost the most, the
+// earlier of two that lost as much.
+TEST(Coach, TheLosingCallIsALostGamesAndTheEarlierOfEquals) {
+    const std::vector<Decision> decisions{decisionOf({500, 400}, 2), decisionOf({900, 600}, 2),
+                                          decisionOf({800, 500}, 2), decisionOf({700, 700}, 1)};
+    EXPECT_EQ(losingDecision(decisions, Result::Lost), &decisions[1]);
+    EXPECT_EQ(losingDecision(decisions, Result::Won), nullptr);
+    EXPECT_EQ(losingDecision(decisions, Result::Draw), nullptr);
+    EXPECT_EQ(losingDecision(decisions, std::nullopt), nullptr);
+    EXPECT_EQ(losingDecision({}, Result::Lost), nullptr);
+    const std::vector<Decision> equal{decisionOf({600, 500}, 2), decisionOf({700, 600}, 2)};
+    EXPECT_EQ(losingDecision(equal, Result::Lost), &equal[0]);
+}
+
+// The best call of equal scores is the lowest number; a best call loses nothing.
+TEST(Coach, TheBestOfEqualsIsTheLowerNumber) {
+    const Decision d = decisionOf({300, 700, 700, 700}, 4);
+    EXPECT_EQ(d.best().number, 2);
+    EXPECT_NEAR(d.lost(), 0.0, 1e-12);
+    EXPECT_NEAR(decisionOf({300, 700}, 1).lost(), 0.4, 1e-12);
+}
