@@ -1,8 +1,7 @@
 # `cpack -G DEB` in the build folder: gorvgorv_<version>_<arch>.deb, with its
-# dependencies found from the binaries (dpkg-shlibdeps) plus what the game
-# reads at run time: the IPA fonts, which decide whether the texts fit, and the
-# SQLite driver that the history is kept with (a plugin, unseen by shlibdeps). Qt's
-# translations only change the buttons' words: recommended.
+# dependencies found from the binaries (dpkg-shlibdeps, libsqlite3 among them)
+# plus what the game reads at run time: the IPA fonts, which decide whether the
+# texts fit. Qt's translations only change the buttons' words: recommended.
 set(CPACK_PACKAGE_NAME gorvgorv)
 set(CPACK_PACKAGE_VENDOR "The GorvGorv developers")
 set(GORV_PACKAGE_MAINTAINER "" CACHE STRING

@@ -1,7 +1,6 @@
 #include "History.h"
 
 #include "cards/Cards.h"
-#include "settings/Store.h"
 #include "settings/WholeFile.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // Whole games without a display: the computer at a level and a number of winning
-// lines against a simulated player, through the very turn cycle the main window
-// drives (a view that never waits). It shows how strong each level is, and it
-// is the core's benchmark.
+// lines against a simulated player, in the lean game whose half-moves the main
+// window's game plays too. It shows how strong each level is, and it is the
+// core's benchmark.
 //
 // Every game draws from streams of its own, derived from the run's seed and
 // the game's place in the run, so a run gives the same games whatever the

@@ -3,7 +3,7 @@
 
 #include "Board.h"
 #include "Random.h"
-#include "computer/Level.h"
+#include "cards/Result.h"
 
 #include <algorithm>
 #include <array>

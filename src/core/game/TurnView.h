@@ -1,6 +1,6 @@
-// What the turn cycle asks of whatever shows the game (the main window, a test
-// recorder, the simulator's silent view), and what it tells those that only
-// follow a game.
+// What the window's game asks of whatever shows it (the main window, a test
+// recorder), and what the turn cycle tells those that only follow a game (the
+// history's and the records' keepers, tests).
 #pragma once
 
 #include "computer/Rebuild.h"

@@ -1,6 +1,5 @@
 #include "RecordsTable.h"
 
-#include "cards/Cards.h"
 #include "game/Options.h"
 #include "settings/StoreLayout.h"
 

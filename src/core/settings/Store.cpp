@@ -204,15 +204,6 @@ bool IniStore::writeLocked() {
     return true;
 }
 
-QString corruptCopyName(const QString& path) {
-    const QString base = path + QStringLiteral(".corrupt-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = base + u'-' + QString::number(n);
-    return aside;
-}
-
 bool IniStore::keepAside(const QByteArray& bytes) {
     const QString aside = corruptCopyName(path_);
     if (saveWhole(aside, bytes, path_) != SaveResult::Saved) return false;

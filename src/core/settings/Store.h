@@ -102,8 +102,4 @@ class IniStore final : public Store {
     Recovery recovery_ = Recovery::None;
 };
 
-// A name beside `path` for a damaged file kept aside: <path>.corrupt-<date-time>,
-// with -2, -3 ... when that is taken.
-QString corruptCopyName(const QString& path);
-
 } // namespace gorv

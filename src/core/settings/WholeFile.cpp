@@ -1,5 +1,6 @@
 #include "WholeFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,6 +109,15 @@ void removeLeftoverSaves(const QString& path) {
          folder.entryList({prefix + u'*' + kPart}, QDir::Files | QDir::Hidden | QDir::System))
         if (made.match(name).hasMatch() && !QFileInfo(folder.filePath(name)).isSymLink())
             folder.remove(name);
+}
+
+QString corruptCopyName(const QString& path) {
+    const QString base = path + QStringLiteral(".corrupt-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = base + u'-' + QString::number(n);
+    return aside;
 }
 
 } // namespace gorv

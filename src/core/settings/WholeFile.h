@@ -33,4 +33,8 @@ QString randomLetters(int count);
 // it, "<path>.<suffix>") left beside it; only names saveWhole makes.
 void removeLeftoverSaves(const QString& path);
 
+// A name beside `path` for a damaged file kept aside: <path>.corrupt-<date-time>,
+// with -2, -3 ... when that is taken.
+QString corruptCopyName(const QString& path);
+
 } // namespace gorv
