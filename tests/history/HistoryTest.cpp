@@ -860,8 +860,8 @@ TEST(History, RowsThatAreNoGameAreLeftOut) {
         "UPDATE steps SET count = 65537 WHERE game = %1 AND step = 0", // and this to 1
         "UPDATE games SET hard_turn = 8 WHERE id = %1", // no turn HARD draws for 1 line
         // The second call the first's number: one number called twice.
-        "UPDATE steps SET number = (SELECT number FROM steps WHERE game = %1 AND step = 0)"
-        " WHERE game = %1 AND step = 1",
+        ("UPDATE steps SET number = (SELECT number FROM steps WHERE game = %1 AND step = 0)"
+         " WHERE game = %1 AND step = 1"),
     };
     {
         SqlConnection db(path);
