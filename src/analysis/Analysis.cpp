@@ -370,7 +370,10 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
                                                      : *v == Result::Draw ? 1
                                                                           : 0;
                 }
-                if (first && settings.done) settings.done->fetch_add(1);
+                if (first && settings.done) {
+                    const std::size_t now = settings.done->fetch_add(1) + 1;
+                    if (settings.progressed) settings.progressed(now);
+                }
             }
         };
         const int jobs =

@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ struct Settings {
     // Candidates weighed so far, counted up as each is done (of the total
     // that candidates() gives).
     std::atomic<std::size_t>* done = nullptr;
+    // Told, on the analysis's own threads, each time `done` is counted up: a
+    // window posts it to its own thread.
+    std::function<void(std::size_t done)> progressed;
 };
 
 // The cores this process may run on (its affinity mask, not the machine's).

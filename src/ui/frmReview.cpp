@@ -29,7 +29,6 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QValueAxis>
 #include <thread>
 #include <tuple>
@@ -420,9 +419,6 @@ void frmReview::buildGameTab(QWidget* tab) {
     connect(practiceKey, &QShortcut::activated, cmdPractice_, [this] {
         if (tabs_->currentIndex() == 0 && cmdPractice_->isEnabled()) cmdPractice_->click();
     });
-    analysisTimer_ = new QTimer(this);
-    analysisTimer_->setInterval(100);
-    connect(analysisTimer_, &QTimer::timeout, this, &frmReview::analysisTick);
     sldStep_ = new QSlider(Qt::Horizontal, board);
     sldStep_->setObjectName(QStringLiteral("sldStep"));
     sldStep_->setGeometry(tw(1080), tw(kStepsTop), tw(2790), tw(375));
@@ -1020,21 +1016,29 @@ void frmReview::startAnalysis() {
     running_->record = g->record;
     running_->total = analysis::candidates(g->record);
     Analysis* a = running_.get();
-    running_->worker = std::thread([a, record = g->record] {
+    // The worker tells the window's thread how far it is and when it is done;
+    // a call that comes after its analysis was stopped (or another begun) is
+    // dropped there, and one for a window gone is never made (it joins first).
+    running_->worker = std::thread([this, a, record = g->record] {
         analysis::Settings settings;
         settings.seed = kAnalysisSeed;
         settings.jobs = analysis::usableCores(); // the cores it is given, as gorvsim keeps to
         settings.stop = &a->stop;
         settings.done = &a->done;
+        settings.progressed = [this, a](std::size_t done) {
+            QMetaObject::invokeMethod(
+                this, [this, a, done] { analysisProgressed(a, done); }, Qt::QueuedConnection);
+        };
         std::vector<analysis::Decision> result = analysis::analyse(record, a->game, settings);
         if (!a->stop.load()) {
             a->result = std::move(result);
             a->finished.store(true);
+            QMetaObject::invokeMethod(
+                this, [this, a] { analysisDone(a); }, Qt::QueuedConnection);
         }
     });
     prgAnalysis_->setValue(0);
     prgAnalysis_->show();
-    analysisTimer_->start();
     showAnalysis();
 }
 
@@ -1043,15 +1047,18 @@ void frmReview::stopAnalysis() {
     running_->stop.store(true);
     running_->worker.join();
     running_.reset();
-    analysisTimer_->stop();
     prgAnalysis_->hide();
 }
 
-void frmReview::analysisTick() {
-    if (!running_) return;
+void frmReview::analysisProgressed(const Analysis* a, std::size_t done) {
+    if (!running_ || running_.get() != a) return;
     const std::size_t total = std::max<std::size_t>(running_->total, 1);
-    prgAnalysis_->setValue(static_cast<int>(1000 * running_->done.load() / total));
-    if (!running_->finished.load()) return;
+    prgAnalysis_->setValue(static_cast<int>(1000 * std::min(done, total) / total));
+}
+
+void frmReview::analysisDone(const Analysis* a) {
+    // Another analysis at the same address has not finished: nothing to take.
+    if (!running_ || running_.get() != a || !running_->finished.load()) return;
     if (running_->worker.joinable()) running_->worker.join();
     decisions_ = std::move(running_->result);
     analysed_[running_->game] = decisions_;
@@ -1064,7 +1071,6 @@ void frmReview::analysisTick() {
         progressStale_ = true;
     }
     running_.reset();
-    analysisTimer_->stop();
     prgAnalysis_->hide();
     showAnalysis();
 }
@@ -1072,7 +1078,7 @@ void frmReview::analysisTick() {
 void frmReview::finishAnalysis() {
     if (!running_) return;
     running_->worker.join(); // its figures stand once it is done
-    analysisTick();
+    analysisDone(running_.get());
 }
 
 void frmReview::showAnalysis() {

@@ -24,7 +24,6 @@ class QLineSeries;
 class QValueAxis;
 class QLabel;
 class QProgressBar;
-class QTimer;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
@@ -92,7 +91,10 @@ class frmReview final : public ReviewWindow {
     // The shown game's analysis, in the background on every core.
     void startAnalysis();
     void stopAnalysis();
-    void analysisTick();
+    struct Analysis; // the analysis of one game, on threads of its own
+    // Posted by the worker to the window's thread.
+    void analysisProgressed(const Analysis* analysis, std::size_t done);
+    void analysisDone(const Analysis* analysis);
     void showAnalysis(); // on the steps list and the step shown
     const analysis::Decision* decisionAt(int step) const;
 
@@ -140,8 +142,7 @@ class frmReview final : public ReviewWindow {
     QValueAxis *lostX_ = nullptr, *lostY_ = nullptr;
     QAction* actPractice_ = nullptr; // ここから練習 in the cards' and steps' menus
 
-    struct Analysis; // the running one
-    std::unique_ptr<Analysis> running_;
+    std::unique_ptr<Analysis> running_;                          // the running one
     std::map<qint64, std::vector<analysis::Decision>> analysed_; // this session's, by game
     std::vector<analysis::Decision> decisions_;                  // the shown game's
     std::array<QLabel*, 25> lblScore_{};                         // on the player's cells
@@ -149,7 +150,6 @@ class frmReview final : public ReviewWindow {
     QLabel* lblCoach_ = nullptr;
     QProgressBar* prgAnalysis_ = nullptr;
     QPushButton* cmdPractice_ = nullptr;
-    QTimer* analysisTimer_ = nullptr;
 };
 
 // What the review says of a step: 0, the cards at Start; each call, who
