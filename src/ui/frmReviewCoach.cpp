@@ -1,0 +1,218 @@
+// The review's coach: the shown game weighed in the background, and what the
+// steps list, the cells and the coach's line say of it.
+#include "Language.h"
+#include "cards/Cards.h"
+#include "ui/ReviewParts.h"
+#include "ui/Texts.h"
+#include "ui/Toolkit.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabWidget>
+
+namespace gorv::ui {
+
+int percent(double score) {
+    return analysis::points(score);
+}
+
+// A call's grade in the words of the steps list.
+QString gradeWord(analysis::Grade grade) {
+    using analysis::Grade;
+    switch (grade) {
+    case Grade::None:
+        break;
+    case Grade::Losing:
+        //: The losing move: in a lost game, the call that gave up the most.
+        return ReviewText::tr("敗着");
+    case Grade::Blunder:
+        //: A blunder: 20 points or more given up.
+        return ReviewText::tr("大悪手");
+    case Grade::Mistake:
+        //: A mistake: 10 to 20 points given up.
+        return ReviewText::tr("悪手");
+    case Grade::Dubious:
+        //: A dubious call: 5 to 10 points given up.
+        return ReviewText::tr("疑問手");
+    }
+    return {};
+}
+
+// Pale amber for every best call, paler by the points a call loses against
+// the best, white from 20 (大悪手): equal calls look equal, whatever the spread.
+QColor scoreShade(const analysis::Decision& d, const analysis::CandidateScore& c) {
+    return QColor::fromHsv(40, static_cast<int>(110 * std::max(0.0, 1 - d.lostBy(c) / 0.2)), 255);
+}
+
+namespace {
+
+// The best calls as the coach's line names them in any language, within its
+// one row: the highest, and "/…" where others are as good (the cards frame them all).
+QString bestNumbers(const analysis::Decision& d) {
+    const auto others = std::count_if(d.candidates.begin(), d.candidates.end(),
+                                      [](const analysis::CandidateScore& c) { return c.best; });
+    return QString::number(d.best().number) + (others > 1 ? QStringLiteral("/…") : QString());
+}
+
+QString decidingCall(std::int16_t number) {
+    return ReviewText::tr("あなたの選択 %1番でそろって勝ち").arg(number);
+}
+
+QString decidingCallOrDraw(std::int16_t number, int drawPercent) {
+    return ReviewText::tr("あなたの選択 %1番でそろう（相手も同時なら引き分け %2%）")
+        .arg(number)
+        .arg(drawPercent);
+}
+
+} // namespace
+
+QString coachLine(const analysis::Decision* d, const Board& board, int lines) {
+    const analysis::CandidateScore* made = d ? d->find(d->called) : nullptr;
+    if (!made) return {};
+    // A call that completes the player's lines decides the game: what is left
+    // uncertain is only whether the computer's card completes its own with it.
+    const int cell = board.cellOf(Card::Player, d->called);
+    if (cell >= 0 &&
+        lineCounts(LineTests<std::uint64_t>(bothCards(board) | std::uint64_t{1} << cell)).first >=
+            lines)
+        return made->draws == 0 ? decidingCall(d->called)
+                                : decidingCallOrDraw(d->called, percent(made->draw()));
+    if (made->best)
+        return ReviewText::tr("あなたの選択 %1番 勝算 %2%、最善の手")
+            .arg(QString::number(d->called), QString::number(percent(made->score())));
+    return ReviewText::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
+        .arg(QString::number(d->called), QString::number(percent(made->score())), bestNumbers(*d),
+             QString::number(percent(d->best().score())));
+}
+
+const analysis::Decision* frmReview::decisionAt(int step) const {
+    for (const analysis::Decision& d : decisions_)
+        if (static_cast<int>(d.steps) == step) return &d;
+    return nullptr;
+}
+
+void frmReview::startAnalysis() {
+    stopAnalysis();
+    decisions_.clear();
+    const history::PlayedGame* g = shownGame();
+    // Weighed when its figures can be seen: the game's tab in front.
+    if (!g || !isVisible() || tabs_->currentIndex() != 0) {
+        showAnalysis();
+        return;
+    }
+    if (const auto known = analysed_.find(g->id); known != analysed_.end()) {
+        decisions_ = known->second;
+        showAnalysis();
+        return;
+    }
+    // Weighed in an earlier session, as this one would weigh it.
+    if (const auto kept = history_ && g->id > 0 ? history_->analysis(g->id) : std::nullopt;
+        kept && analysis::ofThisModel(*kept) && kept->seed == kAnalysisSeed &&
+        kept->playouts == analysis::Settings{}.playouts)
+        if (auto decisions = analysis::fromStored(g->record, *kept)) {
+            decisions_ = std::move(*decisions);
+            analysed_[g->id] = decisions_;
+            showAnalysis();
+            return;
+        }
+    running_ = std::make_unique<Analysis>();
+    running_->game = g->id;
+    running_->record = g->record;
+    running_->total = analysis::candidates(g->record);
+    Analysis* a = running_.get();
+    // The worker tells the window's thread how far it is and when it is done;
+    // a call that comes after its analysis was stopped (or another begun) is
+    // dropped there, and one for a window gone is never made (it joins first).
+    running_->worker = std::thread([this, a, record = g->record] {
+        analysis::Settings settings;
+        settings.seed = kAnalysisSeed;
+        settings.jobs = analysis::usableCores(); // the cores it is given, as gorvsim keeps to
+        settings.stop = &a->stop;
+        settings.done = &a->done;
+        settings.progressed = [this, a](std::size_t done) {
+            QMetaObject::invokeMethod(
+                this, [this, a, done] { analysisProgressed(a, done); }, Qt::QueuedConnection);
+        };
+        std::vector<analysis::Decision> result = analysis::analyse(record, a->game, settings);
+        if (!a->stop.load()) {
+            a->result = std::move(result);
+            a->finished.store(true);
+            QMetaObject::invokeMethod(
+                this, [this, a] { analysisDone(a); }, Qt::QueuedConnection);
+        }
+    });
+    prgAnalysis_->setValue(0);
+    prgAnalysis_->show();
+    showAnalysis();
+}
+
+void frmReview::stopAnalysis() {
+    if (!running_) return;
+    running_->stop.store(true);
+    running_->worker.join();
+    running_.reset();
+    prgAnalysis_->hide();
+}
+
+void frmReview::analysisProgressed(const Analysis* a, std::size_t done) {
+    if (!running_ || running_.get() != a) return;
+    const std::size_t total = std::max<std::size_t>(running_->total, 1);
+    prgAnalysis_->setValue(static_cast<int>(1000 * std::min(done, total) / total));
+}
+
+void frmReview::analysisDone(const Analysis* a) {
+    // Another analysis at the same address has not finished: nothing to take.
+    if (!running_ || running_.get() != a || !running_->finished.load()) return;
+    if (running_->worker.joinable()) running_->worker.join();
+    decisions_ = std::move(running_->result);
+    analysed_[running_->game] = decisions_;
+    // Kept for the next time (a file that cannot take it now only costs the wait).
+    if (history_ && running_->game > 0) {
+        analysis::Settings settings;
+        settings.seed = kAnalysisSeed;
+        history_->keepAnalysis(running_->game,
+                               analysis::stored(running_->record, decisions_, settings));
+        progressStale_ = true;
+    }
+    running_.reset();
+    prgAnalysis_->hide();
+    showAnalysis();
+}
+
+void frmReview::finishAnalysis() {
+    if (!running_) return;
+    running_->worker.join(); // its figures stand once it is done
+    analysisDone(running_.get());
+}
+
+void frmReview::showAnalysis() {
+    const history::PlayedGame* g = shownGame();
+    // The steps list: each of the player's calls with its score and grade.
+    const analysis::Decision* losing =
+        g ? analysis::losingDecision(decisions_, g->record.result) : nullptr;
+    for (const analysis::Decision& d : decisions_) {
+        QListWidgetItem* item = lstSteps_->item(static_cast<int>(d.steps) + 1);
+        const analysis::CandidateScore* called = d.find(d.called);
+        if (!item || !called) continue;
+        const QString grade = gradeWord(analysis::gradeOf(d.lost(), &d == losing));
+        const QString listed = stepListText(g->record, static_cast<int>(d.steps) + 1);
+        const QString figure = digits(percent(called->score()));
+        //: A step of the list with the call's chances, whether it was the best, and its grade.
+        const QString text = grade.isEmpty() ? (called->best ? ReviewText::tr("%1　%2％、最善")
+                                                             : ReviewText::tr("%1　%2％"))
+                                             : (called->best ? ReviewText::tr("%1　%2％、最善　%3")
+                                                             : ReviewText::tr("%1　%2％　%3"));
+        const QString filled = text.arg(listed).arg(figure, 3, padding());
+        item->setText(grade.isEmpty() ? filled : filled.arg(grade));
+    }
+    fillGameChart();
+    const int step = step_;
+    step_ = -1;
+    setStep(step);
+}
+
+} // namespace gorv::ui
