@@ -350,6 +350,7 @@ void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     analysed_.clear();
     noted_.clear();
     unkept_.clear();
+    handed_.reset();
     summaries_ = history_ ? history_->summaries() : std::vector<history::GameSummary>{};
     figures_ = {};
     practiceGames_ = 0;
@@ -409,6 +410,7 @@ void frmReview::addNoted(bool show) {
         }
         summaries_.push_back(history::summaryOf(game));
         counted(summaries_.back());
+        if (game.id > 0) handed_ = game;
     }
     noted_.clear();
     if (!show) return;
@@ -471,7 +473,9 @@ void frmReview::showGame(std::size_t row) {
     shown_.reset();
     if (row < gameCount()) {
         const qint64 id = summary(row).id;
-        if (id > 0 && history_)
+        if (handed_ && handed_->id == id)
+            shown_ = handed_;
+        else if (id > 0 && history_)
             shown_ = history_->game(id);
         else if (id <= 0 && static_cast<std::size_t>(-id) < unkept_.size())
             shown_ = unkept_[static_cast<std::size_t>(-id)];

@@ -107,6 +107,8 @@ class frmReview final : public ReviewWindow {
     std::vector<history::PlayedGame> unkept_;
     std::vector<history::PlayedGame> noted_; // decided while closed, oldest first
     std::optional<history::PlayedGame> shown_;
+    // The last game handed at a verdict: shown as it is, not read back.
+    std::optional<history::PlayedGame> handed_;
     std::size_t shownRow_ = 0;
     GamesModel* model_ = nullptr;
     bool chartsStale_ = true;

@@ -1147,6 +1147,67 @@ TEST(ReviewCharts, TheRateIsOfTheLastTenGamesAndEscClosesIt) {
     EXPECT_FALSE(review.isVisible());
 }
 
+namespace {
+
+// The history, each game read back from it counted.
+struct CountingHistory final : history::PastGames {
+    history::History& real;
+    mutable int gamesRead = 0;
+    explicit CountingHistory(history::History& h) : real(h) {}
+    std::vector<history::GameSummary> summaries() const override { return real.summaries(); }
+    std::optional<history::PlayedGame> game(qint64 id) const override {
+        ++gamesRead;
+        return real.game(id);
+    }
+    void forEach(const std::function<bool(history::PlayedGame&&)>& take) const override {
+        real.forEach(take);
+    }
+    history::Failure readError() const override { return real.readError(); }
+    long long leftOut() const override { return real.leftOut(); }
+    const history::Problem& problem() const override { return real.problem(); }
+    const std::vector<history::PlayedGame>& waitingGames() const override {
+        return real.waitingGames();
+    }
+    history::Failure clear() override { return real.clear(); }
+    std::optional<history::StoredAnalysis> analysis(qint64 id) const override {
+        return real.analysis(id);
+    }
+    history::Failure keepAnalysis(qint64 id, const history::StoredAnalysis& a) override {
+        return real.keepAnalysis(id, a);
+    }
+    std::vector<qint64> analysedGames() const override { return real.analysedGames(); }
+};
+
+} // namespace
+
+// The game handed at a verdict is shown as it is: nothing read back from the
+// file; an older game chosen from the list is read.
+TEST(Review, TheGameHandedAtAVerdictIsShownWithoutReadingItBack) {
+    QTemporaryDir dir;
+    history::History kept(dir.filePath("history.sqlite"));
+    gorv::testing::Games games;
+    const auto first = kept.add(games.play(Level::Easy, 1), QDateTime::currentDateTimeUtc());
+    ASSERT_TRUE(first);
+    CountingHistory counting(kept);
+    ui::frmReview review(&counting);
+    review.reload(std::nullopt);
+    review.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&review));
+    const int before = counting.gamesRead;
+    history::PlayedGame decided{0, QDateTime::currentDateTimeUtc(), games.play(Level::Hard, 2)};
+    const auto id = kept.add(decided.record, decided.played);
+    ASSERT_TRUE(id);
+    decided.id = *id;
+    review.add(decided);
+    ASSERT_NE(review.shownGame(), nullptr);
+    EXPECT_EQ(review.shownGame()->record, decided.record);
+    EXPECT_EQ(counting.gamesRead, before);
+    review.showGame(1);
+    ASSERT_NE(review.shownGame(), nullptr);
+    EXPECT_EQ(review.shownGame()->id, *first);
+    EXPECT_EQ(counting.gamesRead, before + 1);
+}
+
 TEST(Review, TheLongestGamesStepFitsItsLabel) {
     // 25 calls and a rebuild: the most steps a game can have.
     history::PlayedGame longest;
