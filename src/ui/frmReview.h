@@ -7,6 +7,7 @@
 #include "analysis/Coach.h"
 #include "history/History.h"
 #include "ui/CardFace.h"
+#include "ui/ChartFigures.h"
 #include "ui/ReviewWindow.h"
 
 #include <QColor>
@@ -101,7 +102,7 @@ class frmReview final : public ReviewWindow {
     history::PastGames* history_;
     Dialogs dialogs_;
     std::vector<history::GameSummary> summaries_; // oldest first
-    history::RollingFigures figures_;             // the charts', kept as the games come
+    RollingFigures figures_;                      // the charts', kept as the games come
     std::size_t practiceGames_ = 0;               // in summaries_, which the charts leave out
     // Games decided this session that the file does not hold, by their (negative) ids.
     std::vector<history::PlayedGame> unkept_;

@@ -340,10 +340,10 @@ void frmReview::fillCharts() {
     const int count = static_cast<int>(figures_.games());
     for (QValueAxis* ax : {ratesX_, callsX_})
         fitGameAxis(ax, count);
-    auto show = [](QLineSeries* series, const std::vector<history::RatePoint>& points) {
+    auto show = [](QLineSeries* series, const std::vector<RatePoint>& points) {
         QList<QPointF> xy;
         xy.reserve(static_cast<qsizetype>(points.size()));
-        for (const history::RatePoint& p : points)
+        for (const RatePoint& p : points)
             xy.append(QPointF(p.game, p.percent));
         drawLine(series, xy);
     };

@@ -1255,3 +1255,48 @@ TEST(Review, TheLongestGamesStepFitsItsLabel) {
         }
     }
 }
+
+// The chart's win rate is the records window's: wins / (wins + losses), draws
+// taking no part; a long history is thinned to the points asked, the last kept.
+TEST(ReviewFigures, CountAsTheRecordsWindowAndThinLongHistories) {
+    // Level, result and calls of each game, oldest first.
+    const struct {
+        Level level;
+        Result result;
+        std::int16_t calls;
+    } results[] = {{Level::Easy, Result::Won, 9},   {Level::Hard, Result::Lost, 11},
+                   {Level::Easy, Result::Lost, 13}, {Level::Easy, Result::Draw, 25},
+                   {Level::Hard, Result::Won, 7},   {Level::Easy, Result::Won, 9},
+                   {Level::Easy, Result::Won, 10},  {Level::Easy, Result::Draw, 24}};
+    std::vector<history::GameSummary> games;
+    for (const auto& r : results) {
+        history::GameSummary g;
+        g.level = r.level;
+        g.result = r.result;
+        g.calls = r.calls;
+        games.push_back(g);
+    }
+    const auto figuresOf = [](const std::vector<history::GameSummary>& summaries) {
+        ui::RollingFigures figures;
+        for (const history::GameSummary& g : summaries)
+            figures.add(g);
+        return figures;
+    };
+    const auto rates = figuresOf(games).winRates(3, 1000);
+    using P = std::vector<ui::RatePoint>;
+    EXPECT_EQ(rates[0], P({{1, 100}, {3, 50}, {4, 50}, {6, 50}, {7, 100}, {8, 100}}));
+    EXPECT_EQ(rates[1], P{});
+    EXPECT_EQ(rates[2], P({{2, 0}, {5, 50}}));
+    EXPECT_EQ(figuresOf(games).calls(2, 1000),
+              P({{1, 9}, {2, 10}, {3, 12}, {4, 19}, {5, 16}, {6, 8}, {7, 9.5}, {8, 17}}));
+
+    std::vector<history::GameSummary> many(100000, games[0]);
+    for (std::size_t i = 0; i < many.size(); i += 2)
+        many[i].result = Result::Lost;
+    const auto thin = figuresOf(many).winRates(10, 500)[0];
+    ASSERT_EQ(thin.size(), 500u);
+    EXPECT_EQ(thin.front().game, 1);
+    EXPECT_EQ(thin.back().game, 100000);
+    EXPECT_EQ(thin.back().percent, 50);
+    EXPECT_EQ(figuresOf(many).calls(10, 300).size(), 300u);
+}
