@@ -449,7 +449,7 @@ std::optional<Decision> analyseAt(const GameRecord& game, long long gameId,
     return std::move(*found);
 }
 
-std::uint64_t digestOf(const GameRecord& game, const history::StoredAnalysis& kept) {
+std::uint64_t digestOf(const GameRecord& game, const StoredAnalysis& kept) {
     // FNV-1a over every figure, eight bytes each.
     std::uint64_t h = 14695981039346656037ull;
     const auto mix = [&h](long long value) {
@@ -474,7 +474,7 @@ std::uint64_t digestOf(const GameRecord& game, const history::StoredAnalysis& ke
     mix(kept.model);
     mix(static_cast<long long>(kept.seed));
     mix(kept.playouts);
-    for (const history::StoredScore& s : kept.scores) {
+    for (const StoredScore& s : kept.scores) {
         for (const long long v : {(long long)s.steps, (long long)s.count, (long long)s.called,
                                   (long long)s.number, s.wins, s.draws, s.done})
             mix(v);
@@ -483,9 +483,9 @@ std::uint64_t digestOf(const GameRecord& game, const history::StoredAnalysis& ke
     return h;
 }
 
-history::StoredAnalysis stored(const GameRecord& game, const std::vector<Decision>& decisions,
-                               const Settings& settings) {
-    history::StoredAnalysis kept;
+StoredAnalysis stored(const GameRecord& game, const std::vector<Decision>& decisions,
+                      const Settings& settings) {
+    StoredAnalysis kept;
     kept.model = static_cast<std::int16_t>(settings.model);
     kept.seed = settings.seed;
     kept.playouts = settings.playouts;
@@ -497,11 +497,11 @@ history::StoredAnalysis stored(const GameRecord& game, const std::vector<Decisio
     return kept;
 }
 
-std::optional<history::StoredAnalysis>
-fromTraced(const GameRecord& game, const std::vector<history::TracedDecision>& lines) {
+std::optional<StoredAnalysis> fromTraced(const GameRecord& game,
+                                         const std::vector<history::TracedDecision>& lines) {
     const std::vector<Decision> decisions = decisionsOf(game);
     if (lines.empty() || lines.size() != decisions.size()) return std::nullopt;
-    history::StoredAnalysis kept;
+    StoredAnalysis kept;
     kept.model = lines.front().model;
     kept.playouts = std::numeric_limits<long long>::max();
     for (std::size_t i = 0; i < decisions.size(); ++i) {
@@ -521,7 +521,7 @@ fromTraced(const GameRecord& game, const std::vector<history::TracedDecision>& l
     return kept;
 }
 
-std::optional<double> lossPerCall(const GameRecord& game, const history::StoredAnalysis& kept) {
+std::optional<double> lossPerCall(const GameRecord& game, const StoredAnalysis& kept) {
     const auto decisions = fromStored(game, kept);
     if (!decisions) return std::nullopt;
     double lost = 0;
@@ -531,7 +531,7 @@ std::optional<double> lossPerCall(const GameRecord& game, const history::StoredA
 }
 
 std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
-                                                const history::StoredAnalysis& kept) {
+                                                const StoredAnalysis& kept) {
     if (kept.digest != digestOf(game, kept)) return std::nullopt;
     std::vector<Decision> decisions = decisionsOf(game);
     // More playouts than the race gives any candidate (without overflowing).

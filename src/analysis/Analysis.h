@@ -20,8 +20,9 @@
 // within it are the best calls.
 #pragma once
 
+#include "analysis/Kept.h"
 #include "game/GameRecord.h"
-#include "history/History.h"
+#include "history/Trace.h"
 
 #include <atomic>
 #include <cstdint>
@@ -136,23 +137,22 @@ void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, st
 // back: none unless the kept one is whole for `game` (its check, every
 // decision and candidate the game has and no other, every count within its
 // bounds); whatever model made it (the caller compares kept.model).
-history::StoredAnalysis stored(const GameRecord& game, const std::vector<Decision>& decisions,
-                               const Settings& settings);
-std::uint64_t digestOf(const GameRecord& game, const history::StoredAnalysis& kept);
-std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
-                                                const history::StoredAnalysis& kept);
+StoredAnalysis stored(const GameRecord& game, const std::vector<Decision>& decisions,
+                      const Settings& settings);
+std::uint64_t digestOf(const GameRecord& game, const StoredAnalysis& kept);
+std::optional<std::vector<Decision>> fromStored(const GameRecord& game, const StoredAnalysis& kept);
 // Whether a kept analysis is this model's: another's is weighed again, never shown.
-inline bool ofThisModel(const history::StoredAnalysis& kept) {
+inline bool ofThisModel(const StoredAnalysis& kept) {
     return kept.model == static_cast<std::int16_t>(kModel);
 }
 
 // The analysis lines written after a game (as appendAnalysis writes them),
 // as the history keeps an analysis: none unless they are whole for `game`.
-std::optional<history::StoredAnalysis>
-fromTraced(const GameRecord& game, const std::vector<history::TracedDecision>& lines);
+std::optional<StoredAnalysis> fromTraced(const GameRecord& game,
+                                         const std::vector<history::TracedDecision>& lines);
 
 // The mean score a kept analysis's calls lost against the best call of each
 // decision; none unless it is whole for `game` (see fromStored).
-std::optional<double> lossPerCall(const GameRecord& game, const history::StoredAnalysis& kept);
+std::optional<double> lossPerCall(const GameRecord& game, const StoredAnalysis& kept);
 
 } // namespace gorv::analysis

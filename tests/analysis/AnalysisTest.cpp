@@ -219,7 +219,7 @@ TEST(Analysis, AKeptAnalysisIsCheckedAsAWholeWithItsGame) {
     settings.rounds = 0;
     const std::vector<Decision> decisions = analyse(g, 1, settings);
     ASSERT_FALSE(decisions.empty());
-    const history::StoredAnalysis kept = analysis::stored(g, decisions, settings);
+    const analysis::StoredAnalysis kept = analysis::stored(g, decisions, settings);
     const auto back = analysis::fromStored(g, kept);
     ASSERT_TRUE(back.has_value());
     double lost = 0;
@@ -231,21 +231,21 @@ TEST(Analysis, AKeptAnalysisIsCheckedAsAWholeWithItsGame) {
 
     struct Case {
         const char* what;
-        std::function<void(history::StoredAnalysis&)> edit;
+        std::function<void(analysis::StoredAnalysis&)> edit;
     };
     const std::vector<Case> cases = {
         {"every call made 0 %",
-         [](history::StoredAnalysis& a) {
+         [](analysis::StoredAnalysis& a) {
              for (auto& s : a.scores)
                  if (s.number == s.called) s.wins = s.draws = 0;
          }},
-        {"more wins than playouts", [](history::StoredAnalysis& a) { a.scores[0].wins *= 3; }},
-        {"a row gone", [](history::StoredAnalysis& a) { a.scores.pop_back(); }},
-        {"another best", [](history::StoredAnalysis& a) { a.scores[1].best = !a.scores[1].best; }},
-        {"no check (kept before it)", [](history::StoredAnalysis& a) { a.digest = 0; }},
+        {"more wins than playouts", [](analysis::StoredAnalysis& a) { a.scores[0].wins *= 3; }},
+        {"a row gone", [](analysis::StoredAnalysis& a) { a.scores.pop_back(); }},
+        {"another best", [](analysis::StoredAnalysis& a) { a.scores[1].best = !a.scores[1].best; }},
+        {"no check (kept before it)", [](analysis::StoredAnalysis& a) { a.digest = 0; }},
     };
     for (const Case& c : cases) {
-        history::StoredAnalysis edited = kept;
+        analysis::StoredAnalysis edited = kept;
         c.edit(edited);
         EXPECT_FALSE(analysis::fromStored(g, edited)) << c.what;
         EXPECT_FALSE(analysis::lossPerCall(g, edited)) << c.what;
