@@ -3,9 +3,9 @@
 // Not for any other window.
 #pragma once
 
+#include "Language.h"
 #include "frmReview.h"
 #include "game/Options.h"
-#include "ui/Language.h"
 #include "ui/Texts.h"
 
 #include <QAbstractTableModel>

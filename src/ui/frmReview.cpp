@@ -1,10 +1,10 @@
 #include "frmReview.h"
 
 #include "Language.h"
+#include "ReviewParts.h"
 #include "Version.h"
 #include "cards/Cards.h"
 #include "game/Options.h"
-#include "ui/ReviewParts.h"
 #include "ui/Texts.h"
 #include "ui/Toolkit.h"
 

@@ -1,7 +1,7 @@
 // The review's charts: the shown game's scores call by call, the results
 // over time, and whether the player's calls improve.
 #include "Language.h"
-#include "ui/ReviewParts.h"
+#include "ReviewParts.h"
 #include "ui/Toolkit.h"
 
 #include <QBoxLayout>

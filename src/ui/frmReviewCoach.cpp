@@ -1,8 +1,8 @@
 // The review's coach: the shown game weighed in the background, and what the
 // steps list, the cells and the coach's line say of it.
 #include "Language.h"
+#include "ReviewParts.h"
 #include "cards/Cards.h"
-#include "ui/ReviewParts.h"
 #include "ui/Texts.h"
 #include "ui/Toolkit.h"
 

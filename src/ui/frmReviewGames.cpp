@@ -1,8 +1,8 @@
 // The review's games list: the past games' rows and filter, and what the
 // list of steps says of each step.
 #include "Language.h"
+#include "ReviewParts.h"
 #include "game/Options.h"
-#include "ui/ReviewParts.h"
 #include "ui/Texts.h"
 
 namespace gorv::ui {
