@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -23,6 +24,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
+#include <set>
 
 namespace gorv::ui {
 
@@ -102,8 +104,14 @@ void frmReview::buildGameTab(QWidget* tab) {
     lblGame_->setAlignment(Qt::AlignCenter);
     lblGame_->setFont(makeFont(kMincho, 9.75));
     paint(lblGame_, QColor(), QColor(0, 0, 255));
-    for (int i = 0; i < kCellCount; ++i)
-        board_.cell(i)->setFocusPolicy(Qt::NoFocus);
+    // The player's card is one stop of Tab, its cells walked by the arrows as
+    // the main window's are, each read with its number, state and figure; the
+    // computer's card takes no focus.
+    for (int i = 0; i < kCellCount; ++i) {
+        ClickLabel* cell = board_.cell(i);
+        cell->setFocusPolicy(i >= 25 ? Qt::NoFocus : i == focusCell_ ? Qt::TabFocus : Qt::NoFocus);
+        if (i < 25) cell->installEventFilter(this);
+    }
 
     // The figures of the analysis, on the player's cells: a band of their own
     // under the number, which moves up and shrinks to make room; a green
@@ -617,6 +625,40 @@ void frmReview::setStep(int step) {
         const QSignalBlocker block(lstSteps_);
         lstSteps_->setCurrentRow(step);
     }
+}
+
+bool frmReview::eventFilter(QObject* watched, QEvent* event) {
+    int cell = 0;
+    while (cell < 25 && board_.cell(cell) != watched)
+        ++cell;
+    if (cell == 25) return ReviewWindow::eventFilter(watched, event);
+    const bool keyed =
+        event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    const int key = keyed ? static_cast<QKeyEvent*>(event)->key() : 0;
+    const bool arrowKey =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    // On the card the arrows walk it; the step's keys are for the rest of the window.
+    if (event->type() == QEvent::ShortcutOverride && arrowKey) {
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return ReviewWindow::eventFilter(watched, event);
+    // Arrows: a step of row and column, held at the card's edges.
+    static constexpr struct {
+        int key, rowStep, columnStep;
+    } kArrows[] = {
+        {Qt::Key_Left, 0, -1}, {Qt::Key_Right, 0, 1}, {Qt::Key_Up, -1, 0}, {Qt::Key_Down, 1, 0}};
+    for (const auto& arrow : kArrows) {
+        if (static_cast<QKeyEvent*>(event)->key() != arrow.key) continue;
+        const int row = std::clamp(cell / 5 + arrow.rowStep, 0, 4);
+        const int column = std::clamp(cell % 5 + arrow.columnStep, 0, 4);
+        board_.cell(focusCell_)->setFocusPolicy(Qt::NoFocus);
+        focusCell_ = 5 * row + column;
+        board_.cell(focusCell_)->setFocusPolicy(Qt::TabFocus);
+        board_.cell(focusCell_)->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return ReviewWindow::eventFilter(watched, event);
 }
 
 } // namespace gorv::ui

@@ -69,6 +69,7 @@ class frmReview final : public ReviewWindow {
     void finishAnalysis();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -115,6 +116,7 @@ class frmReview final : public ReviewWindow {
     bool chartsStale_ = true;
     bool progressStale_ = true; // the losses chart, read again when next seen
     int step_ = 0;
+    int focusCell_ = 12; // the player's cell that has or last had the focus
 
     QLabel* lblNotice_ = nullptr;
     QTabWidget* tabs_ = nullptr;

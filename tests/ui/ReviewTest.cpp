@@ -7,6 +7,7 @@
 
 #include <QAbstractAxis>
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -920,6 +921,45 @@ TEST_F(ReviewWindow, TabLeavesTheTableOfPastGames) {
     review->showGame(0);
     EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(table->selectionModel()->selectedRows().value(0).row(), 0);
+}
+
+// The player's card is one Tab stop, walked by the arrows and held at its
+// edges; each cell is read with its number, and at a decision its chances.
+TEST_F(ReviewWindow, TheCardIsWalkedByArrowsAndEachCellReadWithItsChances) {
+    ui::frmReview* review = weighedReview();
+    ASSERT_NE(review, nullptr);
+    const auto decision = review->decisions().front();
+    review->setStep(static_cast<int>(decision.steps));
+    const auto cell = [review](int i) {
+        return review->findChild<QLabel*>(QStringLiteral("lblPanel_%1").arg(i));
+    };
+    int tabs = 0;
+    while (!cell(12)->hasFocus() && tabs++ < 40)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : review,
+                        Qt::Key_Tab);
+    ASSERT_TRUE(cell(12)->hasFocus()) << "Tab never reached the card";
+    const struct {
+        Qt::Key key;
+        int cell;
+    } walk[] = {{Qt::Key_Right, 13}, {Qt::Key_Up, 8},   {Qt::Key_Up, 3},
+                {Qt::Key_Up, 3},     {Qt::Key_Left, 2}, {Qt::Key_Left, 1},
+                {Qt::Key_Left, 0},   {Qt::Key_Left, 0}, {Qt::Key_Down, 5}};
+    for (const auto& step : walk) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_TRUE(cell(step.cell)->hasFocus()) << "cell " << step.cell;
+    }
+    // Each cell once in the Tab order: Tab leaves the card.
+    QTest::keyClick(cell(5), Qt::Key_Tab);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_FALSE(cell(i)->hasFocus()) << i;
+    // Every open cell says its number and, at the decision, its chances.
+    for (int i = 0; i < 25; ++i) {
+        const QString number = cell(i)->text();
+        EXPECT_TRUE(cell(i)->accessibleName().contains(number)) << i;
+        if (decision.find(number.toShort())) {
+            EXPECT_TRUE(cell(i)->accessibleDescription().startsWith("勝算 ")) << i;
+        }
+    }
 }
 
 TEST_F(ReviewWindow, ItsClearAsksAndLeavesTheRecords) {
