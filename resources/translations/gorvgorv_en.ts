@@ -734,11 +734,11 @@ Qt&apos;s standard options such as -style and -platform work too.
     </message>
     <message>
         <source>あなたの選択 %1番 勝算 %2%、最善の手</source>
-        <translation>Your call %1: %2%, a best call</translation>
+        <translation>You called %1 (%2 %): a best call</translation>
     </message>
     <message>
         <source>あなたの選択 %1番 勝算 %2%、最善 %3番 %4%</source>
-        <translation>Your call %1: %2%, best %3: %4%</translation>
+        <translation>You called %1 (%2 %); best %3 (%4 %)</translation>
     </message>
     <message>
         <source>この対局の勝算の推移</source>
@@ -986,14 +986,25 @@ Qt&apos;s standard options such as -style and -platform work too.
     </message>
     <message>
         <source>%1&#x3000;%2</source>
-        <extracomment>Two parts of what a screen reader reads, one after the other.
-----------
-What a screen reader reads of the slider: where it stands, what happened there, and the coach&apos;s words (%3, maybe empty).</extracomment>
+        <comment>two lines of a step</comment>
+        <extracomment>Two parts of what a screen reader reads, one after the other.</extracomment>
         <translation>%1 %2</translation>
     </message>
     <message>
         <source>%1&#x3000;%2&#x3000;%3</source>
-        <translation>%1 %2 %3</translation>
+        <comment>the step, the lines of each card</comment>
+        <translation>%1, %2, %3</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2</source>
+        <comment>where, what happened</comment>
+        <extracomment>What a screen reader reads of the slider: where it stands, what happened there, and the coach&apos;s words (%3, maybe empty).</extracomment>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2&#x3000;%3</source>
+        <comment>where, what happened, the coach</comment>
+        <translation>%1. %2 %3</translation>
     </message>
 </context>
 <context>

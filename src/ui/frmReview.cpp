@@ -612,15 +612,17 @@ void frmReview::setStep(int step) {
     QString happened = lines.value(0);
     for (qsizetype i = 1; i < lines.size(); ++i)
         //: Two parts of what a screen reader reads, one after the other.
-        happened = ReviewText::tr("%1　%2").arg(happened, lines[i]);
-    const QString where =
-        g ? ReviewText::tr("%1　%2　%3").arg(steps, held.value(0), held.value(1)) : steps;
+        happened = ReviewText::tr("%1　%2", "two lines of a step").arg(happened, lines[i]);
+    const QString where = g ? ReviewText::tr("%1　%2　%3", "the step, the lines of each card")
+                                  .arg(steps, held.value(0), held.value(1))
+                            : steps;
     //: What a screen reader reads of the slider: where it stands, what
     //: happened there, and the coach's words (%3, maybe empty).
     sldStep_->setAccessibleDescription(
         (lblCoach_->text().isEmpty()
-             ? ReviewText::tr("%1　%2").arg(where, happened)
-             : ReviewText::tr("%1　%2　%3").arg(where, happened, lblCoach_->text())));
+             ? ReviewText::tr("%1　%2", "where, what happened").arg(where, happened)
+             : ReviewText::tr("%1　%2　%3", "where, what happened, the coach")
+                   .arg(where, happened, lblCoach_->text())));
     {
         const QSignalBlocker block(lstSteps_);
         lstSteps_->setCurrentRow(step);

@@ -58,10 +58,14 @@ coached=""
 for _ in $(seq 40); do
     sleep 0.5
     read_tree "$work/review.tree"
-    grep -q '|Your call [0-9]*: [0-9]*%, best [0-9]*: [0-9]*%' "$work/review.tree" && { coached=yes; break; }
+    grep -qE '\|You called [0-9]+ \([0-9]+ %\)(; best [0-9]+(/…)? \([0-9]+ %\)|: a best call)' "$work/review.tree" &&
+        { coached=yes; break; }
 done
 [ -n "$coached" ] || { grep -i 'call\|chances' "$work/review.tree" | head; fail "the coach's figures are not read in English"; }
 grep -q 'chances [0-9]*%' "$work/review.tree" || fail "the cells' chances are not read in English"
+# The slider's summary in sentences: where it stands, then what happened.
+grep -qE 'Step [0-9]+/[0-9]+, You [0-9]+/[0-9]+ lines?, COM [0-9]+/[0-9]+ lines?\. ' "$work/review.tree" ||
+    { grep -i 'step' "$work/review.tree" | head -3; fail "the slider's summary runs its sentences together"; }
 picture "$review" review
 open_by_key F8 '^GorvGorv Help$' help
 picture "$id" help
