@@ -58,6 +58,7 @@ QString gradeWord(analysis::Grade grade);
 struct frmReview::Analysis {
     std::thread worker;
     std::atomic<bool> stop{false}, finished{false};
+    bool launched = false; // its threads started (on the window's thread)
     std::atomic<std::size_t> done{0};
     std::size_t total = 0;
     qint64 game = 0;

@@ -94,6 +94,7 @@ class frmReview final : public ReviewWindow {
     void startAnalysis();
     void stopAnalysis();
     struct Analysis; // the analysis of one game, on threads of its own
+    void launchAnalysis(Analysis* analysis);
     // Posted by the worker to the window's thread.
     void analysisProgressed(const Analysis* analysis, std::size_t done);
     void analysisDone(const Analysis* analysis);

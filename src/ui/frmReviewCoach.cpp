@@ -13,8 +13,27 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTimer>
+#include <algorithm>
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace gorv::ui {
+
+namespace {
+
+// The analysis runs below the game: the window's own thread answers first.
+void lowerThisThreadsPriority() {
+#ifdef Q_OS_LINUX
+    // A thread's nice value is its own on Linux, and threads it starts inherit it.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+
+} // namespace
 
 int percent(double score) {
     return analysis::points(score);
@@ -123,21 +142,33 @@ void frmReview::startAnalysis() {
     running_->game = g->id;
     running_->record = g->record;
     running_->total = analysis::candidates(g->record);
+    // Its threads start once the window has drawn what it shows now.
     Analysis* a = running_.get();
+    QTimer::singleShot(0, this, [this, a] { launchAnalysis(a); });
+    prgAnalysis_->setValue(0);
+    prgAnalysis_->show();
+    showAnalysis();
+}
+
+void frmReview::launchAnalysis(Analysis* a) {
+    if (!running_ || running_.get() != a || a->launched) return;
     // The worker tells the window's thread how far it is and when it is done;
     // a call that comes after its analysis was stopped (or another begun) is
     // dropped there, and one for a window gone is never made (it joins first).
-    running_->worker = std::thread([this, a, record = g->record] {
+    a->launched = true;
+    a->worker = std::thread([this, a] {
         analysis::Settings settings;
         settings.seed = kAnalysisSeed;
-        settings.jobs = analysis::usableCores(); // the cores it is given, as gorvsim keeps to
+        // Below the game, on the cores it is given but one, which is the window's.
+        lowerThisThreadsPriority();
+        settings.jobs = std::max(1, analysis::usableCores() - 1);
         settings.stop = &a->stop;
         settings.done = &a->done;
         settings.progressed = [this, a](std::size_t done) {
             QMetaObject::invokeMethod(
                 this, [this, a, done] { analysisProgressed(a, done); }, Qt::QueuedConnection);
         };
-        std::vector<analysis::Decision> result = analysis::analyse(record, a->game, settings);
+        std::vector<analysis::Decision> result = analysis::analyse(a->record, a->game, settings);
         if (!a->stop.load()) {
             a->result = std::move(result);
             a->finished.store(true);
@@ -145,15 +176,12 @@ void frmReview::startAnalysis() {
                 this, [this, a] { analysisDone(a); }, Qt::QueuedConnection);
         }
     });
-    prgAnalysis_->setValue(0);
-    prgAnalysis_->show();
-    showAnalysis();
 }
 
 void frmReview::stopAnalysis() {
     if (!running_) return;
     running_->stop.store(true);
-    running_->worker.join();
+    if (running_->worker.joinable()) running_->worker.join();
     running_.reset();
     prgAnalysis_->hide();
 }
@@ -185,6 +213,7 @@ void frmReview::analysisDone(const Analysis* a) {
 
 void frmReview::finishAnalysis() {
     if (!running_) return;
+    launchAnalysis(running_.get());
     running_->worker.join(); // its figures stand once it is done
     analysisDone(running_.get());
 }
