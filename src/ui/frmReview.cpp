@@ -8,6 +8,8 @@
 #include "ui/Texts.h"
 #include "ui/Toolkit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QBoxLayout>
 #include <QChartView>
@@ -27,6 +29,35 @@
 #include <set>
 
 namespace gorv::ui {
+
+namespace {
+
+// A cell read whole: its number, state and chances in its own name and
+// description, the figure and the frame drawn on it no parts of their own.
+class WholeCell final : public QAccessibleWidget {
+  public:
+    explicit WholeCell(QWidget* cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+constexpr char kReadWhole[] = "gorvReadWhole";
+
+void readWhole(QWidget* cell) {
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+            auto* widget = qobject_cast<QWidget*>(object);
+            return widget && widget->property(kReadWhole).toBool() ? new WholeCell(widget)
+                                                                   : nullptr;
+        });
+        return true;
+    }();
+    (void)installed;
+    cell->setProperty(kReadWhole, true);
+}
+
+} // namespace
 
 QLabel* label(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* l = new QLabel(parent);
@@ -110,7 +141,10 @@ void frmReview::buildGameTab(QWidget* tab) {
     for (int i = 0; i < kCellCount; ++i) {
         ClickLabel* cell = board_.cell(i);
         cell->setFocusPolicy(i >= 25 ? Qt::NoFocus : i == focusCell_ ? Qt::TabFocus : Qt::NoFocus);
-        if (i < 25) cell->installEventFilter(this);
+        if (i < 25) {
+            cell->installEventFilter(this);
+            readWhole(cell);
+        }
     }
 
     // The figures of the analysis, on the player's cells: a band of their own

@@ -6,6 +6,7 @@
 #include "ui/frmReview.h"
 
 #include <QAbstractAxis>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -952,10 +953,16 @@ TEST_F(ReviewWindow, TheCardIsWalkedByArrowsAndEachCellReadWithItsChances) {
     QTest::keyClick(cell(5), Qt::Key_Tab);
     for (int i = 0; i < 50; ++i)
         EXPECT_FALSE(cell(i)->hasFocus()) << i;
-    // Every open cell says its number and, at the decision, its chances.
+    // Every open cell says its number and, at the decision, its chances, in
+    // one reading: its figure and frame are no parts of their own.
     for (int i = 0; i < 25; ++i) {
         const QString number = cell(i)->text();
         EXPECT_TRUE(cell(i)->accessibleName().contains(number)) << i;
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(cell(i));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->childCount(), 0) << i;
+        EXPECT_EQ(read->text(QAccessible::Name), cell(i)->accessibleName()) << i;
+        EXPECT_EQ(read->text(QAccessible::Description), cell(i)->accessibleDescription()) << i;
         if (decision.find(number.toShort())) {
             EXPECT_TRUE(cell(i)->accessibleDescription().startsWith("勝算 ")) << i;
         }
