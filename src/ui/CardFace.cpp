@@ -2,6 +2,8 @@
 
 #include "Language.h"
 
+#include <algorithm>
+
 namespace gorv::ui {
 
 namespace {
@@ -127,6 +129,18 @@ void showCell(ClickLabel* label, int cell, std::int16_t number, CellState state,
           : state == CellState::Highlighted ? kHighlighted
                                             : kOpen,
           Qt::black);
+}
+
+int cellAfterArrow(int cell, int key) {
+    static constexpr struct {
+        int key, rowStep, columnStep;
+    } kArrows[] = {
+        {Qt::Key_Left, 0, -1}, {Qt::Key_Right, 0, 1}, {Qt::Key_Up, -1, 0}, {Qt::Key_Down, 1, 0}};
+    for (const auto& arrow : kArrows)
+        if (key == arrow.key)
+            return 5 * std::clamp(cell / 5 + arrow.rowStep, 0, 4) +
+                   std::clamp(cell % 5 + arrow.columnStep, 0, 4);
+    return -1;
 }
 
 } // namespace gorv::ui

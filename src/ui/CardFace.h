@@ -45,4 +45,8 @@ void showCell(ClickLabel* label, int cell, std::int16_t number, CellState state,
 // The card of a cell or star index, as a screen reader names it.
 QString cardName(Card card);
 
+// The player's cell an arrow key moves to from `cell` (0..24): a step of row
+// or column, held at the card's edges; -1 for any other key.
+int cellAfterArrow(int cell, int key);
+
 } // namespace gorv::ui

@@ -1,6 +1,7 @@
 // The main window played from the keyboard: the focus on the card, arrows,
 // Space, Enter and typed numbers.
 #include "frmGorvGame.h"
+#include "ui/CardFace.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -24,16 +25,8 @@ bool frmGorvGame::eventFilter(QObject* watched, QEvent* event) {
 // The keys stand for clicks and act where those would (the card takes no keys
 // while it is disabled, before Start, during the computer's call, after the verdict).
 bool frmGorvGame::cellKey(int cell, QKeyEvent* event) {
-    // Arrows: a step of row and column, held at the card's edges.
-    static constexpr struct {
-        int key, rowStep, columnStep;
-    } kArrows[] = {
-        {Qt::Key_Left, 0, -1}, {Qt::Key_Right, 0, 1}, {Qt::Key_Up, -1, 0}, {Qt::Key_Down, 1, 0}};
-    for (const auto& arrow : kArrows) {
-        if (event->key() != arrow.key) continue;
-        const int row = std::clamp(cell / 5 + arrow.rowStep, 0, 4);
-        const int column = std::clamp(cell % 5 + arrow.columnStep, 0, 4);
-        focusCell(5 * row + column);
+    if (const int to = cellAfterArrow(cell, event->key()); to >= 0) {
+        focusCell(to);
         return true;
     }
     switch (event->key()) {

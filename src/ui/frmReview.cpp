@@ -671,25 +671,16 @@ bool frmReview::eventFilter(QObject* watched, QEvent* event) {
     const bool keyed =
         event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     const int key = keyed ? static_cast<QKeyEvent*>(event)->key() : 0;
-    const bool arrowKey =
-        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool arrowKey = cellAfterArrow(cell, key) >= 0;
     // On the card the arrows walk it; the step's keys are for the rest of the window.
     if (event->type() == QEvent::ShortcutOverride && arrowKey) {
         event->accept();
         return true;
     }
     if (event->type() != QEvent::KeyPress) return ReviewWindow::eventFilter(watched, event);
-    // Arrows: a step of row and column, held at the card's edges.
-    static constexpr struct {
-        int key, rowStep, columnStep;
-    } kArrows[] = {
-        {Qt::Key_Left, 0, -1}, {Qt::Key_Right, 0, 1}, {Qt::Key_Up, -1, 0}, {Qt::Key_Down, 1, 0}};
-    for (const auto& arrow : kArrows) {
-        if (static_cast<QKeyEvent*>(event)->key() != arrow.key) continue;
-        const int row = std::clamp(cell / 5 + arrow.rowStep, 0, 4);
-        const int column = std::clamp(cell % 5 + arrow.columnStep, 0, 4);
+    if (const int to = cellAfterArrow(cell, key); to >= 0) {
         board_.cell(focusCell_)->setFocusPolicy(Qt::NoFocus);
-        focusCell_ = 5 * row + column;
+        focusCell_ = to;
         board_.cell(focusCell_)->setFocusPolicy(Qt::TabFocus);
         board_.cell(focusCell_)->setFocus(Qt::OtherFocusReason);
         return true;
