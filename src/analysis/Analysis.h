@@ -22,7 +22,7 @@
 
 #include "analysis/Kept.h"
 #include "game/GameRecord.h"
-#include "history/Trace.h"
+#include "trace/Trace.h"
 
 #include <atomic>
 #include <cstdint>

@@ -859,10 +859,10 @@ HistoryImport::~HistoryImport() {
     finish();
 }
 
-bool HistoryImport::add(TracedGame&& game) {
+bool HistoryImport::add(TracedGame&& game, std::optional<StoredAnalysis> analysis) {
     if (done_) return false;
     batch_.push_back(std::move(game.game));
-    analyses_.push_back(std::move(game.kept));
+    analyses_.push_back(std::move(analysis));
     if (!game.timed) batch_.back().played = now_;
     if (batch_.size() >= kBatch) write();
     return !done_;

@@ -9,7 +9,7 @@
 #include "computer/Level.h"
 #include "game/GameRecord.h"
 #include "game/TurnView.h"
-#include "history/Trace.h"
+#include "trace/Trace.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -23,13 +23,6 @@
 struct sqlite3;
 
 namespace gorv::history {
-
-// A game as the history holds it.
-struct PlayedGame {
-    qint64 id = 0;
-    QDateTime played; // UTC
-    GameRecord record;
-};
 
 // A kept game as the list of past games and the charts need it, without its
 // steps: a few bytes a game, so that a player's years of games fit at once.
@@ -71,31 +64,6 @@ struct Problem {
 // A game's analysis as the history keeps it, in the analysis's own form.
 using analysis::StoredAnalysis;
 using analysis::StoredScore;
-
-// A game read from JSON Lines (the simulator's trace, `--history`).
-struct TracedGame {
-    PlayedGame game;
-    bool timed = false; // its start named the time played
-    long long line = 0; // the line its start stood on, from 1
-    // The "analysis" lines that followed its verdict, as written; and the
-    // analysis they make, once the analysis has checked them (see
-    // analysis::fromTraced): an import keeps it with the game.
-    std::vector<TracedDecision> analysis{};
-    std::optional<StoredAnalysis> kept{};
-};
-// The games of a trace, each replayed by the rules; `refused` takes the start
-// line (or the first line that names the game) of every game that is not whole
-// and sound.
-std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused);
-// The longest line a trace may hold: far past any game's, short enough to hold.
-inline constexpr qint64 kMaxTraceLine = 1 << 20;
-struct TraceReading {
-    std::vector<long long> refused; // as above
-    long long tooLong = 0;          // the line, over kMaxTraceLine, the reading stopped at
-};
-// The same, each game given to `take` as it is read (none held): for input of
-// any size. `take` returns false to stop.
-void readTrace(QIODevice& in, TraceReading& reading, const std::function<bool(TracedGame&&)>& take);
 
 // What an import did.
 struct ImportResult {
@@ -236,7 +204,8 @@ class HistoryImport {
     HistoryImport(const HistoryImport&) = delete;
     HistoryImport& operator=(const HistoryImport&) = delete;
     // False once the history could not take a batch (see finish()): stop then.
-    bool add(TracedGame&& game);
+    // With its analysis, where the trace held one the analysis has checked.
+    bool add(TracedGame&& game, std::optional<StoredAnalysis> analysis = std::nullopt);
     // Writes what is left; what was done.
     const ImportResult& finish();
 
@@ -268,12 +237,5 @@ class HistoryKeeper final : public GameObserver {
     std::function<QDateTime()> now_;
     std::optional<PlayedGame> last_;
 };
-
-// The whole history as JSON Lines, in the events and fields of the
-// simulator's trace, each game's start event with the time it was played.
-std::string historyTrace(const std::vector<PlayedGame>& games);
-// Its pieces, for writing it as it is read: the first line, and one game.
-std::string historyRunLine(long long games);
-void appendHistoryTrace(const PlayedGame& game, std::string& out);
 
 } // namespace gorv::history

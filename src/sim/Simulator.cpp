@@ -2,8 +2,8 @@
 
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
-#include "history/Trace.h"
 #include "records/Recording.h"
+#include "trace/Trace.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -236,9 +236,10 @@ int importHistory(int argc, char** argv, const char* from) {
     gorv::history::TraceReading reading;
     gorv::history::readTrace(in, reading, [&import](gorv::history::TracedGame&& game) {
         // Its analysis, where --history wrote one, is kept with it once checked.
-        if (!game.analysis.empty())
-            game.kept = gorv::analysis::fromTraced(game.game.record, game.analysis);
-        return import.add(std::move(game));
+        auto analysis = game.analysis.empty()
+                            ? std::nullopt
+                            : gorv::analysis::fromTraced(game.game.record, game.analysis);
+        return import.add(std::move(game), std::move(analysis));
     });
     const gorv::history::ImportResult& result = import.finish();
     const std::vector<long long>& refused = reading.refused;

@@ -10,7 +10,10 @@
 
 #include "game/GameRecord.h"
 
+#include <QDateTime>
+#include <QIODevice>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,5 +47,42 @@ void appendAnalysisLine(const TracedDecision& decision, long long game, std::str
 // against the best, in all and at the call that lost the most.
 void appendSummaryLine(long long game, std::size_t decisions, double lost, std::int16_t worstCount,
                        double worstLost, std::string& out);
+
+// A game as the history holds it.
+struct PlayedGame {
+    qint64 id = 0;
+    QDateTime played; // UTC
+    GameRecord record;
+};
+
+// A game read from JSON Lines (the simulator's trace, `--history`).
+struct TracedGame {
+    PlayedGame game;
+    bool timed = false; // its start named the time played
+    long long line = 0; // the line its start stood on, from 1
+    // The "analysis" lines that followed its verdict, as written (an import
+    // keeps the analysis they make, once analysis::fromTraced has checked them).
+    std::vector<TracedDecision> analysis{};
+};
+// The games of a trace, each replayed by the rules; `refused` takes the start
+// line (or the first line that names the game) of every game that is not whole
+// and sound.
+std::vector<TracedGame> readTrace(QIODevice& in, std::vector<long long>& refused);
+// The longest line a trace may hold: far past any game's, short enough to hold.
+inline constexpr qint64 kMaxTraceLine = 1 << 20;
+struct TraceReading {
+    std::vector<long long> refused; // as above
+    long long tooLong = 0;          // the line, over kMaxTraceLine, the reading stopped at
+};
+// The same, each game given to `take` as it is read (none held): for input of
+// any size. `take` returns false to stop.
+void readTrace(QIODevice& in, TraceReading& reading, const std::function<bool(TracedGame&&)>& take);
+
+// The whole history as JSON Lines, in the events and fields of the
+// simulator's trace, each game's start event with the time it was played.
+std::string historyTrace(const std::vector<PlayedGame>& games);
+// Its pieces, for writing it as it is read: the first line, and one game.
+std::string historyRunLine(long long games);
+void appendHistoryTrace(const PlayedGame& game, std::string& out);
 
 } // namespace gorv::history

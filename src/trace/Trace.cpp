@@ -1,7 +1,8 @@
 // The history as JSON Lines and back: written in the simulator's trace format,
 // read from it (an import, the games waiting beside the file) with every game
 // replayed by the rules.
-#include "History.h"
+#include "Trace.h"
+
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
 
