@@ -124,8 +124,7 @@ void frmReview::fitTo(const QRect& screen, QSize frameMargins) {
     resize(maximumSize().boundedTo(screen.size() - frameMargins).expandedTo(minimumSize()));
 }
 
-void frmReview::buildGameTab(QWidget* tab) {
-    auto* row = new QHBoxLayout(tab);
+QWidget* frmReview::buildBoardPanel(QWidget* tab) {
     // The board, laid out as the main window's client.
     auto* board = new QWidget(tab);
     board->setObjectName(QStringLiteral("board"));
@@ -177,6 +176,10 @@ void frmReview::buildGameTab(QWidget* tab) {
         lblLines_[c]->setAlignment(Qt::AlignCenter);
         lblLines_[c]->setFont(makeFont(kGothic, 9.75));
     }
+    return board;
+}
+
+void frmReview::buildStepControls(QWidget* board) {
     // The steps: first, back, a slider, on, last; each button's key acts
     // wherever the focus is in the window, while the board's tab is shown.
     const struct {
@@ -255,6 +258,13 @@ void frmReview::buildGameTab(QWidget* tab) {
     connect(sldStep_, &QSlider::valueChanged, this, [this](int v) { setStep(v); });
     lblStep_ = label(board, "lblStep", 4920, kStepsTop, 1590, 375);
     lblStep_->setAlignment(Qt::AlignCenter);
+}
+
+void frmReview::buildGameTab(QWidget* tab) {
+    auto* row = new QHBoxLayout(tab);
+    // Made in the order Tab visits them: the board's, then the lists.
+    QWidget* board = buildBoardPanel(tab);
+    buildStepControls(board);
     // The board with the past games under it; the steps beside them.
     auto* main = new QVBoxLayout;
     main->addWidget(board);

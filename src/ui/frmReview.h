@@ -77,6 +77,8 @@ class frmReview final : public ReviewWindow {
     void addNoted(bool show);
     void selectRow(std::size_t row);
     void buildGameTab(QWidget* tab);
+    QWidget* buildBoardPanel(QWidget* tab); // the board: both cards, figures, lines
+    void buildStepControls(QWidget* board); // the steps' buttons and slider, coach, practice
     void buildChartTab(QWidget* tab);
     void buildGameChart(QWidget* tab);
     void fillGameChart();
