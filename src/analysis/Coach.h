@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/Analysis.h"
+#include "cards/Cards.h"
 #include "computer/Level.h"
 
 #include <cmath>
@@ -25,11 +26,21 @@ inline int points(double score) {
 // from 10, a blunder from 20; the call that lost the most in a lost game is
 // the losing call, whatever its size past 5.
 enum class Grade : std::uint8_t { None, Dubious, Mistake, Blunder, Losing };
+inline constexpr int kBlunderPoints = 20;
 inline Grade gradeOf(double lost, bool losingMost) {
     const int shown = points(lost);
     if (shown < 5) return Grade::None;
     if (losingMost) return Grade::Losing;
-    return shown >= 20 ? Grade::Blunder : shown >= 10 ? Grade::Mistake : Grade::Dubious;
+    return shown >= kBlunderPoints ? Grade::Blunder : shown >= 10 ? Grade::Mistake : Grade::Dubious;
+}
+
+// Whether calling `number` on `board` completes the player's `lines`: such a
+// call decides the game, and only a draw is left uncertain.
+inline bool completesPlayersLines(const Board& board, std::int16_t number, int lines) {
+    const int cell = board.cellOf(Card::Player, number);
+    return cell >= 0 &&
+           lineCounts(LineTests<std::uint64_t>(bothCards(board) | std::uint64_t{1} << cell))
+                   .first >= lines;
 }
 
 // The decision whose call lost the most, in a lost game alone (the earlier of

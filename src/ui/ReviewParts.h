@@ -51,7 +51,6 @@ QColor levelColour(Level level);
 std::array<QLineSeries*, kLevels.size()> levelLines(QChart* chart);
 
 // The coach's words (frmReviewCoach.cpp).
-int percent(double score);
 QString gradeWord(analysis::Grade grade);
 
 // The analysis of one game, on threads of its own.

@@ -597,7 +597,7 @@ void frmReview::setStep(int step) {
         cell->setContentsMargins(0, c ? 1 : 0, 0, 0);
         if (!c) continue;
         const bool best = c->best, made = c->number == d->called;
-        score->setText(QStringLiteral("%1%").arg(percent(c->score())));
+        score->setText(QStringLiteral("%1%").arg(analysis::points(c->score())));
         score->setStyleSheet(made ? QStringLiteral("border: 2px solid rgb(0, 0, 192);")
                                   : QString());
         paint(cell, scoreShade(*d, *c), Qt::black);
@@ -606,7 +606,7 @@ void frmReview::setStep(int step) {
                                         : made ? ReviewText::tr("勝算 %1%、あなたの選択")
                                         : best ? ReviewText::tr("勝算 %1%、最善")
                                                : ReviewText::tr("勝算 %1%"))
-                                           .arg(percent(c->score())));
+                                           .arg(analysis::points(c->score())));
     }
     const QString coach = g ? coachLine(d, b, g->record.lines) : QString();
     lblCoach_->setText(!coach.isEmpty() ? coach : running_ ? ReviewText::tr("解析中…") : QString());

@@ -2,7 +2,6 @@
 // steps list, the cells and the coach's line say of it.
 #include "Language.h"
 #include "ReviewParts.h"
-#include "cards/Cards.h"
 #include "ui/Texts.h"
 #include "ui/Toolkit.h"
 
@@ -35,10 +34,6 @@ void lowerThisThreadsPriority() {
 
 } // namespace
 
-int percent(double score) {
-    return analysis::points(score);
-}
-
 // A call's grade in the words of the steps list.
 QString gradeWord(analysis::Grade grade) {
     using analysis::Grade;
@@ -64,7 +59,9 @@ QString gradeWord(analysis::Grade grade) {
 // Pale amber for every best call, paler by the points a call loses against
 // the best, white from 20 (大悪手): equal calls look equal, whatever the spread.
 QColor scoreShade(const analysis::Decision& d, const analysis::CandidateScore& c) {
-    return QColor::fromHsv(40, static_cast<int>(110 * std::max(0.0, 1 - d.lostBy(c) / 0.2)), 255);
+    const double blunder = analysis::kBlunderPoints / 100.0;
+    return QColor::fromHsv(40, static_cast<int>(110 * std::max(0.0, 1 - d.lostBy(c) / blunder)),
+                           255);
 }
 
 namespace {
@@ -92,20 +89,17 @@ QString decidingCallOrDraw(std::int16_t number, int drawPercent) {
 QString coachLine(const analysis::Decision* d, const Board& board, int lines) {
     const analysis::CandidateScore* made = d ? d->find(d->called) : nullptr;
     if (!made) return {};
-    // A call that completes the player's lines decides the game: what is left
-    // uncertain is only whether the computer's card completes its own with it.
-    const int cell = board.cellOf(Card::Player, d->called);
-    if (cell >= 0 &&
-        lineCounts(LineTests<std::uint64_t>(bothCards(board) | std::uint64_t{1} << cell)).first >=
-            lines)
+    // What is left uncertain of a deciding call is whether the computer's card
+    // completes its own lines with it.
+    if (analysis::completesPlayersLines(board, d->called, lines))
         return made->draws == 0 ? decidingCall(d->called)
-                                : decidingCallOrDraw(d->called, percent(made->draw()));
+                                : decidingCallOrDraw(d->called, analysis::points(made->draw()));
     if (made->best)
         return ReviewText::tr("あなたの選択 %1番 勝算 %2%、最善の手")
-            .arg(QString::number(d->called), QString::number(percent(made->score())));
+            .arg(QString::number(d->called), QString::number(analysis::points(made->score())));
     return ReviewText::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
-        .arg(QString::number(d->called), QString::number(percent(made->score())), bestNumbers(*d),
-             QString::number(percent(d->best().score())));
+        .arg(QString::number(d->called), QString::number(analysis::points(made->score())),
+             bestNumbers(*d), QString::number(analysis::points(d->best().score())));
 }
 
 const analysis::Decision* frmReview::decisionAt(int step) const {
@@ -229,7 +223,7 @@ void frmReview::showAnalysis() {
         if (!item || !called) continue;
         const QString grade = gradeWord(analysis::gradeOf(d.lost(), &d == losing));
         const QString listed = stepListText(g->record, static_cast<int>(d.steps) + 1);
-        const QString figure = digits(percent(called->score()));
+        const QString figure = digits(analysis::points(called->score()));
         //: A step of the list with the call's chances, whether it was the best, and its grade.
         const QString text = grade.isEmpty() ? (called->best ? ReviewText::tr("%1　%2％、最善")
                                                              : ReviewText::tr("%1　%2％"))

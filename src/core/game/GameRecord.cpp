@@ -43,8 +43,6 @@ bool playable(const GameRecord& r) {
     if (!permutation(r.player) || !permutation(r.computer)) return false;
     // Replayed step by step: who calls, each count, the rebuild where its
     // rule puts it, and a verdict at the last call and at no other.
-    const LevelInfo& level = levelInfo(r.level);
-    const std::int16_t trigger = triggerCount(r.lines);
     Board board;
     board.setCard(Card::Player, r.player);
     board.setCard(Card::Computer, r.computer);
@@ -70,13 +68,9 @@ bool playable(const GameRecord& r) {
             count = s.count;
             Set_Mark(board, Card::Computer, s.number);
             Set_Mark(board, Card::Player, s.number);
-            // A rebuild follows this call exactly where one is due: in a level
-            // that rebuilds, at its count, after the player's call only
-            // before the switch-over turn.
-            const bool due =
-                level.rebuilds && count == trigger && (s.byComputer || count < r.hardTurn);
+            // A rebuild follows this call exactly where one is due.
             const bool next = i + 1 < r.steps.size() && r.steps[i + 1].rebuild;
-            if (due != next) return false;
+            if (rebuildDue(r.level, r.lines, r.hardTurn, count, s.byComputer) != next) return false;
         }
         if (i + 1 < r.steps.size() && r.steps[i + 1].rebuild)
             continue; // its call's count is after it

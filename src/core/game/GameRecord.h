@@ -63,6 +63,15 @@ inline const GameRecord::Step* lastCallBefore(const GameRecord& record, std::siz
     return nullptr;
 }
 
+// Whether a rebuild follows the call of `count`: in a level that rebuilds, at
+// its trigger count, after the computer's call, or after the player's only
+// before the switch-over turn (`hardTurn`).
+inline bool rebuildDue(Level level, std::int16_t winLine, std::int16_t hardTurn, std::int16_t count,
+                       bool byComputer) {
+    return levelInfo(level).rebuilds && count == triggerCount(winLine) &&
+           (byComputer || count < hardTurn);
+}
+
 // Both cards, their marks and stars as they stood after the first `steps`
 // steps (0: at Start), worked out again by the rules from the record.
 Board positionAfter(const GameRecord& record, std::size_t steps);

@@ -50,8 +50,8 @@ bool rebuildIfDue(Board& board, Random& random, RebuildLists& lists, std::int16_
 bool rebuildAfterCall(Board& board, Random& random, RebuildLists& lists, Level level,
                       std::int16_t winLine, std::int16_t hardTurn, std::int16_t count,
                       bool byComputer, GameRecord* record) {
-    if (!levelInfo(level).rebuilds || (!byComputer && count >= hardTurn)) return false;
-    return rebuildIfDue(board, random, lists, count, winLine, record);
+    return rebuildDue(level, winLine, hardTurn, count, byComputer) &&
+           rebuildIfDue(board, random, lists, count, winLine, record);
 }
 
 bool callingPosition(const GameRecord& record, std::size_t steps, Board& board, GameState& state) {

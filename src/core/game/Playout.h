@@ -29,9 +29,7 @@ bool rebuildIfDue(Board& board, Random& random, RebuildLists& lists, std::int16_
                   std::int16_t winLine, GameRecord* record);
 
 // The rebuild that may follow the call of `count`, marked on the computer's
-// card: a level that rebuilds does it at the trigger count, after the
-// computer's call, or after the player's only before the switch-over turn
-// (`hardTurn`).
+// card, where rebuildDue says one follows.
 bool rebuildAfterCall(Board& board, Random& random, RebuildLists& lists, Level level,
                       std::int16_t winLine, std::int16_t hardTurn, std::int16_t count,
                       bool byComputer, GameRecord* record);
