@@ -1,6 +1,7 @@
 #include "CardFace.h"
 
 #include "Language.h"
+#include "Look.h"
 
 #include <algorithm>
 

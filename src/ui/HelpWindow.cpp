@@ -1,6 +1,7 @@
 #include "HelpWindow.h"
 
 #include "Language.h"
+#include "Look.h"
 #include "ui/Toolkit.h"
 
 #include <QDir>

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTranslator>
 #include <map>
@@ -21,12 +20,18 @@ const QString kLanguageKey = QStringLiteral("Language");
 const QString kCompiled = QStringLiteral(":/i18n");
 const QString kDataFolder = QStringLiteral("gorvgorv/translations");
 
-QString g_running = kSourceLanguage;
-
 // A code names a file, so it is letters only: "en", "pt_BR", never a path.
+// (By hand: a regular expression would load its engine at every start.)
 bool wellFormed(const QString& code) {
-    static const QRegularExpression form(QStringLiteral("^[a-z]{2,3}(_[A-Z]{2})?$"));
-    return form.match(code).hasMatch();
+    const auto letters = [&code](qsizetype from, qsizetype to, char16_t first, char16_t last) {
+        for (qsizetype i = from; i < to; ++i)
+            if (code[i].unicode() < first || code[i].unicode() > last) return false;
+        return true;
+    };
+    const qsizetype bar = code.indexOf(u'_');
+    const qsizetype language = bar < 0 ? code.size() : bar;
+    if (language < 2 || language > 3 || !letters(0, language, u'a', u'z')) return false;
+    return bar < 0 || (code.size() == bar + 3 && letters(bar + 1, bar + 3, u'A', u'Z'));
 }
 
 QString fileName(const QString& code) {
@@ -67,12 +72,16 @@ const QTranslator* translator(const QString& code) {
 QStringList languageCodes() {
     initResources();
     QStringList codes;
-    static const QRegularExpression named(QStringLiteral("^gorvgorv_(.+)\\.qm$"));
+    const QString prefix = QStringLiteral("gorvgorv_"), suffix = QStringLiteral(".qm");
     for (const QString& folder : folders())
-        for (const QString& file : QDir(folder).entryList({QStringLiteral("gorvgorv_*.qm")}))
-            if (const QString code = named.match(file).captured(1);
+        for (const QString& file : QDir(folder).entryList({prefix + u'*' + suffix})) {
+            // The filter ignores case; the name of a language's file does not.
+            if (!file.startsWith(prefix) || !file.endsWith(suffix)) continue;
+            if (const QString code =
+                    file.mid(prefix.size(), file.size() - prefix.size() - suffix.size());
                 wellFormed(code) && code != kSourceLanguage && !codes.contains(code))
                 codes << code;
+        }
     codes.sort();
     codes.prepend(kSourceLanguage);
     return codes;
@@ -99,26 +108,23 @@ void storeLanguage(Store& store, const QString& code) {
 }
 
 void installLanguage(const QString& code) {
-    g_running = translator(code) ? code : kSourceLanguage;
+    const QString running = translator(code) ? code : kSourceLanguage;
+    setRunningLanguage(running);
     auto* qt = new QTranslator(QCoreApplication::instance());
     // Qt's own texts are English already; the others come from Debian's files.
-    if (g_running != QStringLiteral("en") &&
-        qt->load(QLocale(g_running), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (running != QStringLiteral("en") &&
+        qt->load(QLocale(running), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
     else
         delete qt; // English buttons, nothing worse
-    if (g_running == kSourceLanguage) return;
+    if (running == kSourceLanguage) return;
     // A copy owned by the application: the one kept here answers the command line.
     auto* texts = new QTranslator(QCoreApplication::instance());
-    if (texts->load(filePath(g_running)))
+    if (texts->load(filePath(running)))
         QCoreApplication::installTranslator(texts);
     else
         delete texts;
-}
-
-QString runningLanguage() {
-    return g_running;
 }
 
 QString commandLineText(const QString& code, const char* japanese, int n) {
@@ -129,19 +135,6 @@ QString commandLineText(const QString& code, const char* japanese, int n) {
             text = translated;
     if (n >= 0) text.replace(QStringLiteral("%n"), QString::number(n));
     return text;
-}
-
-QString digits(int n) {
-    const QString ascii = QString::number(n);
-    if (g_running != kSourceLanguage) return ascii;
-    QString wide;
-    for (const QChar c : ascii)
-        wide += c.isDigit() ? QChar(u'０' + (c.unicode() - u'0')) : c;
-    return wide;
-}
-
-QChar padding() {
-    return g_running != kSourceLanguage ? QChar(u' ') : QChar(u'　');
 }
 
 } // namespace gorv::ui

@@ -67,16 +67,10 @@ void storeLanguage(Store& store, const QString& code);
 // Installs the translators of the language (the game's, and Qt's own for
 // its buttons) and keeps it as the running one. Once, before any window.
 void installLanguage(const QString& code);
-QString runningLanguage();
 
 // A text for the command line, which answers before any application exists:
 // the Japanese source, or its translation into the language.
 // With a count n (%n in the text), in the language's plural form.
 QString commandLineText(const QString& code, const char* japanese, int n = -1);
-
-// Digits as the language writes them in running text: full-width in Japanese.
-QString digits(int n);
-// What pads such digits into columns: the ideographic space in Japanese.
-QChar padding();
 
 } // namespace gorv::ui

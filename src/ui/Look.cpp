@@ -1,49 +1,28 @@
 #include "Look.h"
 
 #include "CellLabels.h"
+#include "Language.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOption>
 #include <QToolTip>
-#include <QTranslator>
-
-static void initGorvResources() {
-    Q_INIT_RESOURCE(gorvgorv);
-    Q_INIT_RESOURCE(gorvgorv_translations);
-}
+#include <QVariant>
 
 namespace gorv::ui {
 
-void initResources() {
-    static const bool done = (initGorvResources(), true);
-    (void)done;
-}
-
 void registerFontSubstitutes() {
-    initResources();
     QFont::insertSubstitutions(kGothic,
                                {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")});
     QFont::insertSubstitutions(kPGothic,
                                {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")});
     QFont::insertSubstitutions(kMincho, {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")});
-}
-
-QIcon programIcon() {
-    // Each size is decoded as it is added. A window manager scales the largest
-    // for its switcher; the bigger sizes are the desktop entry's own files.
-    initResources();
-    QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/gorvgorv/gorvgorv-%1.png").arg(size), QSize(size, size));
-    return icon;
 }
 
 QFont makeFont(const QString& family, double points, bool bold) {
@@ -59,6 +38,36 @@ QString shown(const QString& text) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(u'\r', u'\n');
     return s;
+}
+
+namespace {
+
+constexpr const char* kRunningLanguage = "gorvRunningLanguage";
+
+} // namespace
+
+QString runningLanguage() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    const QVariant code = app ? app->property(kRunningLanguage) : QVariant();
+    return code.isValid() ? code.toString() : kSourceLanguage;
+}
+
+void setRunningLanguage(const QString& code) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(kRunningLanguage, code);
+}
+
+QString digits(int n) {
+    const QString ascii = QString::number(n);
+    if (runningLanguage() != kSourceLanguage) return ascii;
+    QString wide;
+    for (const QChar c : ascii)
+        wide += c.isDigit() ? QChar(u'０' + (c.unicode() - u'0')) : c;
+    return wide;
+}
+
+QChar padding() {
+    return runningLanguage() != kSourceLanguage ? QChar(u' ') : QChar(u'　');
 }
 
 QPalette lightPalette() {

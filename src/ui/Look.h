@@ -27,6 +27,15 @@ QFont makeFont(const QString& family, double points, bool bold = false);
 // draws as a space: turn it into a line feed for showing only.
 QString shown(const QString& text);
 
+// The running language, kept on the application (the review's library reads
+// it there too): Japanese until one is installed.
+QString runningLanguage();
+void setRunningLanguage(const QString& code);
+// Digits as the running language writes them in running text: full-width in Japanese.
+QString digits(int n);
+// What pads such digits into columns: the ideographic space in Japanese.
+QChar padding();
+
 // The light window face the game's colours are made for, whatever the desktop
 // theme: every window of the game (and its message boxes) uses it.
 QPalette lightPalette();

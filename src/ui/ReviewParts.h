@@ -6,6 +6,7 @@
 #include "Language.h"
 #include "frmReview.h"
 #include "game/Options.h"
+#include "ui/Look.h"
 #include "ui/Texts.h"
 
 #include <QAbstractTableModel>

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# The review's module takes the program's own code from the program: every
-# symbol of ours it needs, the program exports (a miss would only show when
-# F6 loads it).
+# The review's library holds its own copy of everything of ours it runs: it
+# needs no symbol of ours from outside, the program shows none, and the
+# library shows only its entry points and the review window's interface (the
+# one the tests call). A miss would only show when F6 loads it.
 set -u
 program="$1"
 module="$2"
 fail() { echo "FAIL: $*"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-nm -D --undefined-only "$module" | awk '{print $2}' | c++filt | grep '^gorv::' | sort -u >"$work/needed"
-nm -D --defined-only "$program" | awk '{print $3}' | c++filt | sort -u >"$work/exported"
-[ -s "$work/needed" ] || fail "the module needs nothing of the program: $module"
-missing=$(comm -23 "$work/needed" "$work/exported")
-[ -z "$missing" ] || fail "the program does not export what the module needs:
-$missing"
-# Nor does it carry a second copy of the program's core.
-nm -D --defined-only "$module" | awk '{print $3}' | c++filt | grep -q '^gorv::GorvGame::' &&
-    fail "the module holds its own copy of the game"
+ours() { awk '{print $NF}' | c++filt | grep -E '^(gorv::|gorv_|typeinfo( name)? for gorv::|vtable for gorv::)'; }
+needed=$(nm -D --undefined-only "$module" | ours)
+[ -z "$needed" ] || fail "the library takes these from outside:
+$needed"
+shown=$(nm -D --defined-only "$program" | ours)
+[ -z "$shown" ] || fail "the program shows its own symbols:
+$(echo "$shown" | head)"
+exported=$(nm -D --defined-only "$module" | ours | sort -u)
+for entry in gorv_make_review gorv_review_version; do
+    grep -qx "$entry" <<<"$exported" || fail "the library lacks its entry point $entry"
+done
+others=$(grep -vE '^(gorv_make_review|gorv_review_version)$|gorv::ui::(frmReview\b|RollingFigures::|scoreShade|stepText|stepListText|coachLine)' <<<"$exported")
+[ -z "$others" ] || fail "the library shows more than the review's interface:
+$(echo "$others" | head)"
 echo "module: passed"

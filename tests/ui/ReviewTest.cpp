@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "cards/Cards.h"
 #include "ui/Language.h"
+#include "ui/Look.h"
 #include "ui/frmReview.h"
 
 #include <QAbstractAxis>
