@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
@@ -584,17 +583,19 @@ Failure History::write(std::vector<PlayedGame*>& games, ImportResult* counted) {
 // that cannot be written, in the spare folder; the name without a suffix is
 // an older program's.
 QStringList History::waitingFiles() const {
-    const QString name = QFileInfo(path_).fileName();
-    const QRegularExpression own(
-        QStringLiteral("^%1\\.waiting(-[A-Za-z0-9]{6})?$").arg(QRegularExpression::escape(name)));
+    const QString waiting = QFileInfo(path_).fileName() + QStringLiteral(".waiting");
     QStringList files;
     for (const QString& where : {QFileInfo(path_).absolutePath(), spare_}) {
         if (where.isEmpty()) continue;
-        const QDir folder(where);
-        for (const QString& entry :
-             folder.entryList({name + QStringLiteral(".waiting*")}, QDir::Files | QDir::Hidden))
-            if (own.match(entry).hasMatch() && ownOrAbsent(folder.filePath(entry)))
-                files << folder.filePath(entry);
+        for (const QString& entry : namesBetween(where, waiting, {}, QDir::Files | QDir::Hidden)) {
+            // <name>.waiting, or <name>.waiting-Ab12Cd
+            const QStringView writer = QStringView(entry).sliced(waiting.size());
+            const QString file = where + u'/' + entry;
+            if ((writer.isEmpty() ||
+                 (writer.startsWith(u'-') && isRandomLetters(writer.sliced(1), 6))) &&
+                ownOrAbsent(file))
+                files << file;
+        }
     }
     return files;
 }

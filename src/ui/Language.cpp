@@ -3,6 +3,7 @@
 #include "Look.h"
 #include "settings/Store.h"
 #include "settings/StoreLayout.h"
+#include "settings/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,14 +75,11 @@ QStringList languageCodes() {
     QStringList codes;
     const QString prefix = QStringLiteral("gorvgorv_"), suffix = QStringLiteral(".qm");
     for (const QString& folder : folders())
-        for (const QString& file : QDir(folder).entryList({prefix + u'*' + suffix})) {
-            // The filter ignores case; the name of a language's file does not.
-            if (!file.startsWith(prefix) || !file.endsWith(suffix)) continue;
+        for (const QString& file : namesBetween(folder, prefix, suffix, QDir::Files))
             if (const QString code =
                     file.mid(prefix.size(), file.size() - prefix.size() - suffix.size());
                 wellFormed(code) && code != kSourceLanguage && !codes.contains(code))
                 codes << code;
-        }
     codes.sort();
     codes.prepend(kSourceLanguage);
     return codes;

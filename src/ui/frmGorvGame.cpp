@@ -264,20 +264,30 @@ void frmGorvGame::buildMenus() {
 void frmGorvGame::Form_Load() {
     helpFile_ = helpFilePath(programFolder_);
     game_.setUp();
-    winList();
+    // The records window is made at its first use (most sessions never show
+    // it): until then its load step's place and view wait here.
+    pendingList_ = PendingList{listDefaultPlace(), {}};
+    listAtDefault_ = true;
     Load_Setting();
     refresh();
 }
 
 frmWinList& frmGorvGame::winList() {
     if (!winList_) {
-        const QPoint place = listDefaultPlace();
+        const std::optional<PendingList> pending = std::exchange(pendingList_, std::nullopt);
+        const QPoint place = pending ? pending->place : listDefaultPlace();
         winList_ = std::make_unique<frmWinList>(store_, services_.dialogs, place.x(), place.y());
-        listAtDefault_ = true;
+        if (!pending) listAtDefault_ = true;
+        if (pending && pending->view) winList_->showView(*pending->view);
         connect(winList_.get(), &frmWinList::hiddenByPlayer, this,
                 [this] { game_.setWinLoseChecked(false), refresh(); });
     }
     return *winList_;
+}
+
+void frmGorvGame::unloadWinList() {
+    winList_.reset();
+    pendingList_.reset(); // made again, it is placed and shown afresh
 }
 
 // Games that could be kept nowhere (a full disk, no folder to write) are lost
@@ -292,7 +302,7 @@ bool frmGorvGame::mayEnd() {
 void frmGorvGame::cmdEnd_Click() {
     if (!acting() || !mayEnd()) return;
     Save_Setting();
-    winList_.reset();
+    unloadWinList();
     review_.reset();
     quitting_ = true;
     hide();
@@ -323,7 +333,7 @@ void frmGorvGame::closeEvent(QCloseEvent* event) {
     if (!quitting_) {
         // An unload by the window manager: nothing saved (results are saved already).
         quitting_ = true;
-        winList_.reset();
+        unloadWinList();
         help_.reset();
         review_.reset();
         services_.exit();
@@ -333,7 +343,7 @@ void frmGorvGame::closeEvent(QCloseEvent* event) {
 void frmGorvGame::mWinLose_Click() {
     if (game_.menus().winLoseChecked) {
         game_.setWinLoseChecked(false);
-        winList_.reset();
+        unloadWinList();
     } else {
         game_.setWinLoseChecked(true);
         winList().show();
@@ -457,7 +467,7 @@ bool frmGorvGame::confirmSettingsReset() {
 }
 
 void frmGorvGame::settingsReset() {
-    winList_.reset();
+    unloadWinList();
     resetListPlace(store_);
 }
 
@@ -465,8 +475,9 @@ void frmGorvGame::showDecided(const GameRecord& record) {
     // The game is kept (or waits to be): there is a game to look back at.
     reviewable_ = true;
     refresh();
-    // Loads the records window hidden when it is not loaded (practice counts in no record).
-    if (!record.practice) winList().refresh();
+    // A records window not made yet reads the new counts when it is (practice
+    // counts in no record).
+    if (!record.practice && winList_) winList_->refresh();
     if (review_) review_->add(*keeper_.last());
 }
 

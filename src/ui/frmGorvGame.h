@@ -63,6 +63,7 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     frmWinList* loadedWinList() const { return winList_.get(); }
     // Any access to the records window loads it (hidden) first.
     frmWinList& winList();
+    void unloadWinList();
     QString helpFile() const { return helpFile_; }
     QWidget* helpWindow() const { return help_.get(); }
     ReviewWindow* review() const { return review_.get(); }
@@ -129,6 +130,12 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     std::array<QAction*, 6> mWinLine_{};
 
     std::unique_ptr<frmWinList> winList_;
+    // The records window's place (twips) and view while it is not made yet.
+    struct PendingList {
+        QPoint place;
+        std::optional<QString> view;
+    };
+    std::optional<PendingList> pendingList_;
     std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<ReviewWindow> review_;
     history::HistoryKeeper keeper_{services_.history, services_.now};

@@ -54,20 +54,28 @@ void frmGorvGame::Load_Setting() {
             placeFrameTwips(&winList(), listDefaultPlace().x(), listDefaultPlace().y());
         winList().show();
     }
-    winList().showView(s.line);
+    if (winList_)
+        winList_->showView(s.line);
+    else
+        pendingList_->view = s.line;
 }
 
 void frmGorvGame::Save_Setting() {
     WindowSettings v;
     v.left = frameLeftTwips(this);
     v.top = frameTopTwips(this);
-    v.listLeft = frameLeftTwips(&winList());
-    v.listTop = frameTopTwips(&winList());
+    if (pendingList_) {
+        v.listLeft = pendingList_->place.x();
+        v.listTop = pendingList_->place.y();
+    } else {
+        v.listLeft = frameLeftTwips(&winList());
+        v.listTop = frameTopTwips(&winList());
+    }
     // The player's own, never a practice's.
     v.level = game_.chosenLevel();
     v.winLine = game_.chosenLines();
     v.listShown = game_.menus().winLoseChecked;
-    v.line = winList().target();
+    v.line = pendingList_ && pendingList_->view ? *pendingList_->view : winList().target();
     // Where the player last had the review, this session or an earlier one.
     v.review = review_ ? std::optional(std::pair<double, double>(frameLeftTwips(review_.get()),
                                                                  frameTopTwips(review_.get())))
@@ -91,10 +99,14 @@ void frmGorvGame::showEvent(QShowEvent* event) {
 void frmGorvGame::placeListUnderFrame() {
     // The records window's default place was worked out before this window
     // had its frame: once the frame is known, under its real bottom.
-    if (!listAtDefault_ || !winList_ || !isVisible() || !frameSettled(this)) return;
+    if (!listAtDefault_ || !(winList_ || pendingList_) || !isVisible() || !frameSettled(this))
+        return;
     listAtDefault_ = false;
     const QPoint place = listDefaultPlace();
-    placeFrameTwips(winList_.get(), place.x(), place.y());
+    if (winList_)
+        placeFrameTwips(winList_.get(), place.x(), place.y());
+    else
+        pendingList_->place = place;
 }
 
 } // namespace gorv::ui

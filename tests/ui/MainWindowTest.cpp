@@ -296,12 +296,16 @@ TEST_F(MainWindow, AGameToItsVerdictRefreshesTheRecordsWindow) {
     for (int i = 0; i < 24; ++i)
         stars += find<QLabel>(QStringLiteral("lblGetLine_%1").arg(i))->isVisible();
     EXPECT_GE(stars, 1);
-    // Recorded at once, and the hidden records window shows it.
+    // Recorded at once; the records window, not made until it is first
+    // wanted, shows it when it opens.
     const QString word = verdict == "YOU WIN!!!" ? "Win" : verdict == "DRAW" ? "Draw" : "Lose";
     EXPECT_EQ(ini.onDisk("WinLose", "21" + word), "1");
+    EXPECT_EQ(window->loadedWinList(), nullptr);
+    action("mWinLose")->trigger();
     ASSERT_NE(window->loadedWinList(), nullptr);
     EXPECT_EQ(window->loadedWinList()->findChild<QLabel*>("txt_Line_0" + word.left(1))->text(),
               "1");
+    action("mWinLose")->trigger();
     // After the verdict cells do nothing until Reset.
     const int count = window->game().state().g_Count;
     for (int i = 0; i < 25; ++i)

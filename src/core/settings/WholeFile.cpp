@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #ifdef Q_OS_UNIX
@@ -100,15 +100,36 @@ SaveResult saveWhole(const QString& path, QByteArrayView bytes, const QString& m
     return SaveResult::Saved;
 }
 
+bool isRandomLetters(QStringView text, int count) {
+    return text.size() == count && std::all_of(text.begin(), text.end(), [](QChar c) {
+               return c.unicode() < 128 && c.isLetterOrNumber();
+           });
+}
+
+QStringList namesBetween(const QString& folder, QStringView prefix, QStringView suffix,
+                         QDir::Filters filters) {
+    QStringList names;
+    for (QString& name : QDir(folder).entryList(filters))
+        if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix) &&
+            name.endsWith(suffix))
+            names << std::move(name);
+    return names;
+}
+
 void removeLeftoverSaves(const QString& path) {
     const QFileInfo info(path);
-    static const QRegularExpression made(QStringLiteral("\\.gorv-[A-Za-z0-9]{6}\\.part$"));
     const QString prefix = info.fileName() + u'.';
-    QDir folder = info.absoluteDir();
+    const QString folder = info.absolutePath();
+    const qsizetype mark = kMark.size() + 6 + kPart.size(); // ".gorv-Ab12Cd.part"
     for (const QString& name :
-         folder.entryList({prefix + u'*' + kPart}, QDir::Files | QDir::Hidden | QDir::System))
-        if (made.match(name).hasMatch() && !QFileInfo(folder.filePath(name)).isSymLink())
-            folder.remove(name);
+         namesBetween(folder, prefix, QString(kPart), QDir::Files | QDir::Hidden | QDir::System)) {
+        // <path>.gorv-Ab12Cd.part, or a file named after it: <path>.<suffix>.gorv-Ab12Cd.part
+        const qsizetype at = name.size() - mark;
+        if (at + 1 >= prefix.size() && QStringView(name).sliced(at).startsWith(kMark) &&
+            isRandomLetters(QStringView(name).sliced(at + kMark.size(), 6), 6) &&
+            !QFileInfo(folder + u'/' + name).isSymLink())
+            QFile::remove(folder + u'/' + name);
+    }
 }
 
 QString corruptCopyName(const QString& path) {

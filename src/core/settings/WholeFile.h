@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QDir>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace gorv {
@@ -28,6 +30,14 @@ bool ownOrAbsent(const QString& path);
 
 // Letters and digits drawn at random, for a name of its own beside others.
 QString randomLetters(int count);
+// Whether `text` could be such a draw of `count`.
+bool isRandomLetters(QStringView text, int count);
+
+// The names in `folder` (of the kinds `filters` takes) that begin with `prefix`
+// and end with `suffix`, case and all. By hand: QDir's name filters ignore case,
+// and their regular-expression engine would cost every start.
+QStringList namesBetween(const QString& folder, QStringView prefix, QStringView suffix,
+                         QDir::Filters filters);
 
 // Removes the new files that killed saves of `path` (or of files named after
 // it, "<path>.<suffix>") left beside it; only names saveWhole makes.
