@@ -1,7 +1,7 @@
 // Prints what the review and --history cost at a history's size: F6 until the
 // review is shown (offscreen), the memory it holds, a verdict with the review
 // open and closed (the window's own thread: the analysis a shown game starts
-// runs on others), and --history's two streamed passes beside `sqlite3 -json`
+// runs on others), and --history's one streamed pass beside `sqlite3 -json`
 // of the same rows. Not a test: the figures are for reading.
 // Usage: review_bench [games ...] (default 1000 10000 100000)
 #include "BenchGames.h"
@@ -85,12 +85,10 @@ void measure(const QString& path, int count, const GameRecord& unkept) {
     review->hide();
     const double closed = verdict();
 
-    // --history: a pass to count, a pass to write, as the program does.
+    // --history: the rows counted, then one pass that writes, as the program does.
     t0 = Clock::now();
-    long long n = 0;
-    kept.forEach([&n](history::PlayedGame&&) { return ++n, true; });
     std::size_t bytes = 0;
-    std::string out = history::historyRunLine(n);
+    std::string out = history::historyRunLine(kept.gameCount());
     kept.forEach([&](history::PlayedGame&& g) {
         history::appendHistoryTrace(g, out);
         if (out.size() > (1u << 16)) bytes += out.size(), out.clear();

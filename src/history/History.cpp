@@ -224,7 +224,9 @@ bool History::connect(bool forWriting) const {
     const bool immutable =
         readOnly && !folder.isWritable() && !QFileInfo::exists(path_ + QStringLiteral("-shm"));
     QByteArray name = QFile::encodeName(path_);
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // One thread uses a connection: none of SQLite's locking of it for many.
+    int flags = SQLITE_OPEN_NOMUTEX |
+                (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (immutable) {
         QUrl url = QUrl::fromLocalFile(path_);
         url.setQuery(QStringLiteral("immutable=1"));
@@ -928,6 +930,16 @@ bool History::readable() const {
         return false;
     }
     return q.column(0) == 2;
+}
+
+long long History::gameCount() const {
+    if (!readable()) return 0;
+    Statement q(db_, "SELECT count(*) FROM games");
+    if (q.step()) return q.column(0);
+    readError_ = failureOf(q.code());
+    readErrorText_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    damageSeen_ = damageSeen_ || readError_ == Failure::Damaged;
+    return 0;
 }
 
 bool History::hasColumn(const char* table, const char* column) const {

@@ -142,6 +142,8 @@ class History final : public PastGames {
     std::optional<PlayedGame> game(qint64 id) const override;
     void forEach(const std::function<bool(PlayedGame&&)>& take) const override;
     std::vector<GameSummary> summaries() const override;
+    // The rows of games the file holds, read or not (no game is replayed).
+    long long gameCount() const;
     Failure readError() const override { return readError_; }
     long long leftOut() const override { return leftOut_; }
     // SQLite's own words for it, for a log.

@@ -139,41 +139,46 @@ int history(int argc, char** argv) {
     gorv::ui::installLanguage(g_language);
     const gorv::history::History kept(gorv::history::History::defaultPath(),
                                       gorv::history::History::Mode::Read);
-    // Streamed, so that memory stays small at any size: a first pass counts
-    // the games for the run line, the second writes each as it is read (no
-    // more than were counted, should the game add one meanwhile).
-    long long count = 0;
-    kept.forEach([&count](gorv::history::PlayedGame&&) { return ++count, true; });
-    // A damaged file is read as far as it can be: every whole game is written.
-    const bool damaged = kept.readError() == gorv::history::Failure::Damaged && count > 0;
-    // As the counting pass found it (the writing pass may stop before the damage).
-    const auto unreadable = [&kept, why = kept.readError()] {
+    // Streamed in one pass, so that memory stays small at any size: the run
+    // line counts the games the file holds, and no more than those are written
+    // (should the game add one meanwhile). A damaged file, whose rows cannot
+    // all be counted so, is counted by reading it as far as it goes.
+    long long count = kept.gameCount();
+    if (kept.readError() == gorv::history::Failure::Damaged) {
+        count = 0;
+        kept.forEach([&count](gorv::history::PlayedGame&&) { return ++count, true; });
+    }
+    const auto unreadable = [&kept](gorv::history::Failure why) {
         say(stderr, QT_TRANSLATE_NOOP("CommandLine", "gorvgorv: %1、履歴を読めません（%2）\n"),
             {gorv::ui::historyFailureText(why), kept.path()});
     };
-    if (kept.readError() != gorv::history::Failure::None && !damaged) {
-        unreadable();
+    // A damaged file is read as far as it can be: every whole game is written.
+    if (const auto why = kept.readError(); why != gorv::history::Failure::None &&
+                                           !(why == gorv::history::Failure::Damaged && count > 0)) {
+        unreadable(why);
         return 1;
     }
-    const long long leftOut = kept.leftOut();
     std::string out = gorv::history::historyRunLine(count);
     long long written = 0;
     // A game's analysis, where the review kept one, follows the game.
     const std::vector<qint64> analysed = kept.analysedGames();
-    kept.forEach([&](gorv::history::PlayedGame&& g) {
-        gorv::history::appendHistoryTrace(g, out);
-        if (std::binary_search(analysed.begin(), analysed.end(), g.id))
-            if (const auto a = kept.analysis(g.id))
-                if (const auto decisions = gorv::analysis::fromStored(g.record, *a))
-                    gorv::analysis::appendAnalysis(*decisions, g.id, out,
-                                                   static_cast<gorv::analysis::Model>(a->model));
-        if (out.size() > (1u << 16)) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
-        return ++written < count;
-    });
+    if (count > 0)
+        kept.forEach([&](gorv::history::PlayedGame&& g) {
+            gorv::history::appendHistoryTrace(g, out);
+            if (std::binary_search(analysed.begin(), analysed.end(), g.id))
+                if (const auto a = kept.analysis(g.id))
+                    if (const auto decisions = gorv::analysis::fromStored(g.record, *a))
+                        gorv::analysis::appendAnalysis(
+                            *decisions, g.id, out, static_cast<gorv::analysis::Model>(a->model));
+            if (out.size() > (1u << 16)) {
+                std::fwrite(out.data(), 1, out.size(), stdout);
+                out.clear();
+            }
+            return ++written < count;
+        });
     std::fwrite(out.data(), 1, out.size(), stdout);
+    const bool damaged = kept.readError() == gorv::history::Failure::Damaged;
+    const long long leftOut = kept.leftOut();
     // The games read are written whatever the damage of others; those that
     // could not be are counted.
     if (leftOut > 0) {
@@ -181,7 +186,7 @@ int history(int argc, char** argv) {
         return flushed(1);
     }
     if (damaged) {
-        unreadable();
+        unreadable(gorv::history::Failure::Damaged);
         return flushed(1);
     }
     return flushed(0);
