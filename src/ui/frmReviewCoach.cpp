@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #ifdef Q_OS_LINUX
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -25,10 +26,13 @@ namespace gorv::ui {
 namespace {
 
 // The analysis runs below the game: the window's own thread answers first.
-void lowerThisThreadsPriority() {
+// Below the game, and named for what it does (in top -H, or /proc): a
+// thread's nice value and name are its own on Linux, and the threads it
+// starts inherit both.
+void becomeCoachThread() {
 #ifdef Q_OS_LINUX
-    // A thread's nice value is its own on Linux, and threads it starts inherit it.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    pthread_setname_np(pthread_self(), "gorvgorv-coach");
 #endif
 }
 
@@ -153,8 +157,8 @@ void frmReview::launchAnalysis(Analysis* a) {
     a->worker = std::thread([this, a] {
         analysis::Settings settings;
         settings.seed = kAnalysisSeed;
-        // Below the game, on the cores it is given but one, which is the window's.
-        lowerThisThreadsPriority();
+        // On the cores it is given but one, which is the window's.
+        becomeCoachThread();
         settings.jobs = std::max(1, analysis::usableCores() - 1);
         settings.stop = &a->stop;
         settings.done = &a->done;
