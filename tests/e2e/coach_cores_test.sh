@@ -2,7 +2,7 @@
 # The coach keeps to the CPUs the game may run on: started under taskset on
 # two, F6's analysis runs on one thread (the other is the window's), every one
 # of them below the game's priority. Then on three, where the machine has
-# them: two. Each count is the most seen while the analysis runs.
+# them: two. Each count is the most seen in the analysis's first seconds.
 set -u
 program="$1"
 sim="$2"
@@ -37,10 +37,14 @@ weigh_on() { # n: the game on the first n CPUs it may use; sets $most
     xdotool key F6
     wait_window '^振り返り$' 10 || fail "F6 opened no review on $1 CPUs"
     most=0
-    local seen=0 now tid
-    for _ in $(seq 3000); do # until the analysis has begun and ended (60 s at most)
+    local seen=0 after=0 now tid
+    # Until the analysis has begun (60 s at most), then for 2 s more: its
+    # threads all start at once, at its beginning.
+    for _ in $(seq 3000); do
         mapfile -t now < <(coach_threads "$game")
-        if [ "${#now[@]}" -gt 0 ]; then
+        if [ "$seen" = 1 ] && [ $((after += 1)) -gt 100 ]; then
+            break
+        elif [ "${#now[@]}" -gt 0 ]; then
             seen=1
             [ "${#now[@]}" -gt "$most" ] && most=${#now[@]}
             for tid in "${now[@]}"; do
