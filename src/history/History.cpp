@@ -28,8 +28,9 @@ constexpr qint64 kJustDecided = -1;
 // 2: the index that finds a game by its start (an import's "already there");
 // 3: the analyses of games, so that a game weighed once is not weighed again;
 // 4: each analysis names its model, and its best calls;
-// 5: and carries its check.
-constexpr int kSchemaVersion = 5;
+// 5: and carries its check;
+// 6: the index the review's list reads alone, a small part of each game's row.
+constexpr int kSchemaVersion = 6;
 
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS games("
@@ -331,6 +332,13 @@ Failure History::prepareForWriting() {
                                                        : " INTEGER NOT NULL DEFAULT 0"))
                                         .c_str(),
                                     nullptr, nullptr, nullptr);
+        // After the practice column, which it holds (made once, in a second or
+        // two for a million games).
+        if (code == SQLITE_OK)
+            code = sqlite3_exec(raw,
+                                "CREATE INDEX IF NOT EXISTS games_summary ON games(id, played,"
+                                " level, lines, status, calls, practice)",
+                                nullptr, nullptr, nullptr);
         const std::string stamp = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
         if (code == SQLITE_OK) code = sqlite3_exec(raw, stamp.c_str(), nullptr, nullptr, nullptr);
         if ((code = commitOrRollBack(raw, code)) != SQLITE_OK) return fail(code);
@@ -1151,23 +1159,29 @@ std::vector<GameSummary> History::summaries() const {
     std::vector<GameSummary> out;
     if (!readable()) return out;
     sqlite3* db = db_;
+    // No condition in the query: it would cost more than the checks here, and
+    // the list reads only the index that holds these columns.
+    // Room for every id at once (ids only grow): a million summaries are not
+    // copied again and again as they come.
+    if (Statement top(db, "SELECT max(id) FROM games"); top.step())
+        out.reserve(static_cast<std::size_t>(std::clamp(top.column(0), 0LL, 1LL << 24)));
     Statement rows(db, (std::string("SELECT id, played, level, lines, status, calls, ") +
-                        practiceColumn() + " FROM games WHERE level BETWEEN 1 AND " +
-                        std::to_string(kLevels.size()) +
-                        " AND lines BETWEEN 1 AND 5 AND status BETWEEN 0 AND 2"
-                        " AND calls BETWEEN 1 AND 25 ORDER BY id")
+                        practiceColumn() + " FROM games ORDER BY id")
                            .c_str());
     while (rows.step()) {
-        GameSummary g;
+        const auto level = levelFrom(rows.column(2));
+        const auto result = resultFrom(rows.column(4));
+        const long long lines = rows.column(3), calls = rows.column(5);
+        if (!level || !result || lines < 1 || lines > 5 || calls < 1 || calls > 25) continue;
+        GameSummary& g = out.emplace_back();
         g.id = rows.column(0);
         const std::string_view played = rows.text(1);
         std::copy_n(played.begin(), std::min(played.size(), g.played.size() - 1), g.played.begin());
-        g.level = *levelFrom(rows.column(2)); // the query's range
-        g.lines = static_cast<std::int16_t>(rows.column(3));
-        g.result = *resultFrom(rows.column(4));
-        g.calls = static_cast<std::int16_t>(rows.column(5));
+        g.level = *level;
+        g.lines = static_cast<std::int16_t>(lines);
+        g.result = *result;
+        g.calls = static_cast<std::int16_t>(calls);
         g.practice = rows.column(6) != 0;
-        out.push_back(g);
     }
     if (rows.code() != SQLITE_OK) {
         readError_ = failureOf(rows.code());

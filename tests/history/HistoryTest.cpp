@@ -327,25 +327,31 @@ TEST(History, AnyValidJsonIsReadAndOtherEventsRefuseNothing) {
 
 // A practice game is kept marked as one, and its trace says so; a file from
 // before practice was kept reads as whole games and takes the mark on its
-// next write.
+// next write, and the index the review's list reads with it.
 TEST(History, PracticeIsKeptMarkedAndOlderFilesTakeTheMark) {
     Games games;
     QTemporaryDir dir;
     const QString path = dir.filePath("history.sqlite");
+    const QString summaryIndex =
+        "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'games_summary'";
     {
         History history(path);
         ASSERT_TRUE(history.add(games.play(Level::Easy, 1), at(0)));
     }
     {
         SqlConnection older(path); // as the program before this one left it
+        EXPECT_EQ(older.number(summaryIndex), 1);
+        ASSERT_TRUE(older.exec("DROP INDEX games_summary"));
         ASSERT_TRUE(older.exec("ALTER TABLE games DROP COLUMN practice"));
         ASSERT_TRUE(older.exec("PRAGMA user_version=2"));
     }
     ASSERT_EQ(History(path, History::Mode::Read).games().size(), 1u);
+    ASSERT_EQ(History(path, History::Mode::Read).summaries().size(), 1u);
     GameRecord practice = games.play(Level::Hard, 2);
     practice.practice = true;
     History history(path);
     ASSERT_TRUE(history.add(practice, at(1)));
+    EXPECT_EQ(SqlConnection(path).number(summaryIndex), 1);
     const std::vector<PlayedGame> kept = History(path, History::Mode::Read).games();
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_FALSE(kept[0].record.practice);
@@ -359,6 +365,33 @@ TEST(History, PracticeIsKeptMarkedAndOlderFilesTakeTheMark) {
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[1].game.record, practice);
     EXPECT_FALSE(read[0].game.record.practice);
+}
+
+// The review's list holds only rows the rules could make: a row edited out of
+// range is left out of it, each for its own column.
+TEST(History, SummariesLeaveOutRowsOutOfRange) {
+    Games games;
+    const std::vector<GameRecord> played = gamesOf(games, 7);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.sqlite");
+    {
+        History history(path);
+        for (std::size_t i = 0; i < played.size(); ++i)
+            ASSERT_TRUE(history.add(played[i], at(static_cast<int>(i))));
+    }
+    const char* const edits[] = {"level = 0",  "level = 4",  "lines = 6",
+                                 "status = 3", "calls = 26", "calls = 0"};
+    {
+        SqlConnection hand(path);
+        for (std::size_t i = 0; i < std::size(edits); ++i)
+            ASSERT_TRUE(hand.exec(QStringLiteral("UPDATE games SET %1 WHERE id = %2")
+                                      .arg(QString::fromLatin1(edits[i]))
+                                      .arg(i + 1)));
+    }
+    const std::vector<GameSummary> listed = History(path, History::Mode::Read).summaries();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].id, 7);
+    EXPECT_EQ(listed[0].calls, static_cast<std::int16_t>(played[6].calls()));
 }
 
 // Clearing forgets every game, those waiting too; while another program holds
