@@ -758,6 +758,13 @@ Failure History::clear() {
 Failure History::keepAnalysis(qint64 id, const StoredAnalysis& analysis) {
     if (mode_ != Mode::Write || id <= 0) return Failure::ReadOnly;
     if (const Failure f = prepareForWriting(); f != Failure::None) return f;
+    // Not waited onto the disk: the window keeps this while the player looks
+    // on, and a crash costs no more than weighing the game again (the next
+    // game's commit puts it on the disk with it).
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    const auto guard = qScopeGuard([this] {
+        if (db_) sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    });
     int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return fail(code);
     Statement drop(db_, "DELETE FROM analyses WHERE game = ?");
