@@ -336,8 +336,8 @@ Failure History::prepareForWriting() {
         // two for a million games).
         if (code == SQLITE_OK)
             code = sqlite3_exec(raw,
-                                "CREATE INDEX IF NOT EXISTS games_summary ON games(id, played,"
-                                " level, lines, status, calls, practice)",
+                                "CREATE INDEX IF NOT EXISTS games_summary ON games(id, level,"
+                                " lines, status, calls, practice)",
                                 nullptr, nullptr, nullptr);
         const std::string stamp = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
         if (code == SQLITE_OK) code = sqlite3_exec(raw, stamp.c_str(), nullptr, nullptr, nullptr);
@@ -1172,29 +1172,37 @@ std::vector<GameSummary> History::summaries() const {
     // copied again and again as they come.
     if (Statement top(db, "SELECT max(id) FROM games"); top.step())
         out.reserve(static_cast<std::size_t>(std::clamp(top.column(0), 0LL, 1LL << 24)));
-    Statement rows(db, (std::string("SELECT id, played, level, lines, status, calls, ") +
-                        practiceColumn() + " FROM games ORDER BY id")
+    Statement rows(db, (std::string("SELECT id, level, lines, status, calls, ") + practiceColumn() +
+                        " FROM games ORDER BY id")
                            .c_str());
     while (rows.step()) {
-        const auto level = levelFrom(rows.column(2));
-        const auto result = resultFrom(rows.column(4));
-        const long long lines = rows.column(3), calls = rows.column(5);
+        const auto level = levelFrom(rows.column(1));
+        const auto result = resultFrom(rows.column(3));
+        const long long lines = rows.column(2), calls = rows.column(4);
         if (!level || !result || lines < 1 || lines > 5 || calls < 1 || calls > 25) continue;
         GameSummary& g = out.emplace_back();
         g.id = rows.column(0);
-        const std::string_view played = rows.text(1);
-        std::copy_n(played.begin(), std::min(played.size(), g.played.size() - 1), g.played.begin());
         g.level = *level;
         g.lines = static_cast<std::int16_t>(lines);
         g.result = *result;
         g.calls = static_cast<std::int16_t>(calls);
-        g.practice = rows.column(6) != 0;
+        g.practice = rows.column(5) != 0;
     }
     if (rows.code() != SQLITE_OK) {
         readError_ = failureOf(rows.code());
         readErrorText_ = QString::fromUtf8(sqlite3_errstr(rows.code()));
     }
     return out;
+}
+
+QDateTime History::playedAt(qint64 id) const {
+    if (id <= 0 || !readable()) return {};
+    Statement row(db_, "SELECT played FROM games WHERE id = ?");
+    row.bind(1, id);
+    if (!row.step()) return {};
+    const std::string_view played = row.text(0);
+    return QDateTime::fromString(QString::fromLatin1(played.data(), qsizetype(played.size())),
+                                 Qt::ISODate);
 }
 
 QDateTime GameSummary::playedAt() const {

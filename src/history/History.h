@@ -31,8 +31,10 @@ struct GameSummary {
     Level level = Level::Normal;
     Result result = Result::Lost;
     std::int16_t lines = 0, calls = 0;
-    bool practice = false;         // played on from a past game's position
-    std::array<char, 24> played{}; // as the file holds it, ISO 8601 in UTC
+    bool practice = false; // played on from a past game's position
+    // As the file holds it, ISO 8601 in UTC; empty in the file's summaries,
+    // which a list reads by the million (ask PastGames::playedAt for the few shown).
+    std::array<char, 24> played{};
     QDateTime playedAt() const;
     bool operator==(const GameSummary&) const = default;
 };
@@ -81,6 +83,8 @@ class PastGames {
     // have are left out (a game is replayed only when it is shown).
     virtual std::vector<GameSummary> summaries() const = 0;
     virtual std::optional<PlayedGame> game(qint64 id) const = 0;
+    // When a kept game was played; invalid where the file holds no such game.
+    virtual QDateTime playedAt(qint64 id) const = 0;
     // The games one at a time as they are read (oldest first), none kept:
     // for a history of any size. `take` returns false to stop.
     virtual void forEach(const std::function<bool(PlayedGame&&)>& take) const = 0;
@@ -140,6 +144,7 @@ class History final : public PastGames {
     // moves or writes the file.
     std::vector<PlayedGame> games() const;
     std::optional<PlayedGame> game(qint64 id) const override;
+    QDateTime playedAt(qint64 id) const override;
     void forEach(const std::function<bool(PlayedGame&&)>& take) const override;
     std::vector<GameSummary> summaries() const override;
     // The rows of games the file holds, read or not (no game is replayed).

@@ -11,13 +11,16 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QDateTime>
 #include <QLabel>
 #include <QList>
 #include <QPointF>
 #include <QStringList>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 class QChart;
@@ -39,7 +42,7 @@ constexpr std::uint64_t kAnalysisSeed = 1;
 
 // A game as the list of past games shows it: when (local time), level, lines,
 // result, calls.
-QStringList gameColumns(const history::GameSummary& g);
+QStringList gameColumns(const history::GameSummary& g, const QDateTime& played);
 QLabel* label(QWidget* parent, const char* name, int left, int top, int width, int height);
 
 // The charts' helpers (frmReviewCharts.cpp).
@@ -71,8 +74,10 @@ struct frmReview::Analysis {
 // lists only the games that have them.
 class GamesModel final : public QAbstractTableModel {
   public:
-    GamesModel(const std::vector<history::GameSummary>& games, QObject* parent)
-        : QAbstractTableModel(parent), games_(games) {}
+    // `playedAt` tells when a game of the file was played: its summary does not hold it.
+    GamesModel(const std::vector<history::GameSummary>& games,
+               std::function<QDateTime(qint64 id)> playedAt, QObject* parent)
+        : QAbstractTableModel(parent), games_(games), playedAt_(std::move(playedAt)) {}
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(filtered() ? rows_.size() : games_.size());
     }
@@ -81,7 +86,15 @@ class GamesModel final : public QAbstractTableModel {
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid()) return {};
-        return gameColumns(at(static_cast<std::size_t>(index.row()))).value(index.column());
+        const history::GameSummary& g = at(static_cast<std::size_t>(index.row()));
+        return gameColumns(g, played(g)).value(index.column());
+    }
+    // When the game was played: its own, or the file's, asked once for each game shown.
+    QDateTime played(const history::GameSummary& g) const {
+        if (g.played[0] != 0 || g.id <= 0) return g.playedAt();
+        auto it = played_.find(g.id);
+        if (it == played_.end()) it = played_.emplace(g.id, playedAt_(g.id)).first;
+        return it->second;
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
@@ -106,6 +119,7 @@ class GamesModel final : public QAbstractTableModel {
     void refresh() {
         beginResetModel();
         rows_.clear();
+        played_.clear(); // a cleared file gives its ids again
         if (filtered())
             for (std::size_t i = games_.size(); i-- > 0;)
                 if ((!level_ || games_[i].level == level_) &&
@@ -118,6 +132,8 @@ class GamesModel final : public QAbstractTableModel {
   private:
     bool filtered() const { return level_ || lines_ || hidePractice_; }
     const std::vector<history::GameSummary>& games_;
+    std::function<QDateTime(qint64 id)> playedAt_;
+    mutable std::unordered_map<qint64, QDateTime> played_;
     std::optional<Level> level_;
     int lines_ = 0;
     bool hidePractice_ = false;

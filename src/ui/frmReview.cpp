@@ -330,7 +330,9 @@ void frmReview::buildGameTab(QWidget* tab) {
     lstGames_->setShowGrid(false);
     lstGames_->setWordWrap(false);
     lstGames_->verticalHeader()->hide();
-    model_ = new GamesModel(summaries_, this);
+    model_ = new GamesModel(
+        summaries_, [this](qint64 id) { return history_ ? history_->playedAt(id) : QDateTime(); },
+        this);
     lstGames_->setModel(model_);
     lstGames_->setFixedSize(tw(6630), tw(2400));
     // Sizes from the font, not from every row: a list of any length costs the same.
@@ -541,7 +543,7 @@ void frmReview::showGame(std::size_t row) {
             lstSteps_->addItem(stepListText(g->record, s));
     }
     // The date on its own line, the rest under it.
-    const QStringList columns = g ? gameColumns(history::summaryOf(*g)) : QStringList();
+    const QStringList columns = g ? gameColumns(history::summaryOf(*g), g->played) : QStringList();
     //: The game shown: its date, then its level, lines, result and calls.
     lblGame_->setText(g ? ReviewText::tr("%1\n%2　%3　%4　%5")
                               .arg(columns.value(0), columns.value(1), columns.value(2),

@@ -381,8 +381,8 @@ void frmReview::fillCharts() {
     const double mean = static_cast<double>(figures_.callsInAll()) / std::max(count, 1);
     calls_->setAccessibleDescription(
         ReviewText::tr("%nゲーム、平均%1手", nullptr, count).arg(QString::number(mean, 'f', 1)));
-    const auto day = [](const history::GameSummary& g) {
-        return g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd"));
+    const auto day = [this](const history::GameSummary& g) {
+        return model_->played(g).toLocalTime().toString(QStringLiteral("yyyy/MM/dd"));
     };
     const auto real = [](const history::GameSummary& g) { return !g.practice; };
     const auto first = std::find_if(summaries_.begin(), summaries_.end(), real);

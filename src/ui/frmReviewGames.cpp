@@ -9,8 +9,8 @@ namespace gorv::ui {
 
 // A game as the list of past games shows it: when (local time), level, lines,
 // result, calls.
-QStringList gameColumns(const history::GameSummary& g) {
-    return {g.playedAt().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+QStringList gameColumns(const history::GameSummary& g, const QDateTime& played) {
+    return {played.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
             levelCaption(g.level), ReviewText::tr("%nﾗｲﾝ", nullptr, g.lines),
             resultWord(g.result) + (g.practice ? practiceTitle() : QString()),
             ReviewText::tr("%n手", nullptr, g.calls)};

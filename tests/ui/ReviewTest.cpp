@@ -980,6 +980,11 @@ TEST_F(ReviewWindow, ItsClearAsksAndLeavesTheRecords) {
     auto* covers = review->findChild<QLabel*>("lblCovers");
     EXPECT_TRUE(covers->text().contains("2026/12/20〜2026/12/20の2ゲーム"))
         << covers->text().toStdString();
+    // The list's dates, which its summaries leave to the file.
+    const QAbstractItemModel* games = review->findChild<QTableView*>("lstGames")->model();
+    for (int row = 0; row < 2; ++row)
+        EXPECT_TRUE(games->index(row, 0).data().toString().startsWith("2026/12/20 "))
+            << games->index(row, 0).data().toString().toStdString();
     auto* clear = review->findChild<QPushButton*>("cmdClearHistory");
     const auto kept = [&] {
         return history::History(path(), history::History::Mode::Read).games().size();
@@ -1207,6 +1212,7 @@ struct CountingHistory final : history::PastGames {
         ++gamesRead;
         return real.game(id);
     }
+    QDateTime playedAt(qint64 id) const override { return real.playedAt(id); }
     void forEach(const std::function<bool(history::PlayedGame&&)>& take) const override {
         real.forEach(take);
     }
