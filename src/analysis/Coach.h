@@ -13,8 +13,7 @@
 
 namespace gorv::analysis {
 
-// Inline: the review's module takes what it uses of the analysis from the
-// program, which needs none of this itself.
+// Small rules, whole in this header: the review and the tests read them.
 
 // A score or a loss as the player reads it: whole points, half up.
 inline int points(double score) {

@@ -72,7 +72,7 @@ struct UiFixture : ::testing::Test {
         o.seed = 77;
         o.exit = [this] { ++exits; }; // a real exit would end every later event loop of the run
         o.history = history.get();
-        if (programFolder.isEmpty()) // linked in: the module needs the program's symbols
+        if (programFolder.isEmpty()) // the review's library, which the tests link
             o.makeReview = &gorv_make_review;
         else
             o.programFolder = programFolder;
