@@ -1,5 +1,6 @@
 #include "Analysis.h"
 
+#include "analysis/Coach.h"
 #include "cards/Cards.h"
 #include "computer/MoveSelection.h"
 #include "game/Playout.h"
@@ -561,8 +562,8 @@ std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
     return decisions;
 }
 
-void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, std::string& out,
-                    Model model) {
+void appendAnalysis(const std::vector<Decision>& decisions, long long gameId,
+                    std::optional<Result> result, std::string& out, Model model) {
     double lost = 0, worst = 0;
     std::int16_t worstCount = 0;
     history::TracedDecision line;
@@ -579,7 +580,8 @@ void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, st
         lost += cost;
         if (cost > worst) worst = cost, worstCount = d.count;
     }
-    history::appendSummaryLine(gameId, decisions.size(), lost, worstCount, worst, out);
+    history::appendSummaryLine(gameId, decisions.size(), lost, worstCount, worst,
+                               splitOf(decisions, result), out);
 }
 
 } // namespace gorv::analysis

@@ -129,9 +129,10 @@ std::optional<Hidden> drawHidden(const GameRecord& game, std::size_t steps, std:
 
 // The decisions as JSON Lines (an "analysis" line each, naming its model),
 // then the game's "summary": the score the player's calls lost against the
-// best, in all and at the call that lost the most.
-void appendAnalysis(const std::vector<Decision>& decisions, long long gameId, std::string& out,
-                    Model model = kModel);
+// best, in all and at the call that lost the most, and for a decided game
+// (`result`) its split into the chance at the start, skill and luck.
+void appendAnalysis(const std::vector<Decision>& decisions, long long gameId,
+                    std::optional<Result> result, std::string& out, Model model = kModel);
 
 // The analysis as the history keeps it, with its check against `game`, and
 // back: none unless the kept one is whole for `game` (its check, every

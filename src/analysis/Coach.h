@@ -5,6 +5,7 @@
 #include "analysis/Analysis.h"
 #include "cards/Cards.h"
 #include "computer/Level.h"
+#include "trace/Trace.h"
 
 #include <cmath>
 #include <cstdint>
@@ -51,6 +52,34 @@ inline const Decision* losingDecision(const std::vector<Decision>& decisions,
     for (const Decision& d : decisions)
         if (!losing || d.lost() > losing->lost()) losing = &d;
     return losing;
+}
+
+// A decided game's result in two parts, in chances (1 a win, ½ a draw):
+// what the player's calls gave up against the best (skill, never above 0; a
+// call among the best gives up nothing, so that equal calls are equal) and
+// what came of the computer's calls and rebuilds (luck), from the chance at
+// the first call, the cards dealt, to the result. start + skill + luck is
+// the result.
+using Split = history::SummarySplit; // the summary line carries it as it is
+inline double chanceOf(Result result) {
+    return result == Result::Won ? 1.0 : result == Result::Draw ? 0.5 : 0.0;
+}
+inline std::optional<Split> splitOf(const std::vector<Decision>& decisions,
+                                    std::optional<Result> result) {
+    if (!result) return std::nullopt;
+    Split s;
+    s.result = chanceOf(*result);
+    s.start = decisions.empty() ? s.result : decisions.front().best().score();
+    // The chance after each call, as the coach credits it, against the chance
+    // at the player's next call (or the result): the computer's doing between.
+    for (std::size_t i = 0; i < decisions.size(); ++i) {
+        const Decision& d = decisions[i];
+        const double after = d.best().score() - d.lost();
+        const double next = i + 1 < decisions.size() ? decisions[i + 1].best().score() : s.result;
+        s.skill -= d.lost();
+        s.luck += next - after;
+    }
+    return s;
 }
 
 } // namespace gorv::analysis

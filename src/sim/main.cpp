@@ -113,7 +113,7 @@ int analyseGames(const Config& config) {
         if (stopRequested.load()) break;
         std::string out;
         gorv::analysis::appendAnalysis(gorv::analysis::analyse(g.game.record, g.game.id, settings),
-                                       g.game.id, out);
+                                       g.game.id, g.game.record.result, out);
         std::fputs(out.c_str(), stdout);
     }
     if (stopRequested.load()) return flushed(128 + (stopSignal ? stopSignal : SIGINT));

@@ -149,12 +149,24 @@ void appendAnalysisLine(const TracedDecision& d, long long game, std::string& ou
 }
 
 void appendSummaryLine(long long game, std::size_t decisions, double lost, std::int16_t worstCount,
-                       double worstLost, std::string& out) {
+                       double worstLost, const std::optional<SummarySplit>& split,
+                       std::string& out) {
     out += "{\"event\":\"summary\",\"game\":" + std::to_string(game) +
            ",\"decisions\":" + std::to_string(decisions) + ",\"lost\":";
     appendFraction(out, lost);
     out += ",\"worstCount\":" + std::to_string(worstCount) + ",\"worstLost\":";
     appendFraction(out, worstLost);
+    if (split) {
+        // Never "-0.0000": a sum that is nothing within the figures is nothing.
+        const auto signedFraction = [&out](const char* name, double x) {
+            out += name;
+            appendFraction(out, std::abs(x) < 0.00005 ? 0.0 : x);
+        };
+        signedFraction(",\"start\":", split->start);
+        signedFraction(",\"result\":", split->result);
+        signedFraction(",\"skill\":", split->skill);
+        signedFraction(",\"luck\":", split->luck);
+    }
     out += "}\n";
 }
 

@@ -44,9 +44,14 @@ struct TracedDecision {
 };
 void appendAnalysisLine(const TracedDecision& decision, long long game, std::string& out);
 // The game's "summary" after its analysis lines: what the player's calls lost
-// against the best, in all and at the call that lost the most.
+// against the best, in all and at the call that lost the most; for a decided
+// game, its result split into the chance at the start, skill and luck.
+struct SummarySplit {
+    double start = 0, result = 0, skill = 0, luck = 0;
+};
 void appendSummaryLine(long long game, std::size_t decisions, double lost, std::int16_t worstCount,
-                       double worstLost, std::string& out);
+                       double worstLost, const std::optional<SummarySplit>& split,
+                       std::string& out);
 
 // A game as the history holds it.
 struct PlayedGame {

@@ -169,7 +169,8 @@ int history(int argc, char** argv) {
                 if (const auto a = kept.analysis(g.id))
                     if (const auto decisions = gorv::analysis::fromStored(g.record, *a))
                         gorv::analysis::appendAnalysis(
-                            *decisions, g.id, out, static_cast<gorv::analysis::Model>(a->model));
+                            *decisions, g.id, g.record.result, out,
+                            static_cast<gorv::analysis::Model>(a->model));
             if (out.size() > (1u << 16)) {
                 std::fwrite(out.data(), 1, out.size(), stdout);
                 out.clear();

@@ -4,8 +4,11 @@
 
 #include "GameRules.h"
 #include "analysis/Calibration.h"
+#include "analysis/Coach.h"
 #include "cards/Cards.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,6 +21,9 @@ using gorv::analysis::analyse;
 using gorv::analysis::Decision;
 using gorv::analysis::Model;
 using gorv::analysis::Settings;
+using gorv::analysis::simulatedGame;
+using gorv::analysis::Split;
+using gorv::analysis::splitOf;
 
 namespace {
 
@@ -187,9 +193,9 @@ TEST(Analysis, TheSameSeedGivesTheSameFiguresOnAnyNumberOfThreads) {
     settings.seed = 11;
     std::string one, many;
     settings.jobs = 1;
-    gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, one);
+    gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, g.result, one);
     settings.jobs = 5;
-    gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, many);
+    gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, g.result, many);
     EXPECT_EQ(one, many);
     // One decision weighed alone is that decision of the whole analysis.
     const std::vector<Decision> whole = analyse(g, 3, settings);
@@ -203,8 +209,39 @@ TEST(Analysis, TheSameSeedGivesTheSameFiguresOnAnyNumberOfThreads) {
         << "the computer's turn is no decision";
     settings.seed = 12;
     std::string other;
-    gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, other);
+    gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, g.result, other);
     EXPECT_NE(one, other);
+}
+
+// Every analysed game splits into its start, skill and luck, which add up to
+// its result; its summary line carries them as they are.
+TEST(Analysis, EveryGamesSummarySplitsItsResult) {
+    Settings settings;
+    settings.playouts = 60;
+    settings.jobs = 3;
+    int games = 0;
+    for (const Level level : {Level::Easy, Level::Normal, Level::Hard})
+        for (const bool greedy : {true, false}) {
+            const GameRecord g = simulatedGame(level, 3, 40 + games, greedy);
+            const std::vector<Decision> decisions = analyse(g, 5, settings);
+            const std::optional<Split> split = splitOf(decisions, g.result);
+            ASSERT_TRUE(split) << games;
+            EXPECT_NEAR(split->start + split->skill + split->luck, split->result, 1e-9) << games;
+            EXPECT_LE(split->skill, 0.0) << games;
+            std::string out;
+            gorv::analysis::appendAnalysis(decisions, 5, g.result, out);
+            const QByteArray summary = QByteArray::fromStdString(out).trimmed().split('\n').last();
+            const QJsonObject read = QJsonDocument::fromJson(summary).object();
+            EXPECT_EQ(read.value("event").toString(), "summary") << games;
+            for (const auto& [name, value] :
+                 {std::pair{"start", split->start}, std::pair{"result", split->result},
+                  std::pair{"skill", split->skill}, std::pair{"luck", split->luck}})
+                EXPECT_NEAR(read.value(name).toDouble(), value, 0.00005) << name << " " << games;
+            ++games;
+        }
+    std::string undecided;
+    gorv::analysis::appendAnalysis({}, 5, std::nullopt, undecided);
+    EXPECT_EQ(undecided.find("\"luck\""), std::string::npos) << "no split without a result";
 }
 
 // A kept analysis comes back only whole for its game: the loss a call is then

@@ -70,3 +70,44 @@ TEST(Coach, TheBestOfEqualsIsTheLowerNumber) {
     EXPECT_NEAR(d.lost(), 0.0, 1e-12);
     EXPECT_NEAR(decisionOf({300, 700}, 1).lost(), 0.4, 1e-12);
 }
+
+// A decided game's result is the chance at its first call, plus what the
+// player's calls gave up (never above nothing; a call among the best gives up
+// nothing), plus what the computer's calls brought between them.
+TEST(Coach, AGameSplitsIntoItsStartSkillAndLuck) {
+    Decision amongTheBest = decisionOf({600, 590}, 2);
+    amongTheBest.candidates[1].best = true; // within the interval of the highest
+    const struct {
+        const char* what;
+        std::vector<Decision> decisions;
+        std::optional<Result> result;
+        double start, skill, luck;
+    } cases[] = {
+        // 0.6 at the start; the best call; the computer's reply brings it to
+        // 0.3; a call 0.1 below the best, then a win from 0.2.
+        {"won after a mistake",
+         {decisionOf({600, 500}, 1), decisionOf({300, 200}, 2)},
+         Result::Won,
+         0.6,
+         -0.1,
+         0.5},
+        {"lost from the best calls",
+         {decisionOf({600, 500}, 1), decisionOf({300, 200}, 1)},
+         Result::Lost,
+         0.6,
+         0.0,
+         -0.6},
+        {"drawn", {decisionOf({400, 500}, 1)}, Result::Draw, 0.5, -0.1, 0.1},
+        {"a call among the best is credited the best", {amongTheBest}, Result::Won, 0.6, 0.0, 0.4},
+        {"no call weighed", {}, Result::Draw, 0.5, 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Split> s = splitOf(c.decisions, c.result);
+        ASSERT_TRUE(s) << c.what;
+        EXPECT_NEAR(s->start, c.start, 1e-12) << c.what;
+        EXPECT_NEAR(s->skill, c.skill, 1e-12) << c.what;
+        EXPECT_NEAR(s->luck, c.luck, 1e-12) << c.what;
+        EXPECT_NEAR(s->start + s->skill + s->luck, s->result, 1e-12) << c.what;
+    }
+    EXPECT_FALSE(splitOf({decisionOf({600, 500}, 1)}, std::nullopt)) << "a game not decided";
+}

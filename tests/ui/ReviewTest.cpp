@@ -566,8 +566,8 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     settings.jobs = 3;
     const std::vector<analysis::Decision> expected = analysis::analyse(g.record, g.id, settings);
     std::string want, got;
-    analysis::appendAnalysis(expected, g.id, want);
-    analysis::appendAnalysis(review->decisions(), g.id, got);
+    analysis::appendAnalysis(expected, g.id, g.record.result, want);
+    analysis::appendAnalysis(review->decisions(), g.id, g.record.result, got);
     EXPECT_EQ(got, want);
     ASSERT_FALSE(expected.empty());
     for (const analysis::Decision& d : expected) {
@@ -668,7 +668,7 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     later.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
     std::string again;
-    analysis::appendAnalysis(later.decisions(), g.id, again);
+    analysis::appendAnalysis(later.decisions(), g.id, g.record.result, again);
     EXPECT_EQ(again, want);
     // Kept by another model: weighed again, never shown as this one's.
     history::StoredAnalysis older =
@@ -683,7 +683,7 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&weighed));
     weighed.finishAnalysis();
     std::string current;
-    analysis::appendAnalysis(weighed.decisions(), g.id, current);
+    analysis::appendAnalysis(weighed.decisions(), g.id, g.record.result, current);
     EXPECT_EQ(current, want);
 }
 
