@@ -572,6 +572,7 @@ void appendAnalysis(const std::vector<Decision>& decisions, long long gameId,
         line.count = d.count;
         line.called = d.called;
         line.best = d.best().number;
+        line.before = d.best().score();
         line.calls.clear();
         for (const CandidateScore& c : d.candidates)
             line.calls.push_back({c.number, c.wins, c.draws, c.playouts, c.best});

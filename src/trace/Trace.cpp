@@ -132,7 +132,9 @@ void appendAnalysisLine(const TracedDecision& d, long long game, std::string& ou
     out += "{\"event\":\"analysis\",\"game\":" + std::to_string(game) +
            ",\"model\":" + std::to_string(d.model) + ",\"count\":" + std::to_string(d.count) +
            ",\"called\":" + std::to_string(d.called) + ",\"best\":" + std::to_string(d.best) +
-           ",\"calls\":[";
+           ",\"before\":";
+    appendFraction(out, d.before);
+    out += ",\"calls\":[";
     for (std::size_t i = 0; i < d.calls.size(); ++i) {
         const TracedCall& c = d.calls[i];
         const double n = c.playouts ? double(c.playouts) : 1.0;

@@ -40,6 +40,8 @@ struct TracedCall {
 struct TracedDecision {
     std::int16_t model = 0, count = 0, called = 0;
     std::int16_t best = 0; // the number of the highest score
+    double before =
+        0; // the chance before the call: the highest score (written; a reader makes it again)
     std::vector<TracedCall> calls;
 };
 void appendAnalysisLine(const TracedDecision& decision, long long game, std::string& out);

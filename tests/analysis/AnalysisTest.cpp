@@ -214,7 +214,8 @@ TEST(Analysis, TheSameSeedGivesTheSameFiguresOnAnyNumberOfThreads) {
 }
 
 // Every analysed game splits into its start, skill and luck, which add up to
-// its result; its summary line carries them as they are.
+// its result; its summary line carries them as they are, and each call's line
+// the chance before it.
 TEST(Analysis, EveryGamesSummarySplitsItsResult) {
     Settings settings;
     settings.playouts = 60;
@@ -230,8 +231,17 @@ TEST(Analysis, EveryGamesSummarySplitsItsResult) {
             EXPECT_LE(split->skill, 0.0) << games;
             std::string out;
             gorv::analysis::appendAnalysis(decisions, 5, g.result, out);
-            const QByteArray summary = QByteArray::fromStdString(out).trimmed().split('\n').last();
-            const QJsonObject read = QJsonDocument::fromJson(summary).object();
+            const QList<QByteArray> lines = QByteArray::fromStdString(out).trimmed().split('\n');
+            ASSERT_EQ(lines.size(), static_cast<qsizetype>(decisions.size() + 1)) << games;
+            // Each call's line with the chance before it.
+            for (std::size_t d = 0; d < decisions.size(); ++d)
+                EXPECT_NEAR(QJsonDocument::fromJson(lines[static_cast<qsizetype>(d)])
+                                .object()
+                                .value("before")
+                                .toDouble(),
+                            decisions[d].best().score(), 0.00005)
+                    << games << " " << d;
+            const QJsonObject read = QJsonDocument::fromJson(lines.last()).object();
             EXPECT_EQ(read.value("event").toString(), "summary") << games;
             for (const auto& [name, value] :
                  {std::pair{"start", split->start}, std::pair{"result", split->result},
