@@ -20,7 +20,7 @@ using namespace gorv::analysis;
 namespace {
 
 double valueOf(const Verdict& v) {
-    return v == Result::Won ? 1 : v == Result::Draw ? 0.5 : 0;
+    return v ? chanceOf(*v) : 0;
 }
 
 // The game simulatedGame plays from `seed`, with the coach's best call at every turn.

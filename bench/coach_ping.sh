@@ -23,8 +23,7 @@ source "$(dirname "$0")/../tests/private_home.sh"
 gorv_private_home "$work"
 "$sim" --games 1 --level normal --lines 5 --seed 4 --player greedy --trace "$work/game.jsonl" >/dev/null 2>&1
 env -u DISPLAY "$game_program" --import-history "$work/game.jsonl" >/dev/null
-mapfile -t cpus < <(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
-    awk -F- '{ if (NF == 2) for (i = $1; i <= $2; ++i) print i; else print $1 }')
+mapfile -t cpus < <(gorv_usable_cpus)
 [ "${#cpus[@]}" -ge 2 ] || { echo "needs two CPUs"; exit 1; }
 taskset -c "${cpus[0]},${cpus[1]}" "$game_program" >"$work/log" 2>&1 &
 game=$!

@@ -19,3 +19,9 @@ gorv_free_display() {
     done
     return 1
 }
+
+# The CPUs this shell may run on, one a line (taskset's list, its ranges opened).
+gorv_usable_cpus() {
+    taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
+        awk -F- '{ if (NF == 2) for (i = $1; i <= $2; ++i) print i; else print $1 }'
+}

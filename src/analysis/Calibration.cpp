@@ -21,7 +21,7 @@ void Calibration::add(std::size_t call, double score, double result) {
 
 void Calibration::addGame(const GameRecord& game, long long gameId, const Settings& settings) {
     if (!game.result) return;
-    const double result = *game.result == Result::Won ? 1 : *game.result == Result::Draw ? 0.5 : 0;
+    const double result = chanceOf(*game.result);
     std::size_t call = 0;
     for (const Decision& d : analyseCalls(game, gameId, settings))
         if (const CandidateScore* made = d.find(d.called); made && made->playouts)

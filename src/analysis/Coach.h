@@ -61,9 +61,6 @@ inline const Decision* losingDecision(const std::vector<Decision>& decisions,
 // the first call, the cards dealt, to the result. start + skill + luck is
 // the result.
 using Split = history::SummarySplit; // the summary line carries it as it is
-inline double chanceOf(Result result) {
-    return result == Result::Won ? 1.0 : result == Result::Draw ? 0.5 : 0.0;
-}
 inline std::optional<Split> splitOf(const std::vector<Decision>& decisions,
                                     std::optional<Result> result) {
     if (!result) return std::nullopt;

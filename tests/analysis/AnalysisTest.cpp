@@ -132,9 +132,7 @@ TEST(Analysis, ALatePositionAgreesWithItsExactChances) {
                             still.erase(cellOf[index(n)]);
                         return decideResult(playerLines(called), lines(still), 5);
                     };
-                    const auto value = [](Verdict v) {
-                        return v == Result::Won ? 1.0 : v == Result::Draw ? 0.5 : 0.0;
-                    };
+                    const auto value = [](Verdict v) { return v ? chanceOf(*v) : 0.0; };
                     if (const Verdict v = verdict({x})) {
                         score += value(v);
                         continue;

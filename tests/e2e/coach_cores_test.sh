@@ -9,8 +9,7 @@ sim="$2"
 here="$(dirname "$0")"
 . "$here/wm.sh"
 command -v taskset >/dev/null || fail "taskset is missing"
-mapfile -t cpus < <(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
-    awk -F- '{ if (NF == 2) for (i = $1; i <= $2; ++i) print i; else print $1 }')
+mapfile -t cpus < <(gorv_usable_cpus)
 [ "${#cpus[@]}" -ge 2 ] || fail "this machine lets the test use ${#cpus[@]} CPU"
 # A long game to weigh: five lines at NORMAL.
 "$sim" --games 1 --level normal --lines 5 --seed 4 --player greedy --trace "$work/game.jsonl" >/dev/null ||

@@ -27,6 +27,10 @@ template <typename Whole>
 constexpr std::optional<Result> resultFrom(const std::optional<Whole>& n) {
     return n ? resultFrom(static_cast<long long>(*n)) : std::nullopt;
 }
+// A result as a chance, the way the figures count it: 1 a win, ½ a draw.
+constexpr double chanceOf(Result r) {
+    return r == Result::Won ? 1.0 : r == Result::Draw ? 0.5 : 0.0;
+}
 // A game's verdict while it is played: none until it is decided.
 using Verdict = std::optional<Result>;
 // The stored status of a verdict: -1 for a game not decided.
