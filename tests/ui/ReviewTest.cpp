@@ -602,7 +602,11 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
             bests += c.best;
         const QString best = QString::number(d.best().number) + (bests > 1 ? "/…" : "");
         ASSERT_TRUE(d.best().best) << "the highest score is among the best";
-        const QString summary = d.find(d.called)->best
+        // The deals are the clock's: a call that completes the lines has its own
+        // words (the table test above), whichever game this run played.
+        const bool deciding = analysis::completesPlayersLines(at, d.called, g.record.lines);
+        const QString summary = deciding ? QStringLiteral("あなたの選択 %1番でそろ").arg(d.called)
+                                : d.find(d.called)->best
                                     ? QStringLiteral("あなたの選択 %1番 勝算 %2%、最善の手")
                                           .arg(d.called)
                                           .arg(qRound(100 * d.find(d.called)->score()))
@@ -611,9 +615,10 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
                                           .arg(qRound(100 * d.find(d.called)->score()))
                                           .arg(best)
                                           .arg(qRound(100 * d.best().score()));
-        EXPECT_EQ(review->findChild<QLabel*>("lblCoach")->text(), summary);
+        const QString coach = review->findChild<QLabel*>("lblCoach")->text();
+        EXPECT_TRUE(deciding ? coach.startsWith(summary) : coach == summary) << coach.toStdString();
         EXPECT_TRUE(
-            review->findChild<QSlider*>("sldStep")->accessibleDescription().endsWith(summary));
+            review->findChild<QSlider*>("sldStep")->accessibleDescription().endsWith(coach));
         // The call's row in the steps list, with its score and grade.
         const QString row = review->findChild<QListWidget*>("lstSteps")
                                 ->item(static_cast<int>(d.steps) + 1)
