@@ -45,20 +45,29 @@ int computerLines(const Board& board) {
 // One thread's game, replayed from each drawn position.
 class Player {
   public:
-    Player() : random_(Random::seeded(0)) {}
+    Player() : random_(Random::seeded(0)), afterDraw_(random_) {}
 
-    // A playout of `number` called at the decision after `steps` steps of
-    // `game`, on the draws of `seed`: the verdict it ends in, or none when no
-    // computer's card of this game was drawn.
+    // What the playout of `seed` at the decision after `steps` steps of `game`
+    // draws of what the player could not see, kept for each candidate to play
+    // from (play): false when no computer's card of this game was drawn.
+    bool prepare(const GameRecord& game, const Moment& at, std::size_t steps, std::uint64_t seed,
+                 Model model) {
+        if (!draw(game, at, steps, seed, model)) return false;
+        drawn_ = game_;
+        afterDraw_ = random_;
+        return true;
+    }
+
+    // The verdict of `number` called on the last prepared draws.
     //
     // Every candidate of a decision is played on the same draws, and as far
     // as it can be, the same game: the numbers' names make no difference to
     // the rules, so calling `number` is calling `reference` with the two
     // names changed over on the player's card, and every candidate is the
     // same number to the computer, at the same drawn cell of its card.
-    Verdict playout(const GameRecord& game, const Moment& at, std::size_t steps,
-                    std::int16_t number, std::int16_t reference, std::uint64_t seed, Model model) {
-        if (!draw(game, at, steps, seed, model)) return std::nullopt;
+    Verdict play(std::int16_t number, std::int16_t reference, Model model) {
+        game_ = drawn_;
+        random_ = afterDraw_;
         if (model == Model::FreshCard) {
             reference = number;
         } else {
@@ -172,8 +181,8 @@ class Player {
     // Drawn cards that already hold the winning lines are drawn again, this
     // often at most (a position where almost every card would is not weighed).
     static constexpr int kAttempts = 1000;
-    Random random_;
-    Playout game_;
+    Random random_, afterDraw_;
+    Playout game_, drawn_;
     Board probe_;
     GameRecord hypothesis_;
     RebuildLists lists_;
@@ -321,10 +330,21 @@ std::vector<std::size_t> judge(Decision& d, const std::vector<Outcomes>& outcome
     return open;
 }
 
-struct Task {
-    std::size_t decision, candidate;
-    long long from, to; // playouts
+// A candidate's playouts wanted in a round: from, up to (not including) to.
+struct Wanted {
+    std::size_t candidate;
+    long long from, to;
 };
+
+// A stretch of one decision's playouts in a round, each drawn once for every
+// candidate that wants it.
+struct Task {
+    std::size_t decision;
+    long long from, to;
+};
+
+// Stretches short enough to share a round's work among the threads.
+constexpr long long kStretch = 600;
 
 // Weighs the decisions that `wanted` names, in place: every candidate the
 // settings' playouts, then the unsettled ones again, doubling, a few rounds.
@@ -333,46 +353,75 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
            bool calledOnly = false) {
     std::vector<Moment> moments(decisions.size());
     std::vector<std::vector<Outcomes>> outcomes(decisions.size());
-    std::vector<Task> tasks;
+    std::vector<std::vector<Wanted>> round(decisions.size());
     for (std::size_t d = 0; d < decisions.size(); ++d) {
         if (!wanted(decisions[d])) continue;
         callingPosition(game, decisions[d].steps, moments[d].board, moments[d].state);
         outcomes[d].resize(decisions[d].candidates.size());
         for (std::size_t c = 0; c < decisions[d].candidates.size(); ++c)
             if (!calledOnly || decisions[d].candidates[c].number == decisions[d].called)
-                tasks.push_back({d, c, 0, settings.playouts});
+                round[d].push_back({c, 0, settings.playouts});
     }
     const long long most = settings.playouts << std::clamp(settings.rounds, 0, kRaceRounds);
     bool first = true;
-    while (!tasks.empty()) {
-        for (const Task& t : tasks)
-            outcomes[t.decision][t.candidate].resize(static_cast<std::size_t>(t.to), kNone);
-        // Each task a candidate's share of a round, handed out as threads come
-        // free; its figures depend on its seeds alone.
+    for (;;) {
+        std::vector<Task> tasks;
+        // The first round's progress: each decision's candidates, counted up
+        // by the share of its stretches done.
+        std::vector<std::size_t> stretches(decisions.size());
+        for (std::size_t d = 0; d < decisions.size(); ++d) {
+            if (round[d].empty()) continue;
+            long long from = std::numeric_limits<long long>::max(), to = 0;
+            for (const Wanted& w : round[d]) {
+                outcomes[d][w.candidate].resize(static_cast<std::size_t>(w.to), kNone);
+                from = std::min(from, w.from);
+                to = std::max(to, w.to);
+            }
+            for (long long p = from; p < to; p += kStretch, ++stretches[d])
+                tasks.push_back({d, p, std::min(to, p + kStretch)});
+        }
+        if (tasks.empty()) break;
+        std::vector<std::atomic<std::size_t>> finished(decisions.size());
+        // Tasks are handed out as threads come free; each outcome depends on
+        // its seed and candidate alone.
         std::atomic<std::size_t> next{0};
         std::atomic<bool> stopped{false};
         auto work = [&] {
             Player player;
+            std::vector<std::size_t> playing;
             for (std::size_t i; (i = next.fetch_add(1)) < tasks.size();) {
                 const Task& t = tasks[i];
                 const Decision& d = decisions[t.decision];
-                Outcomes& o = outcomes[t.decision][t.candidate];
+                const std::int16_t reference = d.called ? d.called : d.candidates.front().number;
                 for (long long p = t.from; p < t.to; ++p) {
                     if (settings.stop && settings.stop->load(std::memory_order_relaxed)) {
                         stopped = true;
                         return;
                     }
-                    const Verdict v = player.playout(
-                        game, moments[t.decision], d.steps, d.candidates[t.candidate].number,
-                        d.called ? d.called : d.candidates.front().number,
-                        seedOf(settings, gameId, t.decision, p), settings.model);
-                    o[static_cast<std::size_t>(p)] = !v                   ? kNone
-                                                     : *v == Result::Won  ? 2
-                                                     : *v == Result::Draw ? 1
-                                                                          : 0;
+                    playing.clear();
+                    for (const Wanted& w : round[t.decision])
+                        if (w.from <= p && p < w.to) playing.push_back(w.candidate);
+                    if (playing.empty()) continue;
+                    const bool drawn =
+                        player.prepare(game, moments[t.decision], d.steps,
+                                       seedOf(settings, gameId, t.decision, p), settings.model);
+                    for (const std::size_t c : playing) {
+                        const Verdict v =
+                            drawn ? player.play(d.candidates[c].number, reference, settings.model)
+                                  : std::nullopt;
+                        outcomes[t.decision][c][static_cast<std::size_t>(p)] =
+                            !v                   ? kNone
+                            : *v == Result::Won  ? 2
+                            : *v == Result::Draw ? 1
+                                                 : 0;
+                    }
                 }
                 if (first && settings.done) {
-                    const std::size_t now = settings.done->fetch_add(1) + 1;
+                    const std::size_t k = finished[t.decision].fetch_add(1),
+                                      of = stretches[t.decision], all = round[t.decision].size();
+                    const std::size_t now =
+                        settings.done->fetch_add(all * (k + 1) / of - all * k / of) +
+                        (all * (k + 1) / of - all * k / of);
                     if (settings.progressed) settings.progressed(now);
                 }
             }
@@ -386,9 +435,10 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
         for (std::thread& t : threads)
             t.join();
         first = false;
-        std::vector<Task> again;
         for (std::size_t d = 0; d < decisions.size(); ++d) {
-            if (outcomes[d].empty()) continue;
+            const bool weighed = !round[d].empty();
+            round[d].clear();
+            if (!weighed) continue;
             for (std::size_t c = 0; c < decisions[d].candidates.size(); ++c)
                 tally(decisions[d].candidates[c], outcomes[d][c]);
             if (calledOnly) continue;
@@ -399,9 +449,8 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
                 reached = std::max(reached, static_cast<long long>(outcomes[d][c].size()));
             if (reached == 0 || reached >= most) continue;
             for (const std::size_t c : open)
-                again.push_back({d, c, static_cast<long long>(outcomes[d][c].size()), 2 * reached});
+                round[d].push_back({c, static_cast<long long>(outcomes[d][c].size()), 2 * reached});
         }
-        tasks = std::move(again);
     }
 }
 
