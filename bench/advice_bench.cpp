@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
                 games, playouts);
     for (const Level level : {Level::Normal, Level::Hard})
         for (std::int16_t lines = 3; lines <= 5; ++lines)
-            for (const Model model : {Model::Consistent, Model::FreshCard}) {
+            for (const Model model : {kModel, Model::FreshCard}) {
                 Settings settings;
                 settings.playouts = playouts;
                 settings.model = model;

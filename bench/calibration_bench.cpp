@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
                 games, playouts, enough);
     for (const LevelInfo& level : kLevels)
         for (std::int16_t lines = 1; lines <= 5; ++lines)
-            for (const Model model : {Model::Consistent, Model::FreshCard}) {
+            for (const Model model : {kModel, Model::FreshCard}) {
                 Settings settings;
                 settings.playouts = playouts;
                 settings.model = model;

@@ -269,12 +269,12 @@ namespace {
 using Outcomes = std::vector<std::uint8_t>;
 constexpr std::uint8_t kNone = 3;
 
-// A call counts among the best unless it is shown to score more than this
-// below the highest (each figure's own interval at the first playouts)...
-constexpr double kEqual = 0.02;
-// ...where shown means its gap to the highest stands this many standard
-// errors from kEqual, the gap measured playout by playout on common draws.
-constexpr double kSure = 3.0;
+// A call counts among the best unless it is shown to score more than the
+// edge of the best calls below the highest (kEqual, or bestCallsEdge's),
+// where shown means its gap to the highest stands this many standard errors
+// from the edge, the gap measured playout by playout on common draws; past
+// 16 times the first playouts, this many.
+constexpr double kSure = 3.0, kSureLate = 1.0;
 
 struct Gap {
     double mean = 0, error = 0;
@@ -313,20 +313,29 @@ std::size_t leaderOf(const Decision& d) {
 }
 
 // A decision's best calls as its playouts so far show them; the candidates
-// whose standing is not yet shown, to be weighed again.
-std::vector<std::size_t> judge(Decision& d, const std::vector<Outcomes>& outcomes) {
+// whose standing is not yet shown, to be weighed again (the highest first).
+std::vector<std::size_t> judge(Decision& d, const std::vector<Outcomes>& outcomes,
+                               const Settings& settings) {
     const std::size_t leader = leaderOf(d);
+    const bool grouped = settings.model == Model::Grouped;
+    std::vector<Gap> gaps(d.candidates.size());
+    std::vector<double> below;
+    for (std::size_t c = 0; c < d.candidates.size(); ++c) {
+        if (c != leader) gaps[c] = gapOf(outcomes[leader], outcomes[c]);
+        below.push_back(gaps[c].mean);
+    }
+    const Edge edge = grouped ? bestCallsEdge(below) : Edge{kEqual, kEqual};
+    const long long late = settings.playouts << 4;
     std::vector<std::size_t> open;
     for (std::size_t c = 0; c < d.candidates.size(); ++c) {
-        if (c == leader) {
-            d.candidates[c].best = true;
-            continue;
-        }
-        const Gap g = gapOf(outcomes[leader], outcomes[c]);
-        d.candidates[c].best = g.mean <= kEqual;
-        if (std::abs(g.mean - kEqual) < kSure * g.error) open.push_back(c);
+        d.candidates[c].best = c == leader || gaps[c].mean <= edge.at;
+        if (c == leader) continue;
+        const bool lateRound = grouped && static_cast<long long>(outcomes[c].size()) >= late;
+        if (std::abs(gaps[c].mean - edge.weighedFrom) <
+            (lateRound ? kSureLate : kSure) * gaps[c].error)
+            open.push_back(c);
     }
-    if (!open.empty()) open.push_back(leader);
+    if (!open.empty()) open.insert(open.begin(), leader);
     return open;
 }
 
@@ -362,7 +371,8 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
             if (!calledOnly || decisions[d].candidates[c].number == decisions[d].called)
                 round[d].push_back({c, 0, settings.playouts});
     }
-    const long long most = settings.playouts << std::clamp(settings.rounds, 0, kRaceRounds);
+    const int rounds = settings.rounds < 0 ? raceRounds(settings.model) : settings.rounds;
+    const long long most = settings.playouts << std::clamp(rounds, 0, raceRounds(settings.model));
     bool first = true;
     for (;;) {
         std::vector<Task> tasks;
@@ -442,7 +452,7 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
             for (std::size_t c = 0; c < decisions[d].candidates.size(); ++c)
                 tally(decisions[d].candidates[c], outcomes[d][c]);
             if (calledOnly) continue;
-            const std::vector<std::size_t> open = judge(decisions[d], outcomes[d]);
+            const std::vector<std::size_t> open = judge(decisions[d], outcomes[d], settings);
             if (stopped) continue;
             long long reached = 0;
             for (const std::size_t c : open)
@@ -455,6 +465,20 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
 }
 
 } // namespace
+
+Edge bestCallsEdge(std::vector<double> below) {
+    std::sort(below.begin(), below.end());
+    Edge edge{kGroup, kGroup};
+    double widest = 0;
+    for (std::size_t i = 0; i + 1 < below.size(); ++i) {
+        const double from = std::max(below[i], kEqual), to = std::min(below[i + 1], kGroup);
+        if (to - from > widest) {
+            widest = to - from;
+            edge = {from, (from + to) / 2};
+        }
+    }
+    return widest >= kPart ? edge : Edge{kGroup, kGroup};
+}
 
 std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Settings& settings) {
     std::vector<Decision> decisions = decisionsOf(game);
@@ -586,7 +610,7 @@ std::optional<std::vector<Decision>> fromStored(const GameRecord& game,
     std::vector<Decision> decisions = decisionsOf(game);
     // More playouts than the race gives any candidate (without overflowing).
     const auto tooMany = [&kept](long long done) {
-        constexpr long long most = 1LL << kRaceRounds;
+        const long long most = 1LL << raceRounds(static_cast<Model>(kept.model));
         return done / most > kept.playouts || (done / most == kept.playouts && done % most != 0);
     };
     std::size_t used = 0;

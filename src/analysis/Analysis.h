@@ -39,13 +39,19 @@ enum class Model : std::int16_t {
     // its calls said of it: far off at NORMAL and after HARD's turn. Kept only
     // to be measured against.
     FreshCard = 1,
-    // The computer's card drawn among those that would have made its calls.
+    // The computer's card drawn among those that would have made its calls;
+    // the best calls those within 2 points of the highest.
     Consistent = 2,
+    // As Consistent, the best calls reaching up to 3.5 points below the
+    // highest where the figures part, and those at their edge weighed longer.
+    Grouped = 3,
 };
-inline constexpr Model kModel = Model::Consistent;
+inline constexpr Model kModel = Model::Grouped;
 
-// The doublings of the playouts a candidate near the best may get.
-inline constexpr int kRaceRounds = 4;
+// The doublings of the playouts a candidate at the edge of the best may get.
+constexpr int raceRounds(Model model) {
+    return model == Model::Grouped ? 6 : 4;
+}
 
 struct CandidateScore {
     std::int16_t number = 0;
@@ -74,11 +80,11 @@ struct Decision {
 struct Settings {
     // Per candidate at least: 2401 gives every score a 95 % interval of at
     // most ±2 points. Those still near the best are weighed again, up to
-    // kRaceRounds doublings.
+    // raceRounds doublings.
     long long playouts = 2401;
-    // Doublings for the candidates near the best, 0 to kRaceRounds (0: every
-    // candidate the playouts above, none weighed again).
-    int rounds = kRaceRounds;
+    // Doublings for the candidates near the best, 0 to raceRounds (0: every
+    // candidate the playouts above, none weighed again; below 0 the model's own).
+    int rounds = -1;
     Model model = kModel;
     std::uint64_t seed = 1;
     int jobs = 1;
@@ -92,6 +98,17 @@ struct Settings {
     // window posts it to its own thread.
     std::function<void(std::size_t done)> progressed;
 };
+
+// Where the best calls end below the highest score, for the figures `below`
+// it (one for each call, the highest's 0): at the widest parting of them
+// between kEqual and kGroup, if one is kPart wide, else at kGroup, so that no
+// group of nearly equal calls is split where the noise happens to fall. A call
+// at most `at` below is among the best; its standing is weighed from `weighedFrom`.
+inline constexpr double kEqual = 0.02, kGroup = 0.035, kPart = 0.005;
+struct Edge {
+    double at, weighedFrom;
+};
+Edge bestCallsEdge(std::vector<double> below);
 
 // The cores this process may run on (its affinity mask, not the machine's).
 int usableCores();

@@ -211,6 +211,31 @@ TEST(Analysis, TheSameSeedGivesTheSameFiguresOnAnyNumberOfThreads) {
     EXPECT_NE(one, other);
 }
 
+// The best calls end at the widest parting of the gaps below the highest
+// between 2 and 3.5 points, half a point wide at least, else at 3.5.
+TEST(Analysis, TheBestCallsEndWhereTheFiguresPart) {
+    const struct {
+        std::vector<double> below; // in points, the highest's 0 among them
+        double at;                 // where the best calls end
+        const char* why;
+    } cases[] = {
+        {{0, 0.5, 1, 6, 8}, 2, "apart from 1 to 6: the best end at 2"},
+        {{0, 2.1, 2.4, 2.6, 6}, 2.6, "a group across 2 is not split"},
+        {{0, 1.5, 3, 5}, 2, "the parting from 1.5 to 3 is wider than from 3 to 3.5"},
+        {{0, 2, 2.3, 2.6, 2.9, 3.2, 3.5, 3.8}, 3.5, "no parting half a point wide: 3.5"},
+        {{0, 2.2, 2.5, 9}, 2.5, "a parting that runs past 3.5 counts up to 3.5"},
+        {{0}, 3.5, "the highest alone"},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> below;
+        for (const double points : c.below)
+            below.push_back(points / 100);
+        const gorv::analysis::Edge edge = gorv::analysis::bestCallsEdge(below);
+        EXPECT_NEAR(100 * edge.at, c.at, 1e-9) << c.why;
+        EXPECT_GE(edge.weighedFrom, edge.at) << c.why;
+    }
+}
+
 // Every analysed game splits into its start, skill and luck, which add up to
 // its result; its summary line carries them as they are, and each call's line
 // the chance before it.
