@@ -1006,6 +1006,67 @@ Qt&apos;s standard options such as -style and -platform work too.
         <comment>where, what happened, the coach</comment>
         <translation>%1. %2 %3</translation>
     </message>
+    <message>
+        <source>引き分けのゲームです</source>
+        <translation>A drawn game</translation>
+    </message>
+    <message>
+        <source>運に負けたゲームです</source>
+        <extracomment>A lost game whose calls were near the best: the computer&apos;s calls decided it.</extracomment>
+        <translation>A game lost to luck</translation>
+    </message>
+    <message>
+        <source>この負けは %1手目の%2が大きかった</source>
+        <extracomment>%1 the count of the call that lost the most, %2 its grade.</extracomment>
+        <translation>Call %1 (%2) cost this game the most</translation>
+    </message>
+    <message>
+        <source>小さな損失が重なった負けです</source>
+        <translation>A game lost to many small losses</translation>
+    </message>
+    <message>
+        <source>よい手で勝ちました</source>
+        <translation>A game won with good calls</translation>
+    </message>
+    <message>
+        <source>疑問手 %1、悪手 %2、大悪手 %3、敗着 %4</source>
+        <translation>Dubious %1, mistakes %2, blunders %3, losing call %4</translation>
+    </message>
+    <message>
+        <source>幸運 %1点</source>
+        <extracomment>A computer&apos;s call that moved the player&apos;s chance by this many points, up or down.</extracomment>
+        <translation>Lucky %1</translation>
+    </message>
+    <message>
+        <source>不運 %1点</source>
+        <translation>Unlucky %1</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;&#x3000;%2</source>
+        <extracomment>A computer&apos;s step of the list and how it moved the player&apos;s chance.</extracomment>
+        <translation>%1  %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>勝ちましたが、%1手目の%2で %n点損をしています</source>
+        <extracomment>%1 the count of the call that lost the most, %2 its grade, %n the points it lost.</extracomment>
+        <translation>
+            <numerusform>Won, though call %1 (%2) gave up %n point</numerusform>
+            <numerusform>Won, though call %1 (%2) gave up %n points</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>開始時の勝算 %1%、結果 %2</source>
+        <extracomment>The game&apos;s summary: the chance at the first call and the result.</extracomment>
+        <translation>Chances at the start %1%, result: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>あなたの手の損失 %n点、運 %1点</source>
+        <extracomment>%n points the player&apos;s calls gave up against the best, %1 the points luck moved.</extracomment>
+        <translation>
+            <numerusform>Your calls gave up %n point; luck: %1</numerusform>
+            <numerusform>Your calls gave up %n points; luck: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Version</name>

@@ -54,6 +54,24 @@ inline const Decision* losingDecision(const std::vector<Decision>& decisions,
     return losing;
 }
 
+// The chance the computer's doing moved after each decision's call: from the
+// call as the coach credits it (a call among the best gives up nothing) to
+// the chance at the player's next call, or the result. What the computer's
+// reply and any rebuild brought, call by call.
+inline std::vector<double> lucksOf(const std::vector<Decision>& decisions, Result result) {
+    std::vector<double> lucks;
+    for (std::size_t i = 0; i < decisions.size(); ++i) {
+        const Decision& d = decisions[i];
+        const double after = d.best().score() - d.lost();
+        const double next =
+            i + 1 < decisions.size() ? decisions[i + 1].best().score() : chanceOf(result);
+        lucks.push_back(next - after);
+    }
+    return lucks;
+}
+// A reply that moved the chance this many points or more is marked lucky or unlucky.
+inline constexpr int kLuckPoints = 10;
+
 // A decided game's result in two parts, in chances (1 a win, ½ a draw):
 // what the player's calls gave up against the best (skill, never above 0; a
 // call among the best gives up nothing, so that equal calls are equal) and
@@ -67,16 +85,49 @@ inline std::optional<Split> splitOf(const std::vector<Decision>& decisions,
     Split s;
     s.result = chanceOf(*result);
     s.start = decisions.empty() ? s.result : decisions.front().best().score();
-    // The chance after each call, as the coach credits it, against the chance
-    // at the player's next call (or the result): the computer's doing between.
-    for (std::size_t i = 0; i < decisions.size(); ++i) {
-        const Decision& d = decisions[i];
-        const double after = d.best().score() - d.lost();
-        const double next = i + 1 < decisions.size() ? decisions[i + 1].best().score() : s.result;
+    for (const Decision& d : decisions)
         s.skill -= d.lost();
-        s.luck += next - after;
-    }
+    for (const double luck : lucksOf(decisions, *result))
+        s.luck += luck;
     return s;
+}
+
+// What the review's summary says decided a game. A loss: luck, when the
+// computer's doing took more than the player's calls gave up; else the call
+// that gave up the most, when it is graded; else many small losses. A win:
+// whether a graded call gave up chances on the way (luck cannot be weighed
+// against skill there: every win above the start is the computer's doing).
+enum class GameVerdict : std::uint8_t {
+    Drawn,
+    LostToLuck,
+    LostToCall,
+    LostToCalls,
+    WonWell,
+    WonDespiteCall
+};
+struct Decided {
+    GameVerdict verdict;
+    const Decision* call; // the call that gave up the most; none without decisions
+};
+inline std::optional<Decided> decidedBy(const std::vector<Decision>& decisions,
+                                        std::optional<Result> result) {
+    const std::optional<Split> split = splitOf(decisions, result);
+    if (!split) return std::nullopt;
+    const Decision* worst = nullptr;
+    for (const Decision& d : decisions)
+        if (!worst || d.lost() > worst->lost()) worst = &d;
+    const bool graded = worst && gradeOf(worst->lost(), false) != Grade::None;
+    switch (*result) {
+    case Result::Draw:
+        return Decided{GameVerdict::Drawn, worst};
+    case Result::Won:
+        return Decided{graded ? GameVerdict::WonDespiteCall : GameVerdict::WonWell, worst};
+    case Result::Lost:
+        break;
+    }
+    if (split->luck < 0 && -split->luck > -split->skill)
+        return Decided{GameVerdict::LostToLuck, worst};
+    return Decided{graded ? GameVerdict::LostToCall : GameVerdict::LostToCalls, worst};
 }
 
 } // namespace gorv::analysis

@@ -272,6 +272,13 @@ void frmReview::buildGameTab(QWidget* tab) {
     auto* side = new QVBoxLayout;
     auto* stepsTitle = new QLabel(ReviewText::tr("手順の一覧"), tab);
     side->addWidget(stepsTitle);
+    lblSummary_ = new QLabel(tab);
+    lblSummary_->setObjectName(QStringLiteral("lblSummary"));
+    lblSummary_->setWordWrap(true);
+    lblSummary_->setFixedWidth(tw(4500));
+    lblSummary_->setFont(makeFont(kPGothic, 9));
+    lblSummary_->hide();
+    side->addWidget(lblSummary_);
     lstSteps_ = new QListWidget(tab);
     lstSteps_->setObjectName(QStringLiteral("lstSteps"));
     lstSteps_->setAccessibleName(ReviewText::tr("手順の一覧"));

@@ -156,6 +156,7 @@ class frmReview final : public ReviewWindow {
     std::array<QLabel*, 25> lblScore_{};                         // on the player's cells
     std::array<QLabel*, 25> lblBest_{};                          // a frame for each best call
     QLabel* lblCoach_ = nullptr;
+    QLabel* lblSummary_ = nullptr; // the shown game's split and verdict, above its steps
     QProgressBar* prgAnalysis_ = nullptr;
     QPushButton* cmdPractice_ = nullptr;
 };
@@ -169,5 +170,12 @@ QString stepListText(const GameRecord& record, int step);
 // with its chance against the best; for a call that completes the player's
 // `lines`, what is left uncertain, in words. Empty before the decision is weighed.
 QString coachLine(const analysis::Decision* d, const Board& board, int lines);
+// The summary of a decided game's analysis: the chance at the start and the
+// result, what the player's calls lost and luck moved, the calls of each
+// grade, and a verdict; empty for a game not decided or not weighed.
+QString summaryText(const std::vector<analysis::Decision>& decisions, std::optional<Result> result);
+// The mark of a computer's reply that moved the player's chance by `luck`:
+// 幸運 or 不運 from kLuckPoints, else empty.
+QString luckMark(double luck);
 
 } // namespace gorv::ui

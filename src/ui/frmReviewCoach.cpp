@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #ifdef Q_OS_LINUX
 #include <pthread.h>
 #include <sys/resource.h>
@@ -104,6 +106,92 @@ QString coachLine(const analysis::Decision* d, const Board& board, int lines) {
     return ReviewText::tr("あなたの選択 %1番 勝算 %2%、最善 %3番 %4%")
         .arg(QString::number(d->called), QString::number(analysis::points(made->score())),
              bestNumbers(*d), QString::number(analysis::points(d->best().score())));
+}
+
+namespace {
+
+// Signed points: −24, +12, 0; in the steps list's digits, or in prose's.
+QString signedPoints(int points, bool listed) {
+    const QString shown = listed ? digits(std::abs(points)) : QString::number(std::abs(points));
+    if (points > 0) return QStringLiteral("+") + shown;
+    if (points < 0) return QStringLiteral("−") + shown;
+    return shown;
+}
+
+QString verdictLine(const analysis::Decided& decided) {
+    using analysis::GameVerdict;
+    const analysis::Decision* call = decided.call;
+    const QString count = call ? QString::number(call->count) : QString();
+    switch (decided.verdict) {
+    case GameVerdict::Drawn:
+        return ReviewText::tr("引き分けのゲームです");
+    case GameVerdict::LostToLuck:
+        //: A lost game whose calls were near the best: the computer's calls decided it.
+        return ReviewText::tr("運に負けたゲームです");
+    case GameVerdict::LostToCall:
+        //: %1 the count of the call that lost the most, %2 its grade.
+        return ReviewText::tr("この負けは %1手目の%2が大きかった")
+            .arg(count, gradeWord(analysis::Grade::Losing));
+    case GameVerdict::LostToCalls:
+        return ReviewText::tr("小さな損失が重なった負けです");
+    case GameVerdict::WonWell:
+        return ReviewText::tr("よい手で勝ちました");
+    case GameVerdict::WonDespiteCall:
+        //: %1 the count of the call that lost the most, %2 its grade, %n the points it lost.
+        return ReviewText::tr("勝ちましたが、%1手目の%2で %n点損をしています", nullptr,
+                              analysis::points(call->lost()))
+            .arg(count, gradeWord(analysis::gradeOf(call->lost(), false)));
+    }
+    return {};
+}
+
+} // namespace
+
+QString summaryText(const std::vector<analysis::Decision>& decisions,
+                    std::optional<Result> result) {
+    const auto split = analysis::splitOf(decisions, result);
+    const auto decided = analysis::decidedBy(decisions, result);
+    if (!split || !decided || decisions.empty()) return {};
+    std::array<int, 4> graded{}; // dubious, mistakes, blunders, the losing call
+    const analysis::Decision* losing = analysis::losingDecision(decisions, result);
+    for (const analysis::Decision& d : decisions)
+        switch (analysis::gradeOf(d.lost(), &d == losing)) {
+        case analysis::Grade::None:
+            break;
+        case analysis::Grade::Dubious:
+            ++graded[0];
+            break;
+        case analysis::Grade::Mistake:
+            ++graded[1];
+            break;
+        case analysis::Grade::Blunder:
+            ++graded[2];
+            break;
+        case analysis::Grade::Losing:
+            ++graded[3];
+            break;
+        }
+    //: The game's summary: the chance at the first call and the result.
+    const QString start =
+        ReviewText::tr("開始時の勝算 %1%、結果 %2")
+            .arg(QString::number(analysis::points(split->start)), resultWord(*result));
+    //: %n points the player's calls gave up against the best, %1 the points luck moved.
+    const QString parts =
+        ReviewText::tr("あなたの手の損失 %n点、運 %1点", nullptr, analysis::points(-split->skill))
+            .arg(signedPoints(analysis::points(split->luck), false));
+    const QString grades = ReviewText::tr("疑問手 %1、悪手 %2、大悪手 %3、敗着 %4")
+                               .arg(QString::number(graded[0]), QString::number(graded[1]),
+                                    QString::number(graded[2]), QString::number(graded[3]));
+    return start + QLatin1Char('\n') + parts + QLatin1Char('\n') + grades + QLatin1Char('\n') +
+           verdictLine(*decided);
+}
+
+QString luckMark(double luck) {
+    const int shown = analysis::points(luck);
+    if (std::abs(shown) < analysis::kLuckPoints) return {};
+    //: A computer's call that moved the player's chance by this many points, up or down.
+    return shown > 0 ? ReviewText::tr("幸運 %1点").arg(signedPoints(shown, true))
+                     : ReviewText::tr("不運 %1点").arg(signedPoints(shown, true));
 }
 
 const analysis::Decision* frmReview::decisionAt(int step) const {
@@ -236,6 +324,26 @@ void frmReview::showAnalysis() {
         const QString filled = text.arg(listed).arg(figure, 3, padding());
         item->setText(grade.isEmpty() ? filled : filled.arg(grade));
     }
+    // The computer's replies that moved the player's chance the most.
+    const std::vector<double> lucks = g && g->record.result
+                                          ? analysis::lucksOf(decisions_, *g->record.result)
+                                          : std::vector<double>{};
+    for (std::size_t i = 0; i < lucks.size(); ++i) {
+        const QString mark = luckMark(lucks[i]);
+        const std::size_t until =
+            i + 1 < decisions_.size() ? decisions_[i + 1].steps : g->record.steps.size();
+        for (std::size_t j = decisions_[i].steps + 1; j < until && !mark.isEmpty(); ++j) {
+            const GameRecord::Step& s = g->record.steps[j];
+            if (!s.byComputer || s.rebuild) continue;
+            if (QListWidgetItem* item = lstSteps_->item(static_cast<int>(j) + 1))
+                //: A computer's step of the list and how it moved the player's chance.
+                item->setText(ReviewText::tr("%1　　%2")
+                                  .arg(stepListText(g->record, static_cast<int>(j) + 1), mark));
+            break;
+        }
+    }
+    lblSummary_->setText(g ? summaryText(decisions_, g->record.result) : QString());
+    lblSummary_->setVisible(!lblSummary_->text().isEmpty());
     fillGameChart();
     const int step = step_;
     step_ = -1;

@@ -111,3 +111,58 @@ TEST(Coach, AGameSplitsIntoItsStartSkillAndLuck) {
     }
     EXPECT_FALSE(splitOf({decisionOf({600, 500}, 1)}, std::nullopt)) << "a game not decided";
 }
+
+// The summary's verdict, by the game's result and its split: a loss to luck
+// when the computer's doing took more than the calls gave up, else to the
+// call that gave up the most when it is graded, else to small losses; a win
+// well played or despite a graded call. The luck of each reply is the step
+// from the call as credited to the next call's chance (or the result).
+TEST(Coach, AGamesVerdictSaysWhatDecidedIt) {
+    const struct {
+        const char* what;
+        std::vector<Decision> decisions;
+        Result result;
+        GameVerdict verdict;
+        std::size_t call; // the call that gave up the most
+        std::vector<double> lucks;
+    } cases[] = {
+        {"lost from the best calls",
+         {decisionOf({600, 500}, 1), decisionOf({300, 200}, 1)},
+         Result::Lost,
+         GameVerdict::LostToLuck,
+         0,
+         {-0.3, -0.3}},
+        {"lost to a blunder, luck smaller",
+         {decisionOf({600, 300}, 2), decisionOf({400, 350}, 1)},
+         Result::Lost,
+         GameVerdict::LostToCall,
+         0,
+         {0.1, -0.4}},
+        {"lost to small losses",
+         {decisionOf({200, 156}, 2), decisionOf({156, 116}, 2), decisionOf({116, 76}, 2),
+          decisionOf({76, 40}, 2)},
+         Result::Lost,
+         GameVerdict::LostToCalls,
+         0,
+         {0.0, 0.0, 0.0, -0.04}},
+        {"won despite a mistake",
+         {decisionOf({600, 500}, 1), decisionOf({300, 200}, 2)},
+         Result::Won,
+         GameVerdict::WonDespiteCall,
+         1,
+         {-0.3, 0.8}},
+        {"won well", {decisionOf({600, 580}, 2)}, Result::Won, GameVerdict::WonWell, 0, {0.42}},
+        {"drawn", {decisionOf({400, 500}, 1)}, Result::Draw, GameVerdict::Drawn, 0, {0.1}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Decided> decided = decidedBy(c.decisions, c.result);
+        ASSERT_TRUE(decided) << c.what;
+        EXPECT_EQ(decided->verdict, c.verdict) << c.what;
+        EXPECT_EQ(decided->call, &c.decisions[c.call]) << c.what;
+        const std::vector<double> lucks = lucksOf(c.decisions, c.result);
+        ASSERT_EQ(lucks.size(), c.lucks.size()) << c.what;
+        for (std::size_t i = 0; i < lucks.size(); ++i)
+            EXPECT_NEAR(lucks[i], c.lucks[i], 1e-12) << c.what << " reply " << i;
+    }
+    EXPECT_FALSE(decidedBy({decisionOf({600, 500}, 1)}, std::nullopt)) << "a game not decided";
+}

@@ -1,6 +1,7 @@
 #include "GameRules.h"
 #include "SqlConnection.h"
 #include "UiFixture.h"
+#include "analysis/Coach.h"
 #include "cards/Cards.h"
 #include "ui/Language.h"
 #include "ui/Look.h"
@@ -23,6 +24,7 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -705,6 +707,62 @@ QRect inkOf(const QLabel* label) {
     return fm.tightBoundingRect(label->text())
         .translated(x, top + fm.ascent())
         .translated(label->pos());
+}
+
+// Above the steps, the weighed game's summary: its figures add up (the start,
+// less what the calls lost, plus luck, is the result, within the rounding of
+// three figures); under it, each of the computer's replies that moved the
+// chance by 10 points or more is marked lucky or unlucky, and no other.
+TEST_F(ReviewWindow, AWeighedGameIsSummedUpAboveItsSteps) {
+    ui::frmReview* review = weighedReview();
+    ASSERT_NE(review, nullptr);
+    const history::PlayedGame& g = *review->shownGame();
+    ASSERT_TRUE(g.record.result.has_value());
+    const auto* summary = review->findChild<QLabel*>("lblSummary");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->isVisible());
+    EXPECT_EQ(summary->text(), ui::summaryText(review->decisions(), g.record.result));
+    // Full-width digits and signs back to numbers, in the order they are shown.
+    QString plain;
+    for (const QChar c : summary->text())
+        plain += c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19 ? QChar(c.unicode() - 0xFF10 + '0')
+                 : c == QChar(0x2212)                           ? QChar('-')
+                                                                : c;
+    const QStringList lines = plain.split('\n');
+    ASSERT_EQ(lines.size(), 4) << plain.toStdString();
+    const QRegularExpression number(QStringLiteral("[-+]?\\d+"));
+    const auto numbers = [&](const QString& line) {
+        std::vector<int> found;
+        for (auto m = number.globalMatch(line); m.hasNext();)
+            found.push_back(m.next().captured().toInt());
+        return found;
+    };
+    const std::vector<int> start = numbers(lines[0]), parts = numbers(lines[1]);
+    ASSERT_EQ(start.size(), 1u) << lines[0].toStdString();
+    ASSERT_EQ(parts.size(), 2u) << lines[1].toStdString();
+    const int result = qRound(100 * chanceOf(*g.record.result));
+    EXPECT_NEAR(start[0] - parts[0] + parts[1], result, 2) << plain.toStdString();
+    EXPECT_TRUE(lines[1].contains(parts[1] > 0 ? "+" : parts[1] < 0 ? "-" : "0"));
+    // The marks: on the computer's reply after each call, by its luck.
+    const auto& decisions = review->decisions();
+    const std::vector<double> lucks = analysis::lucksOf(decisions, *g.record.result);
+    int marked = 0;
+    for (int row = 0; row < review->findChild<QListWidget*>("lstSteps")->count(); ++row) {
+        const QString text = review->findChild<QListWidget*>("lstSteps")->item(row)->text();
+        marked += text.contains("幸運") || text.contains("不運");
+    }
+    int expected = 0;
+    for (std::size_t i = 0; i < lucks.size(); ++i) {
+        const std::size_t reply = decisions[i].steps + 1;
+        if (reply >= g.record.steps.size() || !g.record.steps[reply].byComputer) continue;
+        const QString text =
+            review->findChild<QListWidget*>("lstSteps")->item(static_cast<int>(reply) + 1)->text();
+        const int moved = analysis::points(lucks[i]);
+        const bool big = std::abs(moved) >= analysis::kLuckPoints;
+        expected += big;
+        EXPECT_EQ(text.contains(moved > 0 ? "幸運" : "不運"), big) << text.toStdString();
+    }
+    EXPECT_EQ(marked, expected) << "the player's calls carry no luck mark";
 }
 
 // At every decision each open cell's figure stands in a band of its own: its
