@@ -1067,6 +1067,18 @@ Qt&apos;s standard options such as -style and -platform work too.
             <numerusform>Your calls gave up %n points; luck: %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>得点率（勝ち 1、引き分け ½）と運を除いた得点率（開始時の勝算 − あなたの手の損失）、解析したゲーム、± は 95% の幅</source>
+        <translation>Score rate (a win 1, a draw ½) and the score rate without luck (the chances at the start less what your calls gave up), over analysed games; ± is the 95% band</translation>
+    </message>
+    <message>
+        <source>運を除いた得点率</source>
+        <translation>Without luck</translation>
+    </message>
+    <message>
+        <source>得点率</source>
+        <translation>Score rate</translation>
+    </message>
 </context>
 <context>
     <name>Version</name>

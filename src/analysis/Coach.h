@@ -7,6 +7,7 @@
 #include "computer/Level.h"
 #include "trace/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -90,6 +91,47 @@ inline std::optional<Split> splitOf(const std::vector<Decision>& decisions,
     for (const double luck : lucksOf(decisions, *result))
         s.luck += luck;
     return s;
+}
+
+// A mean over games with its 95 % band (1.96 standard errors of the mean,
+// none under two games): the figures of a player's standing.
+struct Mean {
+    int games = 0;
+    double mean = 0;
+    std::optional<double> band;
+};
+class Tally {
+  public:
+    void add(double x) {
+        ++n_;
+        sum_ += x;
+        squares_ += x * x;
+    }
+    Mean mean() const {
+        Mean m;
+        m.games = n_;
+        if (n_ == 0) return m;
+        m.mean = sum_ / n_;
+        if (n_ >= 2) {
+            const double variance = std::max(0.0, (squares_ - sum_ * m.mean) / (n_ - 1));
+            m.band = 1.96 * std::sqrt(variance / n_);
+        }
+        return m;
+    }
+
+  private:
+    int n_ = 0;
+    double sum_ = 0, squares_ = 0;
+};
+
+// A decided game's result with the luck taken out: the chance at the start
+// plus what the player's calls gave up. Over many games it tells a player's
+// skill with far less noise than the results, which luck moves most.
+inline std::optional<double> luckAdjusted(const std::vector<Decision>& decisions,
+                                          std::optional<Result> result) {
+    const std::optional<Split> s = splitOf(decisions, result);
+    if (!s) return std::nullopt;
+    return s->start + s->skill;
 }
 
 // What the review's summary says decided a game. A loss: luck, when the

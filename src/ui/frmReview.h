@@ -32,6 +32,7 @@ class QScatterSeries;
 class QSlider;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 
 namespace gorv::ui {
 
@@ -148,7 +149,8 @@ class frmReview final : public ReviewWindow {
     QChartView* lost_ = nullptr;  // the mean loss per call of each analysed game
     std::array<QLineSeries*, kLevels.size()> lostLines_{};
     QValueAxis *lostX_ = nullptr, *lostY_ = nullptr;
-    QAction* actPractice_ = nullptr; // ここから練習 in the cards' and steps' menus
+    QTableWidget* lstSkill_ = nullptr; // by level and lines: results, and without luck
+    QAction* actPractice_ = nullptr;   // ここから練習 in the cards' and steps' menus
 
     std::unique_ptr<Analysis> running_;                          // the running one
     std::map<qint64, std::vector<analysis::Decision>> analysed_; // this session's, by game

@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QValueAxis>
 
 namespace gorv::ui {
@@ -285,7 +287,39 @@ void frmReview::buildProgressTab(QWidget* tab) {
     page->addWidget(lost_, 1);
     lostLines_ = levelLines(lost_->chart());
     std::tie(lostX_, lostY_) = gameAxes(lost_->chart(), ReviewText::tr("損失（点）"));
+    // Beside the results, the results with the luck taken out.
+    auto* title =
+        new QLabel(ReviewText::tr("得点率（勝ち 1、引き分け ½）と運を除いた得点率（開始時の勝算 − "
+                                  "あなたの手の損失）、解析したゲーム、± は 95% の幅"),
+                   tab);
+    title->setWordWrap(true);
+    page->addWidget(title);
+    lstSkill_ = new QTableWidget(0, 5, tab);
+    lstSkill_->setObjectName(QStringLiteral("lstSkill"));
+    lstSkill_->setAccessibleName(ReviewText::tr("運を除いた得点率"));
+    lstSkill_->setHorizontalHeaderLabels({ReviewText::tr("レベル"), ReviewText::tr("ライン"),
+                                          ReviewText::tr("ゲーム"), ReviewText::tr("得点率"),
+                                          ReviewText::tr("運を除いた得点率")});
+    lstSkill_->verticalHeader()->hide();
+    lstSkill_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstSkill_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstSkill_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lstSkill_->horizontalHeader()->setStretchLastSection(true);
+    lstSkill_->setMaximumHeight(lstSkill_->horizontalHeader()->sizeHint().height() +
+                                6 * lstSkill_->verticalHeader()->defaultSectionSize() + 4);
+    title->setBuddy(lstSkill_);
+    page->addWidget(lstSkill_);
 }
+
+namespace {
+
+// A standing's figure as the table shows it: 48%±6, or 48% for one game.
+QString standingText(const analysis::Mean& m) {
+    const QString mean = QString::number(qRound(100 * m.mean)) + QLatin1Char('%');
+    return m.band ? mean + QStringLiteral("±") + QString::number(qRound(100 * *m.band)) : mean;
+}
+
+} // namespace
 
 void frmReview::fillProgress() {
     // Each analysed game at its place among the charts' games (practice is none).
@@ -294,6 +328,8 @@ void frmReview::fillProgress() {
     for (const history::GameSummary& g : summaries_)
         if (!g.practice) placeOf[g.id] = {++place, g.level};
     std::array<QList<QPointF>, kLevels.size()> points;
+    // By level and lines: the results, and the results with the luck taken out.
+    std::map<std::pair<int, int>, std::pair<analysis::Tally, analysis::Tally>> standing;
     int analysed = 0;
     double top = 10;
     for (const qint64 id : history_ ? history_->analysedGames() : std::vector<qint64>{}) {
@@ -304,12 +340,31 @@ void frmReview::fillProgress() {
         const auto kept = history_->analysis(id);
         if (!kept || !analysis::ofThisModel(*kept)) continue;
         const auto game = history_->game(id);
-        const std::optional<double> loss =
-            game ? analysis::lossPerCall(game->record, *kept) : std::nullopt;
-        if (!loss) continue;
+        const auto decisions = game ? analysis::fromStored(game->record, *kept) : std::nullopt;
+        if (!decisions) continue;
+        double loss = 0;
+        for (const analysis::Decision& d : *decisions)
+            loss += d.lost();
+        loss /= static_cast<double>(decisions->size());
         ++analysed;
-        points[indexOf(at->second.second)].append(QPointF(at->second.first, 100 * *loss));
-        top = std::max(top, 100 * *loss);
+        points[indexOf(at->second.second)].append(QPointF(at->second.first, 100 * loss));
+        top = std::max(top, 100 * loss);
+        if (const auto adjusted = analysis::luckAdjusted(*decisions, game->record.result)) {
+            auto& [raw, withoutLuck] = standing[{int(game->record.level), int(game->record.lines)}];
+            raw.add(chanceOf(*game->record.result));
+            withoutLuck.add(*adjusted);
+        }
+    }
+    lstSkill_->setRowCount(static_cast<int>(standing.size()));
+    int row = 0;
+    for (const auto& [key, tallies] : standing) {
+        const analysis::Mean raw = tallies.first.mean(), adjusted = tallies.second.mean();
+        const QString cells[] = {levelCaption(static_cast<Level>(key.first)),
+                                 QString::number(key.second), QString::number(raw.games),
+                                 standingText(raw), standingText(adjusted)};
+        for (int column = 0; column < 5; ++column)
+            lstSkill_->setItem(row, column, new QTableWidgetItem(cells[column]));
+        ++row;
     }
     QStringList latest;
     for (const LevelInfo& level : kLevels) {

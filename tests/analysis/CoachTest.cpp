@@ -166,3 +166,31 @@ TEST(Coach, AGamesVerdictSaysWhatDecidedIt) {
     }
     EXPECT_FALSE(decidedBy({decisionOf({600, 500}, 1)}, std::nullopt)) << "a game not decided";
 }
+
+// A standing's mean and its 95 % band, 1.96 standard errors of the mean,
+// none for fewer than two games.
+TEST(Coach, AStandingsBandIsItsMeansNinetyFivePercent) {
+    const struct {
+        std::vector<double> values;
+        double mean;
+        std::optional<double> band;
+    } cases[] = {
+        {{}, 0, std::nullopt},
+        {{1}, 1, std::nullopt},
+        {{1, 0}, 0.5, 1.96 * std::sqrt(0.5 / 2)},
+        {{0.5, 0.5, 0.5}, 0.5, 0.0},
+        {{1, 0, 1, 1}, 0.75, 1.96 * std::sqrt(0.25 / 4)},
+    };
+    for (const auto& c : cases) {
+        Tally t;
+        for (const double v : c.values)
+            t.add(v);
+        const Mean m = t.mean();
+        EXPECT_EQ(m.games, static_cast<int>(c.values.size()));
+        EXPECT_NEAR(m.mean, c.mean, 1e-12);
+        ASSERT_EQ(m.band.has_value(), c.band.has_value()) << c.values.size();
+        if (c.band) {
+            EXPECT_NEAR(*m.band, *c.band, 1e-12);
+        }
+    }
+}

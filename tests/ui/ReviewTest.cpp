@@ -31,6 +31,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QXYSeries>
 
@@ -667,6 +668,19 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
     EXPECT_TRUE(progress->accessibleDescription().contains(
         QStringLiteral("NORMAL　%1点").arg(qRound(normal->at(0).y()))))
         << progress->accessibleDescription().toStdString();
+    // Under it, the game's level and lines with its result, and its result
+    // with the luck taken out (one game: no band).
+    auto* skill = review->findChild<QTableWidget*>("lstSkill");
+    ASSERT_NE(skill, nullptr);
+    ASSERT_EQ(skill->rowCount(), 1);
+    const auto split = analysis::splitOf(expected, g.record.result);
+    ASSERT_TRUE(split);
+    const QStringList row = {
+        QStringLiteral("NORMAL"), QStringLiteral("2"), QStringLiteral("1"),
+        QStringLiteral("%1%").arg(qRound(100 * split->result)),
+        QStringLiteral("%1%").arg(qRound(100 * (split->start + split->skill)))};
+    for (int column = 0; column < 5; ++column)
+        EXPECT_EQ(skill->item(0, column)->text(), row[column]) << column;
     review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(0);
     // Kept in the history: a review opened later shows it at once.
     ASSERT_TRUE(history::History(path(), history::History::Mode::Read).analysis(g.id));
