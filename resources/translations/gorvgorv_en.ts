@@ -987,7 +987,9 @@ Qt&apos;s standard options such as -style and -platform work too.
     <message>
         <source>%1&#x3000;%2</source>
         <comment>two lines of a step</comment>
-        <extracomment>Two parts of what a screen reader reads, one after the other.</extracomment>
+        <extracomment>Two parts of what a screen reader reads, one after the other.
+----------
+What a screen reader reads of the slider: where it stands, what happened there, and the coach&apos;s words (%3, maybe empty).</extracomment>
         <translation>%1 %2</translation>
     </message>
     <message>
@@ -998,7 +1000,6 @@ Qt&apos;s standard options such as -style and -platform work too.
     <message>
         <source>%1&#x3000;%2</source>
         <comment>where, what happened</comment>
-        <extracomment>What a screen reader reads of the slider: where it stands, what happened there, and the coach&apos;s words (%3, maybe empty).</extracomment>
         <translation>%1. %2</translation>
     </message>
     <message>
@@ -1078,6 +1079,48 @@ Qt&apos;s standard options such as -style and -platform work too.
     <message>
         <source>得点率</source>
         <translation>Score rate</translation>
+    </message>
+    <message>
+        <source>上から%1行目の横のライン</source>
+        <translation>row %1 from the top</translation>
+    </message>
+    <message>
+        <source>左から%1列目の縦のライン</source>
+        <translation>column %1 from the left</translation>
+    </message>
+    <message>
+        <source>右上から左下への斜めのライン</source>
+        <translation>diagonal from top right to bottom left</translation>
+    </message>
+    <message>
+        <source>左上から右下への斜めのライン</source>
+        <translation>diagonal from top left to bottom right</translation>
+    </message>
+    <message>
+        <source>%1番なら、その場でそろって勝ちでした。</source>
+        <translation>%1 would have completed your lines and won at once.</translation>
+    </message>
+    <message>
+        <source>この番号で、相手が作りかけていた%1がそろいました。</source>
+        <translation>This number completed the computer&apos;s %1, which it was building.</translation>
+    </message>
+    <message>
+        <source>この番号は、相手が作りかけていた%1にも印を付け、あと%2つにしました。</source>
+        <extracomment>%1 a line of the computer&apos;s card, %2 its cells left open.</extracomment>
+        <translation>This number also marked the computer&apos;s %1, which it was building: %2 left.</translation>
+    </message>
+    <message>
+        <source>この番号の%1も、相手があと%2つでそろうのには間に合いません。</source>
+        <extracomment>%1 the player&apos;s fullest line through the call, %2 the numbers the computer needs.</extracomment>
+        <translation>Even your %1 through this number cannot be completed before the computer, %2 from winning.</translation>
+    </message>
+    <message>
+        <source>最善の%1番なら、%2がそろいました。</source>
+        <translation>The best call, %1, would have completed your %2.</translation>
+    </message>
+    <message>
+        <source>最善の%1番なら、%2があと%3つになりました。</source>
+        <translation>The best call, %1, would have left your %2 %3 short.</translation>
     </message>
 </context>
 <context>

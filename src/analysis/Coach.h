@@ -8,6 +8,7 @@
 #include "trace/Trace.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -53,6 +54,92 @@ inline const Decision* losingDecision(const std::vector<Decision>& decisions,
     for (const Decision& d : decisions)
         if (!losing || d.lost() > losing->lost()) losing = &d;
     return losing;
+}
+
+// Why a graded call gave up what it did, found on the cards as they stood
+// (the computer's as the review shows it), first of these that holds:
+// - PassedWin: another open number completed the winning lines (`number`);
+// - HelpedComputer: the number called also marked a line of the computer's
+//   it had called into before (`line` of its card, `left` open after it);
+// - DeadLine: every line of the player's through the call needed more numbers
+//   than the computer needed to win (`left`, the computer's need);
+// - BestAdvances: the best call would have completed or advanced a line of
+//   the player's (`number`, `line`, `left` open after it).
+enum class ReasonKind : std::uint8_t { PassedWin, HelpedComputer, DeadLine, BestAdvances };
+struct Reason {
+    ReasonKind kind;
+    std::int16_t number = 0;
+    int line = -1; // 0..11 as kLines
+    int left = 0;
+};
+
+// The fewest open cells of a card (bits 0..24 not open: `closed`) that
+// complete `lines` lines in all, at most 25.
+inline int cellsToComplete(std::uint32_t closed, int lines) {
+    int complete = 0;
+    std::array<std::uint32_t, 12> open{};
+    int n = 0;
+    for (const std::uint32_t bits : kLineBits) {
+        if ((closed & bits) == bits)
+            ++complete;
+        else
+            open[static_cast<std::size_t>(n++)] = bits & ~closed;
+    }
+    const int wanted = lines - complete;
+    if (wanted <= 0) return 0;
+    int fewest = 25;
+    for (std::uint32_t set = 1; set < (1u << n); ++set) {
+        if (bitCount(set) != wanted) continue;
+        std::uint32_t cells = 0;
+        for (int i = 0; i < n; ++i)
+            if (set >> i & 1u) cells |= open[static_cast<std::size_t>(i)];
+        fewest = std::min(fewest, bitCount(cells));
+    }
+    return fewest;
+}
+
+inline std::optional<Reason> reasonOf(const Board& board, const Decision& d, int lines,
+                                      const std::vector<std::int16_t>& computerCalls) {
+    const CandidateScore* made = d.find(d.called);
+    if (!made || made->best) return std::nullopt;
+    for (const CandidateScore& c : d.candidates)
+        if (c.number != d.called && completesPlayersLines(board, c.number, lines))
+            return Reason{ReasonKind::PassedWin, c.number};
+    const std::uint32_t computerClosed = board.notOpenBits(Card::Computer);
+    const int theirs = board.cellOf(Card::Computer, d.called) - kComputerBase;
+    if (theirs >= 0 && !(computerClosed >> theirs & 1u)) {
+        std::uint32_t calledByIt = 0;
+        for (const std::int16_t n : computerCalls)
+            if (const int cell = board.cellOf(Card::Computer, n) - kComputerBase; cell >= 0)
+                calledByIt |= 1u << cell;
+        int line = -1, left = 6;
+        for (std::size_t l = 0; l < kLineBits.size(); ++l) {
+            const std::uint32_t bits = kLineBits[l];
+            if (!(bits >> theirs & 1u) || !(bits & calledByIt & computerClosed)) continue;
+            const int open = bitCount(bits & ~computerClosed) - 1;
+            if (open < left) line = static_cast<int>(l), left = open;
+        }
+        if (line >= 0) return Reason{ReasonKind::HelpedComputer, d.called, line, left};
+    }
+    const std::uint32_t playerClosed = board.notOpenBits(Card::Player);
+    const auto fullest = [&](std::int16_t number) {
+        const int cell = board.cellOf(Card::Player, number);
+        std::pair<int, int> best{-1, 6}; // line, open cells after the call
+        for (std::size_t l = 0; l < kLineBits.size(); ++l) {
+            const std::uint32_t bits = kLineBits[l];
+            if (cell < 0 || !(bits >> cell & 1u)) continue;
+            const int open = bitCount(bits & ~playerClosed) - 1;
+            if (open < best.second) best = {static_cast<int>(l), open};
+        }
+        return best;
+    };
+    const auto afterCall = computerClosed | (theirs >= 0 ? 1u << theirs : 0u);
+    const int computerNeeds = cellsToComplete(afterCall, lines);
+    if (const auto [line, left] = fullest(d.called); line >= 0 && left > computerNeeds)
+        return Reason{ReasonKind::DeadLine, d.called, line, computerNeeds};
+    const CandidateScore& best = d.best();
+    const auto [line, left] = fullest(best.number);
+    return Reason{ReasonKind::BestAdvances, best.number, line, left};
 }
 
 // The chance the computer's doing moved after each decision's call: from the

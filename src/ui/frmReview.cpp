@@ -289,6 +289,13 @@ void frmReview::buildGameTab(QWidget* tab) {
         if (r >= 0) setStep(r);
     });
     side->addWidget(lstSteps_, 1);
+    lblReason_ = new QLabel(tab);
+    lblReason_->setObjectName(QStringLiteral("lblReason"));
+    lblReason_->setWordWrap(true);
+    lblReason_->setFixedWidth(tw(4500));
+    lblReason_->setFont(makeFont(kPGothic, 9));
+    lblReason_->hide();
+    side->addWidget(lblReason_);
     lstSteps_->setContextMenuPolicy(Qt::ActionsContextMenu);
     lstSteps_->addAction(actPractice_);
     buildGameChart(tab);
@@ -619,6 +626,18 @@ void frmReview::setStep(int step) {
     }
     const QString coach = g ? coachLine(d, b, g->record.lines) : QString();
     lblCoach_->setText(!coach.isEmpty() ? coach : running_ ? ReviewText::tr("解析中…") : QString());
+    // A graded call's reason, found on the cards as they stood.
+    std::optional<analysis::Reason> reason;
+    if (g && d && analysis::gradeOf(d->lost(), false) != analysis::Grade::None) {
+        std::vector<std::int16_t> computerCalls;
+        for (int i = 0; i < step; ++i)
+            if (const auto& s = g->record.steps[static_cast<std::size_t>(i)];
+                s.byComputer && !s.rebuild)
+                computerCalls.push_back(s.number);
+        reason = analysis::reasonOf(b, *d, g->record.lines, computerCalls);
+    }
+    lblReason_->setText(reason ? reasonText(*reason) : QString());
+    lblReason_->setVisible(reason.has_value());
     cmdPractice_->setEnabled(g && practise &&
                              playerToCallAt(g->record, static_cast<std::size_t>(step)));
     actPractice_->setEnabled(cmdPractice_->isEnabled());
@@ -671,11 +690,14 @@ void frmReview::setStep(int step) {
                             : steps;
     //: What a screen reader reads of the slider: where it stands, what
     //: happened there, and the coach's words (%3, maybe empty).
+    const QString coachSays = lblReason_->text().isEmpty()
+                                  ? lblCoach_->text()
+                                  : ReviewText::tr("%1　%2", "two lines of a step")
+                                        .arg(lblCoach_->text(), lblReason_->text());
     sldStep_->setAccessibleDescription(
-        (lblCoach_->text().isEmpty()
-             ? ReviewText::tr("%1　%2", "where, what happened").arg(where, happened)
-             : ReviewText::tr("%1　%2　%3", "where, what happened, the coach")
-                   .arg(where, happened, lblCoach_->text())));
+        (coachSays.isEmpty() ? ReviewText::tr("%1　%2", "where, what happened").arg(where, happened)
+                             : ReviewText::tr("%1　%2　%3", "where, what happened, the coach")
+                                   .arg(where, happened, coachSays)));
     {
         const QSignalBlocker block(lstSteps_);
         lstSteps_->setCurrentRow(step);

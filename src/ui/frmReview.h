@@ -159,6 +159,7 @@ class frmReview final : public ReviewWindow {
     std::array<QLabel*, 25> lblBest_{};                          // a frame for each best call
     QLabel* lblCoach_ = nullptr;
     QLabel* lblSummary_ = nullptr; // the shown game's split and verdict, above its steps
+    QLabel* lblReason_ = nullptr;  // why the shown step's call was graded, under the steps
     QProgressBar* prgAnalysis_ = nullptr;
     QPushButton* cmdPractice_ = nullptr;
 };
@@ -179,5 +180,7 @@ QString summaryText(const std::vector<analysis::Decision>& decisions, std::optio
 // The mark of a computer's reply that moved the player's chance by `luck`:
 // 幸運 or 不運 from kLuckPoints, else empty.
 QString luckMark(double luck);
+// Why a graded call gave up what it did, in a sentence.
+QString reasonText(const analysis::Reason& reason);
 
 } // namespace gorv::ui

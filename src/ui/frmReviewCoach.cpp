@@ -186,6 +186,48 @@ QString summaryText(const std::vector<analysis::Decision>& decisions,
            verdictLine(*decided);
 }
 
+namespace {
+
+// A line of a card in the player's words.
+QString lineName(int line) {
+    if (line >= 0 && line < 5) return ReviewText::tr("上から%1行目の横のライン").arg(line + 1);
+    if (line >= 6 && line < 11) return ReviewText::tr("左から%1列目の縦のライン").arg(line - 5);
+    if (line == 5) return ReviewText::tr("右上から左下への斜めのライン");
+    return ReviewText::tr("左上から右下への斜めのライン");
+}
+
+} // namespace
+
+QString reasonText(const analysis::Reason& r) {
+    using analysis::ReasonKind;
+    switch (r.kind) {
+    case ReasonKind::PassedWin:
+        return ReviewText::tr("%1番なら、その場でそろって勝ちでした。").arg(r.number);
+    case ReasonKind::HelpedComputer:
+        return r.left == 0 ? ReviewText::tr("この番号で、相手が作りかけていた%1がそろいました。")
+                                 .arg(lineName(r.line))
+                           //: %1 a line of the computer's card, %2 its cells left open.
+                           : ReviewText::tr("この番号は、相手が作りかけていた%1にも印を付け、"
+                                            "あと%2つにしました。")
+                                 .arg(lineName(r.line))
+                                 .arg(r.left);
+    case ReasonKind::DeadLine:
+        //: %1 the player's fullest line through the call, %2 the numbers the computer needs.
+        return ReviewText::tr("この番号の%1も、相手があと%2つでそろうのには間に合いません。")
+            .arg(lineName(r.line))
+            .arg(r.left);
+    case ReasonKind::BestAdvances:
+        return r.left == 0 ? ReviewText::tr("最善の%1番なら、%2がそろいました。")
+                                 .arg(r.number)
+                                 .arg(lineName(r.line))
+                           : ReviewText::tr("最善の%1番なら、%2があと%3つになりました。")
+                                 .arg(r.number)
+                                 .arg(lineName(r.line))
+                                 .arg(r.left);
+    }
+    return {};
+}
+
 QString luckMark(double luck) {
     const int shown = analysis::points(luck);
     if (std::abs(shown) < analysis::kLuckPoints) return {};

@@ -194,3 +194,106 @@ TEST(Coach, AStandingsBandIsItsMeansNinetyFivePercent) {
         }
     }
 }
+
+namespace {
+
+// A card of these numbers in its first cells, the rest ascending after them.
+CardNumbers cardOf(std::initializer_list<std::int16_t> first) {
+    CardNumbers card{};
+    std::vector<bool> used(26);
+    std::size_t i = 0;
+    for (const std::int16_t n : first)
+        card[i++] = n, used[std::size_t(n)] = true;
+    for (std::int16_t n = 1; n <= 25; ++n)
+        if (!used[std::size_t(n)]) card[i++] = n;
+    return card;
+}
+
+// A decision between the call made and the best, 30 points apart.
+Decision between(std::int16_t called, std::int16_t best) {
+    Decision d;
+    d.called = called;
+    d.candidates = {{std::min(called, best), 0, 0, 100, false},
+                    {std::max(called, best), 0, 0, 100, false}};
+    for (CandidateScore& c : d.candidates) {
+        c.wins = c.number == best ? 60 : 30;
+        c.best = c.number == best;
+    }
+    return d;
+}
+
+} // namespace
+
+// Why a graded call lost: each kind found on a hand-made position, the first
+// that holds. The player's card holds 1..25 in order (number n at cell n-1).
+TEST(Coach, AGradedCallsReasonIsFoundOnTheCards) {
+    const struct {
+        const char* what;
+        CardNumbers computer;
+        std::vector<std::int16_t> marked;        // called by either
+        std::vector<std::int16_t> computerCalls; // of them, the computer's
+        int lines;
+        Decision decision;
+        Reason reason;
+    } cases[] = {
+        {"5 completed the top row",
+         cardOf({25, 24, 23, 22, 21}),
+         {1, 2, 3, 4},
+         {},
+         1,
+         between(10, 5),
+         {ReasonKind::PassedWin, 5}},
+        // The computer's second row holds 20, 19, 18, 17, 16; it called 20 and 19.
+        {"18 marked the computer's second row, two left",
+         cardOf({1, 2, 3, 4, 5, 20, 19, 18, 17, 16}),
+         {20, 19},
+         {20, 19},
+         1,
+         between(18, 1),
+         {ReasonKind::HelpedComputer, 18, 1, 2}},
+        {"18 completed the computer's second row",
+         cardOf({1, 2, 3, 4, 5, 20, 19, 18, 17, 16}),
+         {20, 19, 17, 16},
+         {20, 19},
+         1,
+         between(18, 1),
+         {ReasonKind::HelpedComputer, 18, 1, 0}},
+        // The computer's top row lacks 24 alone; the player's lines hold one mark each.
+        {"10's lines are too far behind",
+         cardOf({1, 8, 15, 17, 24}),
+         {1, 8, 15, 17},
+         {},
+         1,
+         between(10, 2),
+         {ReasonKind::DeadLine, 10, 1, 1}},
+        {"4 left the top row one short",
+         cardOf({25, 9, 14, 18, 5}),
+         {1, 2, 3},
+         {},
+         2,
+         between(20, 4),
+         {ReasonKind::BestAdvances, 4, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        Board board;
+        board.setCard(Card::Player, cardOf({}));
+        board.setCard(Card::Computer, c.computer);
+        for (const std::int16_t n : c.marked) {
+            Set_Mark(board, Card::Player, n);
+            Set_Mark(board, Card::Computer, n);
+        }
+        const std::optional<Reason> r = reasonOf(board, c.decision, c.lines, c.computerCalls);
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->kind, c.reason.kind) << c.what;
+        EXPECT_EQ(r->number, c.reason.number) << c.what;
+        if (c.reason.kind != ReasonKind::PassedWin) {
+            EXPECT_EQ(r->line, c.reason.line) << c.what;
+            EXPECT_EQ(r->left, c.reason.left) << c.what;
+        }
+    }
+    // A call among the best has nothing to explain.
+    Board board;
+    board.setCard(Card::Player, cardOf({}));
+    board.setCard(Card::Computer, cardOf({}));
+    EXPECT_FALSE(reasonOf(board, between(4, 4), 1, {}));
+}

@@ -18,7 +18,7 @@ exported=$(nm -D --defined-only "$module" | ours | sort -u)
 for entry in gorv_make_review gorv_review_version; do
     grep -qx "$entry" <<<"$exported" || fail "the library lacks its entry point $entry"
 done
-others=$(grep -vE '^(gorv_make_review|gorv_review_version)$|gorv::ui::(frmReview\b|RollingFigures::|scoreShade|stepText|stepListText|coachLine|summaryText|luckMark)' <<<"$exported")
+others=$(grep -vE '^(gorv_make_review|gorv_review_version)$|gorv::ui::(frmReview\b|RollingFigures::|scoreShade|stepText|stepListText|coachLine|summaryText|luckMark|reasonText)' <<<"$exported")
 [ -z "$others" ] || fail "the library shows more than the review's interface:
 $(echo "$others" | head)"
 echo "module: passed"

@@ -620,8 +620,13 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
                                           .arg(qRound(100 * d.best().score()));
         const QString coach = review->findChild<QLabel*>("lblCoach")->text();
         EXPECT_TRUE(deciding ? coach.startsWith(summary) : coach == summary) << coach.toStdString();
-        EXPECT_TRUE(
-            review->findChild<QSlider*>("sldStep")->accessibleDescription().endsWith(coach));
+        // A graded call's reason under the steps, read with the step after the coach's line.
+        const auto* reason = review->findChild<QLabel*>("lblReason");
+        const bool gradedCall = analysis::gradeOf(d.lost(), false) != analysis::Grade::None;
+        EXPECT_EQ(reason->isVisible(), gradedCall);
+        EXPECT_EQ(reason->text().isEmpty(), !gradedCall);
+        EXPECT_TRUE(review->findChild<QSlider*>("sldStep")->accessibleDescription().endsWith(
+            gradedCall ? coach + QStringLiteral("　") + reason->text() : coach));
         // The call's row in the steps list, with its score and grade.
         const QString row = review->findChild<QListWidget*>("lstSteps")
                                 ->item(static_cast<int>(d.steps) + 1)
