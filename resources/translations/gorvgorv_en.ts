@@ -1122,6 +1122,46 @@ What a screen reader reads of the slider: where it stands, what happened there, 
         <source>最善の%1番なら、%2があと%3つになりました。</source>
         <translation>The best call, %1, would have left your %2 %3 short.</translation>
     </message>
+    <message>
+        <source>悪手をやり直す(&amp;R)</source>
+        <translation>&amp;Retry the mistakes</translation>
+    </message>
+    <message>
+        <source>%1手目をやり直します。もっとよい番号を選んでください（答え: A）</source>
+        <translation>Call %1 again: choose a better number on your card (answer: A)</translation>
+    </message>
+    <message>
+        <source>%1（次の悪手: R）</source>
+        <translation>%1 (next mistake: R)</translation>
+    </message>
+    <message>
+        <source>解析が終わってから、やり直せます。</source>
+        <translation>The mistakes can be retried once the analysis is done.</translation>
+    </message>
+    <message>
+        <source>やり直す悪手は、これで全部です。</source>
+        <translation>No more mistakes to retry.</translation>
+    </message>
+    <message>
+        <source>このゲームに、やり直す悪手はありません。</source>
+        <translation>This game has no mistake to retry.</translation>
+    </message>
+    <message>
+        <source>%1番は最善です</source>
+        <translation>%1 is a best call</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1番では、まだ%n点損です</source>
+        <extracomment>A retried call that still gives up %n points against the best.</extracomment>
+        <translation>
+            <numerusform>%1 still gives up %n point</numerusform>
+            <numerusform>%1 still gives up %n points</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>最善は%1番でした</source>
+        <translation>The best call was %1</translation>
+    </message>
 </context>
 <context>
     <name>Version</name>

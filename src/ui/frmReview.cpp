@@ -26,6 +26,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
+#include <functional>
 #include <set>
 
 namespace gorv::ui {
@@ -143,6 +144,7 @@ QWidget* frmReview::buildBoardPanel(QWidget* tab) {
         if (i < 25) {
             cell->installEventFilter(this);
             readWhole(cell);
+            connect(cell, &ClickLabel::clicked, this, [this, i] { choose(i); });
         }
     }
 
@@ -246,6 +248,26 @@ void frmReview::buildStepControls(QWidget* board) {
     connect(actPractice_, &QAction::triggered, this, &frmReview::cmdPractice_Click);
     board->setContextMenuPolicy(Qt::ActionsContextMenu);
     board->addAction(actPractice_);
+    actRetry_ = new QAction(ReviewText::tr("悪手をやり直す(&R)"), this);
+    actRetry_->setObjectName(QStringLiteral("actRetry"));
+    connect(actRetry_, &QAction::triggered, this, &frmReview::retryNext);
+    board->addAction(actRetry_);
+    const struct {
+        QKeySequence key;
+        std::function<void()> does;
+    } keys[] = {
+        {QKeySequence(Qt::Key_R), [this] { retryNext(); }},
+        {QKeySequence(Qt::Key_A), [this] { showAnswer(); }},
+        // The next and the previous graded call.
+        {QKeySequence(Qt::SHIFT | Qt::Key_Right), [this] { setStep(gradedStep(1)); }},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Left), [this] { setStep(gradedStep(-1)); }},
+    };
+    for (const auto& k : keys) {
+        auto* shortcut = new QShortcut(k.key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, does = k.does] {
+            if (tabs_->currentIndex() == 0) does();
+        });
+    }
     auto* practiceKey = new QShortcut(QKeySequence(Qt::Key_P), this);
     connect(practiceKey, &QShortcut::activated, cmdPractice_, [this] {
         if (tabs_->currentIndex() == 0 && cmdPractice_->isEnabled()) cmdPractice_->click();
@@ -298,6 +320,7 @@ void frmReview::buildGameTab(QWidget* tab) {
     side->addWidget(lblReason_);
     lstSteps_->setContextMenuPolicy(Qt::ActionsContextMenu);
     lstSteps_->addAction(actPractice_);
+    lstSteps_->addAction(actRetry_);
     buildGameChart(tab);
     side->addWidget(gameChart_);
     auto* gamesTitle = new QLabel(ReviewText::tr("過去のゲーム"), tab);
@@ -578,6 +601,10 @@ void frmReview::setStep(int step) {
     step = std::clamp(step, 0, stepCount());
     if (step == step_) return;
     step_ = step;
+    // Another step ends a retry.
+    if (retry_ &&
+        (*retry_ >= decisions_.size() || static_cast<int>(decisions_[*retry_].steps) != step))
+        retry_.reset();
     markShownCall();
     const history::PlayedGame* g = shownGame();
     const Board b = g ? positionAfter(g->record, static_cast<std::size_t>(step)) : Board{};
@@ -599,7 +626,10 @@ void frmReview::setStep(int step) {
         board_.star(i)->setVisible(b.star(i));
     // The analysis at a decision: each open cell's score as a shade and a
     // figure, the call made outlined, the best one marked.
-    const analysis::Decision* d = decisionAt(step);
+    const analysis::Decision* weighed = decisionAt(step);
+    // A retried call's figures stay hidden until the player has answered.
+    const bool hidden = retry_ && answer_.isEmpty();
+    const analysis::Decision* d = hidden ? nullptr : weighed;
     for (int i = 0; i < 25; ++i) {
         QLabel* score = lblScore_[static_cast<std::size_t>(i)];
         const analysis::CandidateScore* c = d ? d->find(b.number(i)) : nullptr;
@@ -626,9 +656,16 @@ void frmReview::setStep(int step) {
     }
     const QString coach = g ? coachLine(d, b, g->record.lines) : QString();
     lblCoach_->setText(!coach.isEmpty() ? coach : running_ ? ReviewText::tr("解析中…") : QString());
+    if (retry_ && weighed)
+        lblCoach_->setText(
+            hidden
+                ? ReviewText::tr("%1手目をやり直します。もっとよい番号を選んでください（答え: A）")
+                      .arg(weighed->count)
+                //: What the player's retried call got, then the key to the next mistake.
+                : ReviewText::tr("%1（次の悪手: R）").arg(answer_));
     // A graded call's reason, found on the cards as they stood.
     std::optional<analysis::Reason> reason;
-    if (g && d && analysis::gradeOf(d->lost(), false) != analysis::Grade::None) {
+    if (g && d && !retry_ && analysis::gradeOf(d->lost(), false) != analysis::Grade::None) {
         std::vector<std::int16_t> computerCalls;
         for (int i = 0; i < step; ++i)
             if (const auto& s = g->record.steps[static_cast<std::size_t>(i)];
@@ -719,6 +756,10 @@ bool frmReview::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() != QEvent::KeyPress) return ReviewWindow::eventFilter(watched, event);
+    if (retry_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        choose(cell);
+        return true;
+    }
     if (const int to = cellAfterArrow(cell, key); to >= 0) {
         board_.cell(focusCell_)->setFocusPolicy(Qt::NoFocus);
         focusCell_ = to;

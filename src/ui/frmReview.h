@@ -69,6 +69,16 @@ class frmReview final : public ReviewWindow {
     // Waits for the shown game's analysis (tests: not a frame of the event loop).
     void finishAnalysis();
 
+    // 悪手をやり直す: the first graded call from decision `from` on, its figures
+    // hidden until the player chooses a number on the card (choose) or asks
+    // for the answer; false when none is left. Another step ends it.
+    bool retry(std::size_t from = 0);
+    void choose(int cell); // the player's answer, a cell of their card
+    void showAnswer();     // gives up: the best call and the figures
+    bool retrying() const { return retry_.has_value(); }
+    // The step of the next or the previous graded call (the shown one if none).
+    int gradedStep(int direction) const;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -93,6 +103,7 @@ class frmReview final : public ReviewWindow {
     void applyFilter();
     void counted(const history::GameSummary& game); // into the figures, or a practice game
     void cmdPractice_Click();
+    void retryNext(); // 悪手をやり直す, or its next mistake once answered
     // The shown game's analysis, in the background on every core.
     void startAnalysis();
     void stopAnalysis();
@@ -151,6 +162,9 @@ class frmReview final : public ReviewWindow {
     QValueAxis *lostX_ = nullptr, *lostY_ = nullptr;
     QTableWidget* lstSkill_ = nullptr; // by level and lines: results, and without luck
     QAction* actPractice_ = nullptr;   // ここから練習 in the cards' and steps' menus
+    QAction* actRetry_ = nullptr;      // 悪手をやり直す, there and by its key
+    std::optional<std::size_t> retry_; // the decision retried, in decisions_
+    QString answer_;                   // what the player's answer got, once given
 
     std::unique_ptr<Analysis> running_;                          // the running one
     std::map<qint64, std::vector<analysis::Decision>> analysed_; // this session's, by game

@@ -236,6 +236,62 @@ QString luckMark(double luck) {
                      : ReviewText::tr("不運 %1点").arg(signedPoints(shown, true));
 }
 
+bool frmReview::retry(std::size_t from) {
+    retry_.reset();
+    answer_.clear();
+    for (std::size_t i = from; i < decisions_.size(); ++i)
+        if (analysis::gradeOf(decisions_[i].lost(), false) != analysis::Grade::None) {
+            retry_ = i;
+            break;
+        }
+    if (!retry_) return false;
+    step_ = -1; // shown again, its figures hidden
+    setStep(static_cast<int>(decisions_[*retry_].steps));
+    return true;
+}
+
+void frmReview::retryNext() {
+    const bool started = retry_.has_value();
+    if (retry(started ? *retry_ + 1 : 0)) return;
+    lblCoach_->setText(running_ ? ReviewText::tr("解析が終わってから、やり直せます。")
+                       : started ? ReviewText::tr("やり直す悪手は、これで全部です。")
+                                 : ReviewText::tr("このゲームに、やり直す悪手はありません。"));
+}
+
+void frmReview::choose(int cell) {
+    const history::PlayedGame* g = shownGame();
+    if (!retry_ || !answer_.isEmpty() || !g || cell < 0 || cell >= 25) return;
+    const analysis::Decision& d = decisions_[*retry_];
+    const analysis::CandidateScore* c = d.find(positionAfter(g->record, d.steps).number(cell));
+    if (!c) return; // a number already called
+    answer_ = c->best ? ReviewText::tr("%1番は最善です").arg(c->number)
+                      //: A retried call that still gives up %n points against the best.
+                      : ReviewText::tr("%1番では、まだ%n点損です", nullptr,
+                                       analysis::points(d.lostBy(*c)))
+                            .arg(c->number);
+    step_ = -1;
+    setStep(static_cast<int>(d.steps));
+}
+
+void frmReview::showAnswer() {
+    if (!retry_ || !answer_.isEmpty()) return;
+    const analysis::Decision& d = decisions_[*retry_];
+    answer_ = ReviewText::tr("最善は%1番でした").arg(d.best().number);
+    step_ = -1;
+    setStep(static_cast<int>(d.steps));
+}
+
+int frmReview::gradedStep(int direction) const {
+    int found = step_;
+    for (const analysis::Decision& d : decisions_) {
+        if (analysis::gradeOf(d.lost(), false) == analysis::Grade::None) continue;
+        const int at = static_cast<int>(d.steps);
+        if (direction > 0 && at > step_) return at;
+        if (direction < 0 && at < step_) found = at;
+    }
+    return found;
+}
+
 const analysis::Decision* frmReview::decisionAt(int step) const {
     for (const analysis::Decision& d : decisions_)
         if (static_cast<int>(d.steps) == step) return &d;
@@ -245,6 +301,7 @@ const analysis::Decision* frmReview::decisionAt(int step) const {
 void frmReview::startAnalysis() {
     stopAnalysis();
     decisions_.clear();
+    retry_.reset();
     const history::PlayedGame* g = shownGame();
     // Weighed when its figures can be seen: the game's tab in front.
     if (!g || !isVisible() || tabs_->currentIndex() != 0) {

@@ -728,6 +728,102 @@ QRect inkOf(const QLabel* label) {
         .translated(label->pos());
 }
 
+// 悪手をやり直す (R): each graded call in turn with its figures hidden, the
+// player's choice on the card answered with what it gives up, then the
+// figures; A gives the answer; Shift+arrows go to the next and previous
+// graded call.
+TEST_F(ReviewWindow, EachMistakeIsRetriedWithItsFiguresHidden) {
+    ui::frmReview* review = weighedReview();
+    ASSERT_NE(review, nullptr);
+    const auto gradedOf = [&review] {
+        std::vector<std::size_t> graded;
+        for (std::size_t i = 0; i < review->decisions().size(); ++i)
+            if (analysis::gradeOf(review->decisions()[i].lost(), false) != analysis::Grade::None)
+                graded.push_back(i);
+        return graded;
+    };
+    // The deals are the clock's: games until one has a mistake.
+    for (int attempt = 0; attempt < 8 && gradedOf().empty(); ++attempt) {
+        review->close();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::mouseClick(find<QPushButton>("cmdReset"), Qt::LeftButton);
+        playToTheVerdict();
+        review = openReview();
+        ASSERT_NE(review, nullptr);
+        review->finishAnalysis();
+    }
+    const std::vector<std::size_t> graded = gradedOf();
+    auto* coach = review->findChild<QLabel*>("lblCoach");
+    if (graded.empty()) {
+        QTest::keyClick(review, Qt::Key_R);
+        EXPECT_EQ(coach->text(), QStringLiteral("このゲームに、やり直す悪手はありません。"));
+        return;
+    }
+    const auto& decisions = review->decisions();
+    const history::PlayedGame& g = *review->shownGame();
+    const auto scoresShown = [&] {
+        int shown = 0;
+        for (int i = 0; i < 25; ++i)
+            shown += review->findChild<QLabel*>(QStringLiteral("lblScore_%1").arg(i))->isVisible();
+        return shown;
+    };
+    const auto cellOf = [&](const analysis::Decision& d, std::int16_t number) {
+        return review->findChild<QWidget*>(
+            QStringLiteral("lblPanel_%1")
+                .arg(positionAfter(g.record, d.steps).cellOf(Card::Player, number)));
+    };
+    // Shift+arrows: from the end back through every graded call, then on again.
+    review->setStep(review->stepCount());
+    for (auto i = graded.rbegin(); i != graded.rend(); ++i) {
+        QTest::keyClick(review, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(review->step(), static_cast<int>(decisions[*i].steps));
+    }
+    QTest::keyClick(review, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(review->step(), static_cast<int>(decisions[graded[0]].steps)) << "none before";
+    for (const std::size_t i : graded) {
+        EXPECT_EQ(review->step(), static_cast<int>(decisions[i].steps));
+        QTest::keyClick(review, Qt::Key_Right, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(review->step(), static_cast<int>(decisions[graded.back()].steps)) << "none after";
+    // R: the first mistake, its figures hidden until the player chooses.
+    QTest::keyClick(review, Qt::Key_R);
+    ASSERT_TRUE(review->retrying());
+    const analysis::Decision& first = decisions[graded[0]];
+    EXPECT_EQ(review->step(), static_cast<int>(first.steps));
+    EXPECT_EQ(scoresShown(), 0);
+    EXPECT_TRUE(coach->text().startsWith(QStringLiteral("%1手目をやり直します").arg(first.count)))
+        << coach->text().toStdString();
+    EXPECT_FALSE(review->findChild<QLabel*>("lblReason")->isVisible()) << "no reason before";
+    // The call first made, chosen again: what it still gives up.
+    QTest::mouseClick(cellOf(first, first.called), Qt::LeftButton);
+    EXPECT_EQ(coach->text(), QStringLiteral("%1番では、まだ%2点損です（次の悪手: R）")
+                                 .arg(first.called)
+                                 .arg(analysis::points(first.lostBy(*first.find(first.called)))));
+    EXPECT_EQ(scoresShown(), static_cast<int>(first.candidates.size())) << "the figures after";
+    // R again: the next mistake, or the end of them.
+    QTest::keyClick(review, Qt::Key_R);
+    if (graded.size() > 1) {
+        const analysis::Decision& second = decisions[graded[1]];
+        EXPECT_EQ(review->step(), static_cast<int>(second.steps));
+        EXPECT_EQ(scoresShown(), 0);
+        QTest::keyClick(review, Qt::Key_A);
+        EXPECT_EQ(coach->text(),
+                  QStringLiteral("最善は%1番でした（次の悪手: R）").arg(second.best().number));
+        EXPECT_GT(scoresShown(), 0);
+    } else {
+        EXPECT_FALSE(review->retrying());
+        EXPECT_EQ(coach->text(), QStringLiteral("やり直す悪手は、これで全部です。"));
+    }
+    // A best call chosen; then another step ends the retry.
+    ASSERT_TRUE(review->retry());
+    QTest::mouseClick(cellOf(first, first.best().number), Qt::LeftButton);
+    EXPECT_EQ(coach->text(),
+              QStringLiteral("%1番は最善です（次の悪手: R）").arg(first.best().number));
+    review->setStep(review->step() + 1);
+    EXPECT_FALSE(review->retrying());
+}
+
 // Above the steps, the weighed game's summary: its figures add up (the start,
 // less what the calls lost, plus luck, is the result, within the rounding of
 // three figures); under it, each of the computer's replies that moved the
