@@ -294,12 +294,17 @@ void frmReview::buildGameTab(QWidget* tab) {
     auto* side = new QVBoxLayout;
     auto* stepsTitle = new QLabel(ReviewText::tr("手順の一覧"), tab);
     side->addWidget(stepsTitle);
-    lblSummary_ = new QLabel(tab);
-    lblSummary_->setObjectName(QStringLiteral("lblSummary"));
-    lblSummary_->setWordWrap(true);
-    lblSummary_->setFixedWidth(tw(4500));
-    lblSummary_->setFont(makeFont(kPGothic, 9));
-    lblSummary_->hide();
+    // The coach's notes beside the steps, as wide as the list, shown when they say something.
+    const auto note = [tab](const char* name) {
+        auto* label = new QLabel(tab);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setWordWrap(true);
+        label->setFixedWidth(tw(4500));
+        label->setFont(makeFont(kPGothic, 9));
+        label->hide();
+        return label;
+    };
+    lblSummary_ = note("lblSummary");
     side->addWidget(lblSummary_);
     lstSteps_ = new QListWidget(tab);
     lstSteps_->setObjectName(QStringLiteral("lstSteps"));
@@ -311,12 +316,7 @@ void frmReview::buildGameTab(QWidget* tab) {
         if (r >= 0) setStep(r);
     });
     side->addWidget(lstSteps_, 1);
-    lblReason_ = new QLabel(tab);
-    lblReason_->setObjectName(QStringLiteral("lblReason"));
-    lblReason_->setWordWrap(true);
-    lblReason_->setFixedWidth(tw(4500));
-    lblReason_->setFont(makeFont(kPGothic, 9));
-    lblReason_->hide();
+    lblReason_ = note("lblReason");
     side->addWidget(lblReason_);
     lstSteps_->setContextMenuPolicy(Qt::ActionsContextMenu);
     lstSteps_->addAction(actPractice_);
