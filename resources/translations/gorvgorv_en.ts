@@ -806,13 +806,6 @@ Qt&apos;s standard options such as -style and -platform work too.
         <translation>Loss (points)</translation>
     </message>
     <message numerus="yes">
-        <source>1手あたりの損失（解析した%nゲーム）&lt;br&gt;（最善の手との勝算の差の平均）</source>
-        <translation>
-            <numerusform>Loss per call (%n game analysed)&lt;br&gt;(mean gap in chances to the best call)</numerusform>
-            <numerusform>Loss per call (%n games analysed)&lt;br&gt;(mean gap in chances to the best call)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>勝率の推移（%nゲーム）&lt;br&gt;（レベル別、直近%2ゲーム、引き分けを除く）</source>
         <translation>
             <numerusform>Win rates (%n game)&lt;br&gt;(by level, last %2 games, draws left out)</numerusform>
@@ -1161,6 +1154,20 @@ What a screen reader reads of the slider: where it stands, what happened there, 
     <message>
         <source>最善は%1番でした</source>
         <translation>The best call was %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1&#x3000;解析したゲームが10に満たない（%nゲーム）</source>
+        <translation>
+            <numerusform>%1: fewer than 10 games analysed (%n game)</numerusform>
+            <numerusform>%1: fewer than 10 games analysed (%n games)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>1手あたりの損失（%2ゲームのうち解析した%nゲーム）&lt;br&gt;（最善の手との勝算の差の平均、解析が10ゲームに満たないレベルは線なし）</source>
+        <translation>
+            <numerusform>Loss per call (%n of %2 games analysed)&lt;br&gt;(mean gap in chances to the best call; no line for a level with fewer than 10 analysed)</numerusform>
+            <numerusform>Loss per call (%n of %2 games analysed)&lt;br&gt;(mean gap in chances to the best call; no line for a level with fewer than 10 analysed)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

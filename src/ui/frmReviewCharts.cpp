@@ -366,13 +366,19 @@ void frmReview::fillProgress() {
             lstSkill_->setItem(row, column, new QTableWidgetItem(cells[column]));
         ++row;
     }
+    // A trend needs games: a level with fewer analysed ones draws no line.
+    constexpr int kTrendGames = 10;
     QStringList latest;
     for (const LevelInfo& level : kLevels) {
         QLineSeries* series = lostLines_[level.index()];
         const QList<QPointF>& xy = points[level.index()];
-        drawLine(series, xy);
-        latest << (xy.isEmpty()
-                       ? ReviewText::tr("%1　解析したゲームなし")
+        const int games = static_cast<int>(xy.size());
+        drawLine(series, games >= kTrendGames ? xy : QList<QPointF>{});
+        latest << (games == 0 ? ReviewText::tr("%1　解析したゲームなし")
+                   : games < kTrendGames
+                       //: A level with too few analysed games for a trend (%n of them).
+                       ? ReviewText::tr("%1　解析したゲームが10に満たない（%nゲーム）", nullptr,
+                                        games)
                        //: A level's latest loss a call, as a screen reader reads the chart.
                        : ReviewText::tr("%1　%n点", nullptr, qRound(xy.back().y())))
                       .arg(levelCaption(level.level));
@@ -381,8 +387,10 @@ void frmReview::fillProgress() {
     const double step = top > 40 ? 20 : top > 20 ? 10 : 5;
     fitValueAxis(lostY_, std::ceil(top / step) * step, step);
     lost_->chart()->setTitle(
-        ReviewText::tr("1手あたりの損失（解析した%nゲーム）<br>（最善の手との勝算の差の平均）",
-                       nullptr, analysed));
+        ReviewText::tr("1手あたりの損失（%2ゲームのうち解析した%nゲーム）<br>"
+                       "（最善の手との勝算の差の平均、解析が10ゲームに満たないレベルは線なし）",
+                       nullptr, analysed)
+            .arg(place));
     //: The three levels' latest figures, EASY, NORMAL and HARD.
     lost_->setAccessibleDescription(ReviewText::tr("直近の損失　%1、%2、%3")
                                         .arg(latest.value(0), latest.value(1), latest.value(2)));

@@ -655,24 +655,18 @@ TEST_F(ReviewWindow, ItWeighsEveryCallOnTheCardAndInTheSteps) {
         chart->chart()->mapToPosition(made->at(static_cast<int>(expected.size() / 2)), made);
     QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->mapFromScene(at));
     EXPECT_EQ(review->step(), static_cast<int>(middle.steps));
-    // The progress tab: the game's mean loss a call, at its place, in its level's line.
-    double lostInAll = 0;
-    for (const analysis::Decision& d : expected)
-        lostInAll += d.lost();
+    // The progress tab: one analysed game is no trend; it says so.
     review->findChild<QTabWidget*>("tabReview")->setCurrentIndex(2);
     auto* progress = review->findChild<QChartView*>("chtLost");
     ASSERT_NE(progress, nullptr);
     ASSERT_EQ(progress->chart()->series().size(), static_cast<int>(kLevels.size()));
-    for (const LevelInfo& level : kLevels) {
-        auto* line = static_cast<QLineSeries*>(progress->chart()->series()[int(level.index())]);
-        ASSERT_EQ(line->count(), level.level == Level::Normal ? 1 : 0) << level.caption;
-    }
-    auto* normal = static_cast<QLineSeries*>(progress->chart()->series()[1]);
-    EXPECT_EQ(normal->at(0).x(), 1);
-    EXPECT_NEAR(normal->at(0).y(), 100 * lostInAll / double(expected.size()), 1e-9);
+    for (QAbstractSeries* line : progress->chart()->series())
+        EXPECT_EQ(static_cast<QLineSeries*>(line)->count(), 0);
     EXPECT_TRUE(progress->accessibleDescription().contains(
-        QStringLiteral("NORMAL　%1点").arg(qRound(normal->at(0).y()))))
+        QStringLiteral("NORMAL　解析したゲームが10に満たない（1ゲーム）")))
         << progress->accessibleDescription().toStdString();
+    EXPECT_TRUE(progress->chart()->title().contains(QStringLiteral("1ゲームのうち解析した1ゲーム")))
+        << progress->chart()->title().toStdString();
     // Under it, the game's level and lines with its result, and its result
     // with the luck taken out (one game: no band).
     auto* skill = review->findChild<QTableWidget*>("lstSkill");
@@ -1334,8 +1328,9 @@ TEST(ReviewCharts, ReadAtAGlanceAtEverySize) {
         int points = 0;
         for (QAbstractSeries* line : progress->chart()->series())
             points += static_cast<QLineSeries*>(line)->count();
-        // At least the game analysed at 10 (the review may have weighed its newest since).
-        EXPECT_GE(points, size >= 10 ? 1 : 0) << where;
+        // The game analysed at 10, and the newest the review may have weighed
+        // since, are fewer than a trend needs.
+        EXPECT_EQ(points, 0) << where;
         const QString progressFile =
             shots.filePath(QStringLiteral("review-progress-%1-%2x.png").arg(size).arg(scale));
         EXPECT_TRUE(review.grab().save(progressFile)) << progressFile.toStdString();
@@ -1343,6 +1338,85 @@ TEST(ReviewCharts, ReadAtAGlanceAtEverySize) {
 }
 
 // The chart's rate is over a level's last ten games; Esc closes the review.
+// The progress tab draws a level's trend from its tenth analysed game: each
+// game's mean loss a call at its place among the games; before, it says how
+// many there are.
+TEST(ReviewCharts, ATrendIsDrawnFromTenAnalysedGames) {
+    QTemporaryDir dir;
+    history::History kept(dir.filePath("history.sqlite"));
+    Games games;
+    std::vector<history::TracedGame> batch;
+    for (int i = 0; i < 13; ++i) // 11 EASY games, the 4th and 8th NORMAL
+        batch.push_back({{0, QDateTime(QDate(2026, 1, 1), QTime(9, i), Qt::UTC),
+                          games.play(i == 3 || i == 7 ? Level::Normal : Level::Easy, 2)},
+                         true,
+                         0});
+    ASSERT_EQ(kept.import(batch, QDateTime::currentDateTimeUtc()).added, 13);
+    // Cheap figures, of this model: what is drawn is what is kept.
+    analysis::Settings settings;
+    settings.playouts = 20;
+    settings.rounds = 0;
+    const std::vector<history::GameSummary> summaries = kept.summaries();
+    ASSERT_EQ(summaries.size(), 13u);
+    QList<QPointF> easy; // place, loss a call in points
+    const auto keep = [&](std::size_t at) {
+        const history::GameSummary& g = summaries[at];
+        const auto game = kept.game(g.id);
+        ASSERT_TRUE(game);
+        const auto decisions = analysis::analyse(game->record, g.id, settings);
+        ASSERT_EQ(kept.keepAnalysis(g.id, analysis::stored(game->record, decisions, settings)),
+                  history::Failure::None);
+        double lost = 0;
+        for (const analysis::Decision& d : decisions)
+            lost += d.lost();
+        if (g.level == Level::Easy)
+            easy.append(QPointF(double(at + 1), 100 * lost / double(decisions.size())));
+    };
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < summaries.size(); ++at)
+        if (summaries[at].level == Level::Normal || easy.size() < 9) {
+            keep(at);
+            last = at;
+        }
+    ASSERT_EQ(easy.size(), 9);
+    const auto progressOf = [](ui::frmReview& review) {
+        review.reload(std::nullopt);
+        review.show();
+        review.findChild<QTabWidget*>("tabReview")->setCurrentIndex(2);
+        return review.findChild<QChartView*>("chtLost");
+    };
+    {
+        ui::frmReview review(&kept);
+        auto* progress = progressOf(review);
+        for (QAbstractSeries* line : progress->chart()->series())
+            EXPECT_EQ(static_cast<QLineSeries*>(line)->count(), 0) << "nine games: no trend";
+        EXPECT_TRUE(progress->accessibleDescription().contains(
+            QStringLiteral("EASY　解析したゲームが10に満たない（9ゲーム）、NORMAL　解析したゲーム"
+                           "が10に満たない（2ゲーム）")))
+            << progress->accessibleDescription().toStdString();
+        EXPECT_TRUE(
+            progress->chart()->title().contains(QStringLiteral("13ゲームのうち解析した11ゲーム")))
+            << progress->chart()->title().toStdString();
+    }
+    // The tenth EASY game: its line, every point where the figures put it.
+    std::size_t tenth = last + 1;
+    while (summaries[tenth].level != Level::Easy)
+        ++tenth;
+    keep(tenth);
+    ui::frmReview review(&kept);
+    auto* progress = progressOf(review);
+    const auto* line = static_cast<QLineSeries*>(progress->chart()->series()[0]);
+    ASSERT_EQ(line->count(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(line->at(i).x(), easy[i].x()) << i;
+        EXPECT_NEAR(line->at(i).y(), easy[i].y(), 1e-9) << i;
+    }
+    EXPECT_EQ(static_cast<QLineSeries*>(progress->chart()->series()[1])->count(), 0);
+    EXPECT_TRUE(progress->accessibleDescription().contains(
+        QStringLiteral("EASY　%1点").arg(qRound(easy.back().y()))))
+        << progress->accessibleDescription().toStdString();
+}
+
 TEST(ReviewCharts, TheRateIsOfTheLastTenGamesAndEscClosesIt) {
     QTemporaryDir dir;
     history::History kept(dir.filePath("history.sqlite"));
