@@ -1121,7 +1121,7 @@ What a screen reader reads of the slider: where it stands, what happened there, 
     </message>
     <message>
         <source>%1手目をやり直します。もっとよい番号を選んでください（答え: A）</source>
-        <translation>Call %1 again: choose a better number on your card (answer: A)</translation>
+        <translation>Call %1 again: choose a better number (answer: A)</translation>
     </message>
     <message>
         <source>%1（次の悪手: R）</source>

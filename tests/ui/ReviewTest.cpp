@@ -1547,6 +1547,18 @@ TEST(Review, TheLongestGamesStepFitsItsLabel) {
     const QString drawn = ui::coachLine(&deciding, last, 1);
     EXPECT_LE(coach->fontMetrics().horizontalAdvance(drawn), coach->contentsRect().width())
         << drawn.toStdString();
+    // A retry's prompt and answers, at their widest.
+    const QString next = ui::ReviewText::tr("%1（次の悪手: R）");
+    for (const QString& retry :
+         {ui::ReviewText::tr("%1手目をやり直します。もっとよい番号を選んでください（答え: A）")
+              .arg(25),
+          next.arg(ui::ReviewText::tr("%1番では、まだ%n点損です", nullptr, 100).arg(25)),
+          next.arg(ui::ReviewText::tr("最善は%1番でした").arg(25)),
+          next.arg(ui::ReviewText::tr("%1番は最善です").arg(25)),
+          ui::ReviewText::tr("このゲームに、やり直す悪手はありません。"),
+          ui::ReviewText::tr("解析が終わってから、やり直せます。")})
+        EXPECT_LE(coach->fontMetrics().horizontalAdvance(retry), coach->contentsRect().width())
+            << retry.toStdString();
     // Every step's texts, the rebuild's among them.
     for (int step = 0; step <= review.stepCount(); ++step) {
         review.setStep(step);
