@@ -27,7 +27,6 @@ namespace {
 
 struct Figures {
     Tally raw, adjusted;
-    double rawSquares = 0, adjustedSquares = 0; // for the variances
 };
 
 double variance(const Mean& m) {

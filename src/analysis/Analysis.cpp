@@ -598,10 +598,14 @@ std::optional<StoredAnalysis> fromTraced(const GameRecord& game,
 std::optional<double> lossPerCall(const GameRecord& game, const StoredAnalysis& kept) {
     const auto decisions = fromStored(game, kept);
     if (!decisions) return std::nullopt;
+    return meanLoss(*decisions);
+}
+
+double meanLoss(const std::vector<Decision>& decisions) {
     double lost = 0;
-    for (const Decision& d : *decisions)
+    for (const Decision& d : decisions)
         lost += d.lost();
-    return lost / double(decisions->size());
+    return decisions.empty() ? 0 : lost / double(decisions.size());
 }
 
 std::optional<std::vector<Decision>> fromStored(const GameRecord& game,

@@ -172,5 +172,7 @@ std::optional<StoredAnalysis> fromTraced(const GameRecord& game,
 // The mean score a kept analysis's calls lost against the best call of each
 // decision; none unless it is whole for `game` (see fromStored).
 std::optional<double> lossPerCall(const GameRecord& game, const StoredAnalysis& kept);
+// The mean score the calls of `decisions` lost against the best (none: 0).
+double meanLoss(const std::vector<Decision>& decisions);
 
 } // namespace gorv::analysis

@@ -36,6 +36,29 @@ inline Grade gradeOf(double lost, bool losingMost) {
     return shown >= kBlunderPoints ? Grade::Blunder : shown >= 10 ? Grade::Mistake : Grade::Dubious;
 }
 
+// Whether a call is graded 疑問手 or worse: a call with a reason to give and to retry.
+inline bool isGraded(const Decision& d) {
+    return gradeOf(d.lost(), false) != Grade::None;
+}
+
+// The numbers the computer called itself in the record's first `steps` steps.
+inline std::vector<std::int16_t> computerCallsBefore(const GameRecord& game, std::size_t steps) {
+    std::vector<std::int16_t> called;
+    for (std::size_t i = 0; i < steps && i < game.steps.size(); ++i)
+        if (game.steps[i].byComputer && !game.steps[i].rebuild)
+            called.push_back(game.steps[i].number);
+    return called;
+}
+
+// The step of the computer's reply to the call made after `steps` steps,
+// before step `until`; none when the game ended with the call.
+inline std::optional<std::size_t> replyTo(const GameRecord& game, std::size_t steps,
+                                          std::size_t until) {
+    for (std::size_t j = steps + 1; j < until && j < game.steps.size(); ++j)
+        if (game.steps[j].byComputer && !game.steps[j].rebuild) return j;
+    return std::nullopt;
+}
+
 // Whether calling `number` on `board` completes the player's `lines`: such a
 // call decides the game, and only a draw is left uncertain.
 inline bool completesPlayersLines(const Board& board, std::int16_t number, int lines) {
@@ -245,7 +268,7 @@ inline std::optional<Decided> decidedBy(const std::vector<Decision>& decisions,
     const Decision* worst = nullptr;
     for (const Decision& d : decisions)
         if (!worst || d.lost() > worst->lost()) worst = &d;
-    const bool graded = worst && gradeOf(worst->lost(), false) != Grade::None;
+    const bool graded = worst && isGraded(*worst);
     switch (*result) {
     case Result::Draw:
         return Decided{GameVerdict::Drawn, worst};

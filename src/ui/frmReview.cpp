@@ -665,14 +665,9 @@ void frmReview::setStep(int step) {
                 : ReviewText::tr("%1（次の悪手: R）").arg(answer_));
     // A graded call's reason, found on the cards as they stood.
     std::optional<analysis::Reason> reason;
-    if (g && d && !retry_ && analysis::gradeOf(d->lost(), false) != analysis::Grade::None) {
-        std::vector<std::int16_t> computerCalls;
-        for (int i = 0; i < step; ++i)
-            if (const auto& s = g->record.steps[static_cast<std::size_t>(i)];
-                s.byComputer && !s.rebuild)
-                computerCalls.push_back(s.number);
-        reason = analysis::reasonOf(b, *d, g->record.lines, computerCalls);
-    }
+    if (g && d && !retry_ && analysis::isGraded(*d))
+        reason = analysis::reasonOf(b, *d, g->record.lines,
+                                    analysis::computerCallsBefore(g->record, d->steps));
     lblReason_->setText(reason ? reasonText(*reason) : QString());
     lblReason_->setVisible(reason.has_value());
     cmdPractice_->setEnabled(g && practise &&

@@ -209,7 +209,7 @@ void frmReview::fillGameChart() {
         if (!called) continue;
         best.append(QPointF(double(d.count), 100 * d.best().score()));
         made.append(QPointF(double(d.count), 100 * called->score()));
-        if (analysis::gradeOf(d.lost(), false) != analysis::Grade::None) graded.append(made.back());
+        if (analysis::isGraded(d)) graded.append(made.back());
         lost += d.lost();
     }
     bestLine_->replace(best);
@@ -342,10 +342,7 @@ void frmReview::fillProgress() {
         const auto game = history_->game(id);
         const auto decisions = game ? analysis::fromStored(game->record, *kept) : std::nullopt;
         if (!decisions) continue;
-        double loss = 0;
-        for (const analysis::Decision& d : *decisions)
-            loss += d.lost();
-        loss /= static_cast<double>(decisions->size());
+        const double loss = analysis::meanLoss(*decisions);
         ++analysed;
         points[indexOf(at->second.second)].append(QPointF(at->second.first, 100 * loss));
         top = std::max(top, 100 * loss);

@@ -152,25 +152,15 @@ QString summaryText(const std::vector<analysis::Decision>& decisions,
     const auto split = analysis::splitOf(decisions, result);
     const auto decided = analysis::decidedBy(decisions, result);
     if (!split || !decided || decisions.empty()) return {};
-    std::array<int, 4> graded{}; // dubious, mistakes, blunders, the losing call
+    // The calls of each grade, by the grade's place in Grade.
+    std::array<int, 5> graded{};
     const analysis::Decision* losing = analysis::losingDecision(decisions, result);
     for (const analysis::Decision& d : decisions)
-        switch (analysis::gradeOf(d.lost(), &d == losing)) {
-        case analysis::Grade::None:
-            break;
-        case analysis::Grade::Dubious:
-            ++graded[0];
-            break;
-        case analysis::Grade::Mistake:
-            ++graded[1];
-            break;
-        case analysis::Grade::Blunder:
-            ++graded[2];
-            break;
-        case analysis::Grade::Losing:
-            ++graded[3];
-            break;
-        }
+        ++graded[static_cast<std::size_t>(analysis::gradeOf(d.lost(), &d == losing))];
+    using analysis::Grade;
+    const auto count = [&graded](Grade g) {
+        return QString::number(graded[static_cast<std::size_t>(g)]);
+    };
     //: The game's summary: the chance at the first call and the result.
     const QString start =
         ReviewText::tr("開始時の勝算 %1%、結果 %2")
@@ -180,8 +170,8 @@ QString summaryText(const std::vector<analysis::Decision>& decisions,
         ReviewText::tr("あなたの手の損失 %n点、運 %1点", nullptr, analysis::points(-split->skill))
             .arg(signedPoints(analysis::points(split->luck), false));
     const QString grades = ReviewText::tr("疑問手 %1、悪手 %2、大悪手 %3、敗着 %4")
-                               .arg(QString::number(graded[0]), QString::number(graded[1]),
-                                    QString::number(graded[2]), QString::number(graded[3]));
+                               .arg(count(Grade::Dubious), count(Grade::Mistake),
+                                    count(Grade::Blunder), count(Grade::Losing));
     return start + QLatin1Char('\n') + parts + QLatin1Char('\n') + grades + QLatin1Char('\n') +
            verdictLine(*decided);
 }
@@ -240,7 +230,7 @@ bool frmReview::retry(std::size_t from) {
     retry_.reset();
     answer_.clear();
     for (std::size_t i = from; i < decisions_.size(); ++i)
-        if (analysis::gradeOf(decisions_[i].lost(), false) != analysis::Grade::None) {
+        if (analysis::isGraded(decisions_[i])) {
             retry_ = i;
             break;
         }
@@ -284,7 +274,7 @@ void frmReview::showAnswer() {
 int frmReview::gradedStep(int direction) const {
     int found = step_;
     for (const analysis::Decision& d : decisions_) {
-        if (analysis::gradeOf(d.lost(), false) == analysis::Grade::None) continue;
+        if (!analysis::isGraded(d)) continue;
         const int at = static_cast<int>(d.steps);
         if (direction > 0 && at > step_) return at;
         if (direction < 0 && at < step_) found = at;
@@ -431,15 +421,13 @@ void frmReview::showAnalysis() {
         const QString mark = luckMark(lucks[i]);
         const std::size_t until =
             i + 1 < decisions_.size() ? decisions_[i + 1].steps : g->record.steps.size();
-        for (std::size_t j = decisions_[i].steps + 1; j < until && !mark.isEmpty(); ++j) {
-            const GameRecord::Step& s = g->record.steps[j];
-            if (!s.byComputer || s.rebuild) continue;
-            if (QListWidgetItem* item = lstSteps_->item(static_cast<int>(j) + 1))
-                //: A computer's step of the list and how it moved the player's chance.
-                item->setText(ReviewText::tr("%1　　%2")
-                                  .arg(stepListText(g->record, static_cast<int>(j) + 1), mark));
-            break;
-        }
+        const auto reply = analysis::replyTo(g->record, decisions_[i].steps, until);
+        QListWidgetItem* item =
+            reply && !mark.isEmpty() ? lstSteps_->item(static_cast<int>(*reply) + 1) : nullptr;
+        if (item)
+            //: A computer's step of the list and how it moved the player's chance.
+            item->setText(ReviewText::tr("%1　　%2")
+                              .arg(stepListText(g->record, static_cast<int>(*reply) + 1), mark));
     }
     lblSummary_->setText(g ? summaryText(decisions_, g->record.result) : QString());
     lblSummary_->setVisible(!lblSummary_->text().isEmpty());
