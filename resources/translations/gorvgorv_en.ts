@@ -1169,6 +1169,25 @@ What a screen reader reads of the slider: where it stands, what happened there, 
             <numerusform>Loss per call (%n of %2 games analysed)&lt;br&gt;(mean gap in chances to the best call; no line for a level with fewer than 10 analysed)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>閉じているときも過去のゲームを解析する(&amp;W)</source>
+        <translation>&amp;Weigh past games while closed too</translation>
+    </message>
+    <message numerus="yes">
+        <source>過去のゲームの解析：残り%nゲーム（一時停止中）</source>
+        <extracomment>How many of the player&apos;s past games the coach has still to weigh.</extracomment>
+        <translation>
+            <numerusform>Weighing past games: %n game left (paused)</numerusform>
+            <numerusform>Weighing past games: %n games left (paused)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>過去のゲームを解析しています：残り%nゲーム</source>
+        <translation>
+            <numerusform>Weighing past games: %n game left</numerusform>
+            <numerusform>Weighing past games: %n games left</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Version</name>

@@ -400,6 +400,9 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
             Player player;
             std::vector<std::size_t> playing;
             for (std::size_t i; (i = next.fetch_add(1)) < tasks.size();) {
+                while (settings.paused && settings.paused->load() &&
+                       !(settings.stop && settings.stop->load()))
+                    settings.paused->wait(true);
                 const Task& t = tasks[i];
                 const Decision& d = decisions[t.decision];
                 const std::int16_t reference = d.called ? d.called : d.candidates.front().number;

@@ -91,6 +91,10 @@ struct Settings {
     // Set by another thread: the analysis stops at its next playout (its
     // figures are then partial).
     const std::atomic<bool>* stop = nullptr;
+    // Set by another thread: while it holds, the analysis waits between its
+    // stretches of playouts (its figures are the same as without the wait).
+    // The setter notifies when it clears it, and clears it to stop a paused one.
+    const std::atomic<bool>* paused = nullptr;
     // Candidates weighed so far, counted up as each is done (of the total
     // that candidates() gives).
     std::atomic<std::size_t>* done = nullptr;

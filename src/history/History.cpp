@@ -842,6 +842,24 @@ std::vector<qint64> History::analysedGames() const {
     return ids;
 }
 
+std::vector<qint64> History::analysedAs(std::int16_t model, std::uint64_t seed,
+                                        long long playouts) const {
+    std::vector<qint64> ids;
+    if (!readable()) return ids;
+    // A file older than the models' names holds the first model's alone.
+    const bool named = hasColumn("analyses", "model");
+    if (!named && model != 1) return ids;
+    Statement rows(db_, named ? "SELECT DISTINCT game FROM analyses"
+                                " WHERE seed = ? AND playouts = ? AND model = ? ORDER BY game"
+                              : "SELECT DISTINCT game FROM analyses"
+                                " WHERE seed = ? AND playouts = ? ORDER BY game");
+    rows.bind(1, static_cast<long long>(seed)).bind(2, playouts);
+    if (named) rows.bind(3, static_cast<long long>(model));
+    while (rows.step())
+        ids.push_back(rows.column(0));
+    return ids;
+}
+
 void HistoryKeeper::gameDecided(const GameRecord& record) {
     last_ = PlayedGame{0, now_(), record};
     if (history_) last_->id = history_->add(record, last_->played).value_or(0);

@@ -104,6 +104,10 @@ class PastGames {
     virtual Failure keepAnalysis(qint64 id, const StoredAnalysis& analysis) = 0;
     // The games that have a kept analysis, by id.
     virtual std::vector<qint64> analysedGames() const = 0;
+    // Those whose kept analysis was made by `model` with `seed` and `playouts`
+    // (another's is weighed again), ascending.
+    virtual std::vector<qint64> analysedAs(std::int16_t model, std::uint64_t seed,
+                                           long long playouts) const = 0;
 };
 
 class HistoryImport;
@@ -134,6 +138,8 @@ class History final : public PastGames {
     std::optional<StoredAnalysis> analysis(qint64 id) const override;
     // The ids of the games with an analysis kept, ascending.
     std::vector<qint64> analysedGames() const override;
+    std::vector<qint64> analysedAs(std::int16_t model, std::uint64_t seed,
+                                   long long playouts) const override;
     Failure keepAnalysis(qint64 id, const StoredAnalysis& analysis) override;
     // Adds the sound games of a trace that the history does not hold yet
     // (the same start, cards and calls), in batches.

@@ -67,6 +67,9 @@ struct frmReview::Analysis {
     qint64 game = 0;
     GameRecord record;
     std::vector<analysis::Decision> result;
+    // A past game's, weighed in the background: waits while this is set, and
+    // shows no progress of its own.
+    const std::atomic<bool>* paused = nullptr;
 };
 
 // The past games, newest first, over the summaries the review holds: a row is

@@ -27,6 +27,14 @@ class ReviewWindow : public QWidget {
     // Sizes the window to its whole content, or to `screen` (less the frame's
     // margins) where that is smaller.
     virtual void fitTo(const QRect& screen, QSize frameMargins) = 0;
+    // The past games not weighed yet are weighed in the background while the
+    // review is open, and while it is closed too when `always` (the player's
+    // choice in the review, which the main window keeps).
+    virtual void setWeighAlways(bool always) = 0;
+    virtual bool weighsAlways() const = 0;
+    // Held while the main window's game waits on the computer's call: the
+    // weighing waits, so that nothing slows the game's own moves.
+    virtual void holdWeighing(bool hold) = 0;
     // Plays on from a position of a past game in the main window, as practice;
     // false when the main window cannot now. Set by the main window.
     std::function<bool(const GameRecord& record, std::size_t steps)> practise;

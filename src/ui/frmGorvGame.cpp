@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -270,6 +271,12 @@ void frmGorvGame::Form_Load() {
     listAtDefault_ = true;
     Load_Setting();
     refresh();
+    // A player who has the past games weighed always: the review is made
+    // (closed) once the window has been idle a moment, not at the cost of its start.
+    if (weighAlways_.value_or(false) && reviewable_)
+        QTimer::singleShot(3000, this, [this] {
+            if (!review_ && !quitting_) makeReview(false);
+        });
 }
 
 frmWinList& frmGorvGame::winList() {
@@ -375,33 +382,38 @@ void frmGorvGame::mVersion_Click() {
 }
 
 void frmGorvGame::mReview_Click() {
-    if (!reviewable_) return;
-    if (!review_) {
-        if (!services_.makeReview) {
-            QString why;
-            services_.makeReview = loadReviewMaker(programFolder_, why);
-            if (!services_.makeReview) {
-                services_.dialogs.inform(this, QStringLiteral("GorvGorv"), why,
-                                         QMessageBox::Information);
-                return;
-            }
-        }
-        review_.reset(services_.makeReview(services_.history, services_.dialogs));
-        review_->practise = [this](const GameRecord& record, std::size_t steps) {
-            return practiseFrom(record, steps);
-        };
-        review_->reload(keeper_.last());
-        // No larger than the screen the main window is on.
-        if (const QRect screen = screenAreaOf(this); !screen.isEmpty())
-            review_->fitTo(screen, (frameSizeOf(this) - size()).expandedTo(QSize(0, 0)));
-        if (reviewPlace_)
-            placeFrameTwips(review_.get(), reviewPlace_->first, reviewPlace_->second);
-        else // beside the main window, whose verdict it should not cover
-            placeBeside(review_.get(), this);
-    }
+    if (!reviewable_ || (!review_ && !makeReview(true))) return;
     review_->show();
     review_->raise();
     review_->activateWindow();
+}
+
+bool frmGorvGame::makeReview(bool tellWhy) {
+    if (!services_.makeReview) {
+        QString why;
+        services_.makeReview = loadReviewMaker(programFolder_, why);
+        if (!services_.makeReview) {
+            if (tellWhy)
+                services_.dialogs.inform(this, QStringLiteral("GorvGorv"), why,
+                                         QMessageBox::Information);
+            return false;
+        }
+    }
+    review_.reset(services_.makeReview(services_.history, services_.dialogs));
+    review_->practise = [this](const GameRecord& record, std::size_t steps) {
+        return practiseFrom(record, steps);
+    };
+    review_->holdWeighing(computerWaits_ > 0);
+    review_->reload(keeper_.last());
+    review_->setWeighAlways(weighAlways_.value_or(false));
+    // No larger than the screen the main window is on.
+    if (const QRect screen = screenAreaOf(this); !screen.isEmpty())
+        review_->fitTo(screen, (frameSizeOf(this) - size()).expandedTo(QSize(0, 0)));
+    if (reviewPlace_)
+        placeFrameTwips(review_.get(), reviewPlace_->first, reviewPlace_->second);
+    else // beside the main window, whose verdict it should not cover
+        placeBeside(review_.get(), this);
+    return true;
 }
 
 void frmGorvGame::refresh() {
@@ -456,9 +468,15 @@ void frmGorvGame::refresh() {
 }
 
 void frmGorvGame::waitTime(float seconds, std::function<void()> then) {
+    // The computer's call: the review's weighing of past games waits for it.
+    if (computerWaits_++ == 0 && review_) review_->holdWeighing(true);
     // The window may be gone, or the program ending, when the wait is over.
     services_.wait(seconds, [self = QPointer<frmGorvGame>(this), then = std::move(then)] {
-        if (self && !self->quitting_) then();
+        if (!self) return;
+        if (!self->quitting_) then();
+        // After `then`, which may wait again at once: no gap between the two.
+        if (self && --self->computerWaits_ == 0 && self->review_)
+            self->review_->holdWeighing(false);
     });
 }
 

@@ -74,6 +74,9 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     void mHelp_Click();
     void mVersion_Click();
     void mReview_Click();
+    // Makes the review (closed), from its module; false when it cannot be
+    // loaded, the player told why if `tellWhy`.
+    bool makeReview(bool tellWhy);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -142,6 +145,8 @@ class frmGorvGame final : public QMainWindow, private TurnView {
     RecordsKeeper records_{store_};
     std::optional<std::pair<double, double>> reviewPlace_; // stored, twips
     bool reviewable_ = false;                              // a game to look back at
+    std::optional<bool> weighAlways_;                      // stored: past games weighed always
+    int computerWaits_ = 0;                                // the computer's call's waits running
     std::unique_ptr<QAbstractNativeEventFilter> destroyWatch_;
     bool listAtDefault_ = false; // the records window stands where its load step put it
     int focusCell_ = 12;         // the player's cell that has or last had the focus

@@ -36,6 +36,7 @@ void frmGorvGame::Load_Setting() {
     const WindowSettings s = readSettings(store_);
     placeFrameTwips(this, s.left, s.top);
     reviewPlace_ = s.review;
+    weighAlways_ = s.weighAlways;
     game_.mCompLevel_Click(s.level);
     game_.mWinLine_Click(s.winLine);
     if (s.listShown) {
@@ -80,6 +81,7 @@ void frmGorvGame::Save_Setting() {
     v.review = review_ ? std::optional(std::pair<double, double>(frameLeftTwips(review_.get()),
                                                                  frameTopTwips(review_.get())))
                        : reviewPlace_;
+    v.weighAlways = review_ ? std::optional(review_->weighsAlways()) : weighAlways_;
     // A Wayland client is never told where its windows stand: what it would
     // read are made-up places, which would misplace the next X11 session.
     v.placesKnown = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));

@@ -26,6 +26,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
 #include <set>
 
@@ -103,12 +104,29 @@ frmReview::frmReview(history::PastGames* history, Dialogs dialogs)
     buildChartTab(chartTab);
     buildProgressTab(progressTab);
     scroll_->setWidget(tabs_);
+    // Under the tabs: how many past games are left to weigh, and whether they
+    // are weighed with the review closed too.
+    auto* weighing = new QHBoxLayout;
+    lblWeighing_ = new QLabel(this);
+    lblWeighing_->setObjectName(QStringLiteral("lblWeighing"));
+    weighing->addWidget(lblWeighing_, 1);
+    chkWeighAlways_ =
+        new QCheckBox(ReviewText::tr("閉じているときも過去のゲームを解析する(&W)"), this);
+    chkWeighAlways_->setObjectName(QStringLiteral("chkWeighAlways"));
+    connect(chkWeighAlways_, &QCheckBox::toggled, this, [this](bool on) { setWeighAlways(on); });
+    weighing->addWidget(chkWeighAlways_);
+    layout->addLayout(weighing);
+    progressLater_ = new QTimer(this);
+    progressLater_->setSingleShot(true);
+    progressLater_->setInterval(2000);
+    connect(progressLater_, &QTimer::timeout, this, [this] { chartsWhenSeen(); });
     setMinimumSize(tw(4500), tw(3000));
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 frmReview::~frmReview() {
+    stopWeighing();
     stopAnalysis();
 }
 
@@ -121,7 +139,12 @@ void frmReview::fitTo(const QRect& screen, QSize frameMargins) {
                           QSize(2 * scroll_->frameWidth(), 2 * scroll_->frameWidth());
     // Room for the notice too, should it come.
     const QSize notice(0, lblNotice_->sizeHint().height() + layout()->spacing());
-    setMaximumSize(content + notice);
+    const QSize weighing(0, chkWeighAlways_->sizeHint().height() + layout()->spacing());
+    setMaximumSize((content + notice + weighing)
+                       .expandedTo(QSize(lblWeighing_->sizeHint().width() +
+                                             chkWeighAlways_->sizeHint().width() + m.left() +
+                                             m.right() + layout()->spacing(),
+                                         0)));
     resize(maximumSize().boundedTo(screen.size() - frameMargins).expandedTo(minimumSize()));
 }
 
@@ -437,8 +460,11 @@ void frmReview::cmdClearHistory_Click() {
 void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     // Ids are the file's, and a cleared file gives them again; the games held
     // here are numbered afresh: no figures of another game are shown for one.
+    stopWeighing();
     stopAnalysis();
     analysed_.clear();
+    unweighed_.reset();
+    weighed_.reset();
     noted_.clear();
     unkept_.clear();
     handed_.reset();
@@ -461,13 +487,16 @@ void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     progressStale_ = true;
     chartsWhenSeen();
     showGame(0);
+    weighNext();
 }
 
 void frmReview::add(const history::PlayedGame& game) {
     // Added to what is shown rather than read again: a long history takes a
     // moment to read, and this comes at a verdict. A closed review does no work.
     noted_.push_back(game);
+    if (unweighed_ && game.id > 0) unweighed_->push_back(game.id);
     if (isVisible()) addNoted(true);
+    showWeighing();
 }
 
 void frmReview::showEvent(QShowEvent* event) {
@@ -475,10 +504,14 @@ void frmReview::showEvent(QShowEvent* event) {
     showNotice();
     if (!running_ && decisions_.empty()) startAnalysis();
     QWidget::showEvent(event);
+    // The past games once the window has drawn itself.
+    QTimer::singleShot(0, this, [this] { weighNext(); });
 }
 
 void frmReview::hideEvent(QHideEvent* event) {
-    stopAnalysis(); // a closed review does no work
+    stopAnalysis(); // a closed review does no work, but the past games' if the player allows it
+    if (!weighAlways_) stopWeighing();
+    pauseWeighing();
     QWidget::hideEvent(event);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ class QSlider;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
+class QTimer;
 
 namespace gorv::ui {
 
@@ -79,6 +81,19 @@ class frmReview final : public ReviewWindow {
     // The step of the next or the previous graded call (the shown one if none).
     int gradedStep(int direction) const;
 
+    void setWeighAlways(bool always) override;
+    bool weighsAlways() const override { return weighAlways_; }
+    void holdWeighing(bool hold) override;
+    // Off: no past game is weighed but the shown one (tests of other things).
+    void weighPast(bool on);
+    // The past games left to weigh, the one being weighed among them; none
+    // until the weighing first may run.
+    std::size_t unweighedCount() const;
+    bool weighingWaits() const { return weighingPaused_.load(); }
+    std::optional<qint64> weighingGame() const;
+    // Waits for the past game being weighed, and keeps it (tests).
+    void finishWeighing();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -113,6 +128,26 @@ class frmReview final : public ReviewWindow {
     void analysisProgressed(const Analysis* analysis, std::size_t done);
     void analysisDone(const Analysis* analysis);
     void showAnalysis(); // on the steps list and the step shown
+    // The past games' weighing, one game at a time, newest first, below the
+    // shown game's: it waits while that runs or the main window holds it.
+    void weighNext();
+    void stopWeighing();
+    void weighingDone(const Analysis* analysis);
+    void pauseWeighing();
+    void showWeighing();
+    // Keeps a game's figures in the history; false where it cannot.
+    bool keep(qint64 game, const GameRecord& record,
+              const std::vector<analysis::Decision>& decisions);
+    // What 上達 draws of an analysed game, from its kept figures.
+    struct Weighed {
+        double loss = 0;                // mean per call
+        std::optional<double> adjusted; // the result without the luck
+        std::optional<Result> result;
+        Level level = Level::Normal;
+        int lines = 0;
+    };
+    static std::optional<Weighed> weighedOf(const GameRecord& record,
+                                            const std::vector<analysis::Decision>& decisions);
     const analysis::Decision* decisionAt(int step) const;
 
     history::PastGames* history_;
@@ -175,6 +210,16 @@ class frmReview final : public ReviewWindow {
     QLabel* lblSummary_ = nullptr; // the shown game's split and verdict, above its steps
     QLabel* lblReason_ = nullptr;  // why the shown step's call was graded, under the steps
     QProgressBar* prgAnalysis_ = nullptr;
+
+    bool weighPast_ = true, weighAlways_ = false, held_ = false;
+    std::optional<std::vector<qint64>> unweighed_; // ascending: the newest, last, goes first
+    std::unique_ptr<Analysis> weighing_;           // the past game being weighed
+    std::atomic<bool> weighingPaused_{false};
+    // Of the analysed games 上達 has read, by id (none: its figures fail their check).
+    std::optional<std::map<qint64, std::optional<Weighed>>> weighed_; // none until first read
+    QTimer* progressLater_ = nullptr;
+    QLabel* lblWeighing_ = nullptr;
+    QCheckBox* chkWeighAlways_ = nullptr;
     QPushButton* cmdPractice_ = nullptr;
 };
 

@@ -321,6 +321,12 @@ QString standingText(const analysis::Mean& m) {
 
 } // namespace
 
+std::optional<frmReview::Weighed>
+frmReview::weighedOf(const GameRecord& record, const std::vector<analysis::Decision>& decisions) {
+    return Weighed{analysis::meanLoss(decisions), analysis::luckAdjusted(decisions, record.result),
+                   record.result, record.level, record.lines};
+}
+
 void frmReview::fillProgress() {
     // Each analysed game at its place among the charts' games (practice is none).
     std::map<qint64, std::pair<int, Level>> placeOf;
@@ -332,24 +338,29 @@ void frmReview::fillProgress() {
     std::map<std::pair<int, int>, std::pair<analysis::Tally, analysis::Tally>> standing;
     int analysed = 0;
     double top = 10;
-    for (const qint64 id : history_ ? history_->analysedGames() : std::vector<qint64>{}) {
+    // Read from the file once; then each game this window weighs is added as it is kept.
+    if (!weighed_) {
+        weighed_.emplace();
+        for (const qint64 id : history_ ? history_->analysedGames() : std::vector<qint64>{}) {
+            // Another model's figures are not this one's, nor figures that fail
+            // their check with the game: weighed again when shown, never drawn.
+            const auto kept = history_->analysis(id);
+            if (!kept || !analysis::ofThisModel(*kept)) continue;
+            const auto game = history_->game(id);
+            const auto decisions = game ? analysis::fromStored(game->record, *kept) : std::nullopt;
+            (*weighed_)[id] = decisions ? weighedOf(game->record, *decisions) : std::nullopt;
+        }
+    }
+    for (const auto& [id, weighed] : *weighed_) {
         const auto at = placeOf.find(id);
-        if (at == placeOf.end()) continue;
-        // Another model's figures are not this one's, nor figures that fail
-        // their check with the game: weighed again when shown, never drawn.
-        const auto kept = history_->analysis(id);
-        if (!kept || !analysis::ofThisModel(*kept)) continue;
-        const auto game = history_->game(id);
-        const auto decisions = game ? analysis::fromStored(game->record, *kept) : std::nullopt;
-        if (!decisions) continue;
-        const double loss = analysis::meanLoss(*decisions);
+        if (at == placeOf.end() || !weighed) continue;
         ++analysed;
-        points[indexOf(at->second.second)].append(QPointF(at->second.first, 100 * loss));
-        top = std::max(top, 100 * loss);
-        if (const auto adjusted = analysis::luckAdjusted(*decisions, game->record.result)) {
-            auto& [raw, withoutLuck] = standing[{int(game->record.level), int(game->record.lines)}];
-            raw.add(chanceOf(*game->record.result));
-            withoutLuck.add(*adjusted);
+        points[indexOf(at->second.second)].append(QPointF(at->second.first, 100 * weighed->loss));
+        top = std::max(top, 100 * weighed->loss);
+        if (weighed->adjusted && weighed->result) {
+            auto& [raw, withoutLuck] = standing[{int(weighed->level), weighed->lines}];
+            raw.add(chanceOf(*weighed->result));
+            withoutLuck.add(*weighed->adjusted);
         }
     }
     lstSkill_->setRowCount(static_cast<int>(standing.size()));

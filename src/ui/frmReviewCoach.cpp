@@ -5,6 +5,7 @@
 #include "ui/Texts.h"
 #include "ui/Toolkit.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -313,6 +314,8 @@ void frmReview::startAnalysis() {
             showAnalysis();
             return;
         }
+    // The past games wait for it; one that is this game gives way to it.
+    if (weighing_ && weighing_->game == g->id) stopWeighing();
     running_ = std::make_unique<Analysis>();
     running_->game = g->id;
     running_->record = g->record;
@@ -322,11 +325,12 @@ void frmReview::startAnalysis() {
     QTimer::singleShot(0, this, [this, a] { launchAnalysis(a); });
     prgAnalysis_->setValue(0);
     prgAnalysis_->show();
+    pauseWeighing();
     showAnalysis();
 }
 
 void frmReview::launchAnalysis(Analysis* a) {
-    if (!running_ || running_.get() != a || a->launched) return;
+    if (a->launched || (running_.get() != a && weighing_.get() != a)) return;
     // The worker tells the window's thread how far it is and when it is done;
     // a call that comes after its analysis was stopped (or another begun) is
     // dropped there, and one for a window gone is never made (it joins first).
@@ -338,11 +342,13 @@ void frmReview::launchAnalysis(Analysis* a) {
         becomeCoachThread();
         settings.jobs = std::max(1, analysis::usableCores() - 1);
         settings.stop = &a->stop;
+        settings.paused = a->paused;
         settings.done = &a->done;
-        settings.progressed = [this, a](std::size_t done) {
-            QMetaObject::invokeMethod(
-                this, [this, a, done] { analysisProgressed(a, done); }, Qt::QueuedConnection);
-        };
+        if (!a->paused)
+            settings.progressed = [this, a](std::size_t done) {
+                QMetaObject::invokeMethod(
+                    this, [this, a, done] { analysisProgressed(a, done); }, Qt::QueuedConnection);
+            };
         std::vector<analysis::Decision> result = analysis::analyse(a->record, a->game, settings);
         if (!a->stop.load()) {
             a->result = std::move(result);
@@ -359,6 +365,7 @@ void frmReview::stopAnalysis() {
     if (running_->worker.joinable()) running_->worker.join();
     running_.reset();
     prgAnalysis_->hide();
+    pauseWeighing();
 }
 
 void frmReview::analysisProgressed(const Analysis* a, std::size_t done) {
@@ -368,22 +375,152 @@ void frmReview::analysisProgressed(const Analysis* a, std::size_t done) {
 }
 
 void frmReview::analysisDone(const Analysis* a) {
+    if (weighing_ && weighing_.get() == a) {
+        weighingDone(a);
+        return;
+    }
     // Another analysis at the same address has not finished: nothing to take.
     if (!running_ || running_.get() != a || !running_->finished.load()) return;
     if (running_->worker.joinable()) running_->worker.join();
     decisions_ = std::move(running_->result);
     analysed_[running_->game] = decisions_;
     // Kept for the next time (a file that cannot take it now only costs the wait).
-    if (history_ && running_->game > 0) {
-        analysis::Settings settings;
-        settings.seed = kAnalysisSeed;
-        history_->keepAnalysis(running_->game,
-                               analysis::stored(running_->record, decisions_, settings));
-        progressStale_ = true;
-    }
+    keep(running_->game, running_->record, decisions_);
     running_.reset();
     prgAnalysis_->hide();
     showAnalysis();
+    weighNext();
+}
+
+bool frmReview::keep(qint64 game, const GameRecord& record,
+                     const std::vector<analysis::Decision>& decisions) {
+    if (!history_ || game <= 0) return false;
+    analysis::Settings settings;
+    settings.seed = kAnalysisSeed;
+    if (history_->keepAnalysis(game, analysis::stored(record, decisions, settings)) !=
+        history::Failure::None)
+        return false;
+    if (weighed_) (*weighed_)[game] = weighedOf(record, decisions);
+    progressStale_ = true;
+    return true;
+}
+
+void frmReview::setWeighAlways(bool always) {
+    weighAlways_ = always;
+    if (chkWeighAlways_->isChecked() != always) chkWeighAlways_->setChecked(always);
+    if (always)
+        weighNext();
+    else if (!isVisible())
+        stopWeighing();
+}
+
+void frmReview::holdWeighing(bool hold) {
+    held_ = hold;
+    pauseWeighing();
+}
+
+void frmReview::weighPast(bool on) {
+    weighPast_ = on;
+    if (on)
+        weighNext();
+    else
+        stopWeighing();
+    showWeighing();
+}
+
+std::size_t frmReview::unweighedCount() const {
+    return (unweighed_ ? unweighed_->size() : 0) + (weighing_ ? 1 : 0);
+}
+
+std::optional<qint64> frmReview::weighingGame() const {
+    return weighing_ ? std::optional(weighing_->game) : std::nullopt;
+}
+
+void frmReview::pauseWeighing() {
+    // The shown game first, the main window's game before either.
+    const bool paused = held_ || running_ || (!isVisible() && !weighAlways_);
+    if (weighingPaused_.exchange(paused) && !paused) weighingPaused_.notify_all();
+    showWeighing();
+}
+
+void frmReview::weighNext() {
+    pauseWeighing();
+    if (weighing_ || !weighPast_ || !history_ || !(isVisible() || weighAlways_)) return;
+    if (!unweighed_) {
+        // Those kept as this program weighs them are done, in this session or an earlier one.
+        const std::vector<qint64> done =
+            history_->analysedAs(static_cast<std::int16_t>(analysis::kModel), kAnalysisSeed,
+                                 analysis::Settings{}.playouts);
+        unweighed_.emplace();
+        const auto add = [&](qint64 id) {
+            if (id > 0 && !std::binary_search(done.begin(), done.end(), id))
+                unweighed_->push_back(id);
+        };
+        for (const history::GameSummary& g : summaries_)
+            add(g.id);
+        for (const history::PlayedGame& g : noted_)
+            add(g.id);
+    }
+    while (!unweighed_->empty()) {
+        const qint64 id = unweighed_->back();
+        unweighed_->pop_back();
+        if (analysed_.count(id) || (running_ && running_->game == id)) continue;
+        std::optional<history::PlayedGame> game = history_->game(id);
+        if (!game) continue;
+        weighing_ = std::make_unique<Analysis>();
+        weighing_->game = id;
+        weighing_->record = std::move(game->record);
+        weighing_->paused = &weighingPaused_;
+        pauseWeighing();
+        launchAnalysis(weighing_.get());
+        break;
+    }
+    showWeighing();
+}
+
+void frmReview::stopWeighing() {
+    if (!weighing_) return;
+    weighing_->stop.store(true);
+    // A paused analysis sees the stop once it is woken.
+    weighingPaused_.store(false);
+    weighingPaused_.notify_all();
+    if (weighing_->worker.joinable()) weighing_->worker.join();
+    // Not done: weighed again when the weighing next runs.
+    if (unweighed_) unweighed_->push_back(weighing_->game);
+    weighing_.reset();
+    pauseWeighing();
+}
+
+void frmReview::weighingDone(const Analysis* a) {
+    if (!weighing_ || weighing_.get() != a || !weighing_->finished.load()) return;
+    if (weighing_->worker.joinable()) weighing_->worker.join();
+    // A file that cannot keep them now gains nothing from weighing on: the
+    // next session goes on where this one stopped.
+    if (!keep(weighing_->game, weighing_->record, weighing_->result)) unweighed_->clear();
+    weighing_.reset();
+    // 上達, when it is looked at, a moment later: a game weighed every second
+    // would draw it all the time.
+    if (isVisible() && tabs_->currentIndex() == 2 && !progressLater_->isActive())
+        progressLater_->start();
+    QTimer::singleShot(0, this, [this] { weighNext(); });
+}
+
+void frmReview::finishWeighing() {
+    if (!weighing_) return;
+    weighingPaused_.store(false);
+    weighingPaused_.notify_all();
+    weighing_->worker.join();
+    weighingDone(weighing_.get());
+}
+
+void frmReview::showWeighing() {
+    const std::size_t left = unweighedCount();
+    //: How many of the player's past games the coach has still to weigh.
+    lblWeighing_->setText(
+        left == 0 ? QString()
+        : weighingPaused_.load()
+            ? ReviewText::tr("過去のゲームの解析：残り%nゲーム（一時停止中）", nullptr, int(left))
+            : ReviewText::tr("過去のゲームを解析しています：残り%nゲーム", nullptr, int(left)));
 }
 
 void frmReview::finishAnalysis() {

@@ -9,11 +9,14 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <set>
+#include <thread>
 
 using namespace gorv;
 using namespace gorv::testing;
@@ -209,6 +212,43 @@ TEST(Analysis, TheSameSeedGivesTheSameFiguresOnAnyNumberOfThreads) {
     std::string other;
     gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, g.result, other);
     EXPECT_NE(one, other);
+}
+
+// Paused, an analysis weighs nothing until it is let go, and then gives the
+// figures it gives unpaused; a stop ends it even while paused.
+TEST(Analysis, APausedAnalysisWaitsAndGivesTheSameFigures) {
+    const GameRecord g = gameWhere(Level::Normal, 3, [](const GameRecord&) { return true; });
+    Settings settings;
+    settings.playouts = 50;
+    settings.jobs = 3;
+    std::string free, held;
+    gorv::analysis::appendAnalysis(analyse(g, 3, settings), 3, g.result, free);
+    std::atomic<bool> paused{true}, stop{false};
+    std::atomic<int> weighedWhilePaused{0};
+    std::atomic<std::size_t> done{0};
+    settings.paused = &paused;
+    settings.done = &done;
+    settings.progressed = [&](std::size_t) {
+        if (paused.load()) ++weighedWhilePaused;
+    };
+    std::vector<Decision> result;
+    std::thread worker([&] { result = analyse(g, 3, settings); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // room to go wrong
+    paused.store(false);
+    paused.notify_all();
+    worker.join();
+    EXPECT_EQ(weighedWhilePaused.load(), 0);
+    EXPECT_EQ(done.load(), gorv::analysis::candidates(g));
+    gorv::analysis::appendAnalysis(result, 3, g.result, held);
+    EXPECT_EQ(held, free);
+    // Stopped while paused: it ends once woken, whatever the pause says then.
+    paused.store(true);
+    settings.stop = &stop;
+    std::thread stopped([&] { analyse(g, 3, settings); });
+    stop.store(true);
+    paused.store(false);
+    paused.notify_all();
+    stopped.join();
 }
 
 // The best calls end at the widest parting of the gaps below the highest

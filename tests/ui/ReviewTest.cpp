@@ -348,6 +348,116 @@ TEST_F(ReviewWindow, ItsPlaceIsStoredAtEndAndTakenAtTheNextStart) {
     review = openReview();
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(QPoint(ui::frameLeftTwips(review), ui::frameTopTwips(review)), at);
+    // The player's leave to weigh past games with the review closed, the same
+    // way: the review is then made at start, closed, to weigh them.
+    EXPECT_FALSE(review->weighsAlways());
+    review->findChild<QCheckBox*>("chkWeighAlways")->setChecked(true);
+    action("mEnd")->trigger();
+    EXPECT_EQ(ini.onDisk("WinOpt", "ReviewWeighing"), "Always");
+    window.reset();
+    ASSERT_TRUE(SqlConnection(path()).exec("DELETE FROM analyses")); // all left to weigh
+    start();
+    QTRY_VERIFY_WITH_TIMEOUT(window->review() != nullptr, 30000);
+    EXPECT_FALSE(window->review()->isVisible());
+    EXPECT_TRUE(window->review()->weighsAlways());
+    auto* made = dynamic_cast<ui::frmReview*>(window->review());
+    ASSERT_NE(made, nullptr);
+    std::vector<qint64> ids;
+    for (const history::PlayedGame& g : history->games())
+        ids.push_back(g.id);
+    QTRY_COMPARE_WITH_TIMEOUT(made->unweighedCount(), std::size_t{0}, 60000);
+    EXPECT_EQ(history->analysedAs(static_cast<std::int16_t>(analysis::kModel), 1,
+                                  analysis::Settings{}.playouts),
+              ids);
+}
+
+// The past games are weighed in the background, newest first, after the
+// shown one; the weighing waits while the main window's game waits on the
+// computer's call, stops with the review closed unless the player allows it,
+// and a later session goes on where this one stopped.
+TEST_F(ReviewWindow, PastGamesAreWeighedNewestFirstButNeverDuringTheComputersCall) {
+    action("mCompLevel_1")->trigger();
+    action("mWinLine_1")->trigger();
+    playGames(3);
+    std::vector<qint64> ids;
+    for (const history::PlayedGame& g :
+         history::History(path(), history::History::Mode::Read).games())
+        ids.push_back(g.id);
+    ASSERT_EQ(ids.size(), 3u);
+    const auto kept = [&] {
+        return history::History(path(), history::History::Mode::Read)
+            .analysedAs(static_cast<std::int16_t>(analysis::kModel), 1,
+                        analysis::Settings{}.playouts);
+    };
+    // Held throughout but where a game is let through, so that each step can be seen.
+    ui::frmReview review(history.get());
+    review.holdWeighing(true);
+    review.reload(std::nullopt);
+    review.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&review));
+    QApplication::processEvents();
+    auto* left = review.findChild<QLabel*>("lblWeighing");
+    ASSERT_NE(left, nullptr);
+    // The shown game, the newest, is weighed first and not again; then the next newest.
+    review.finishAnalysis();
+    EXPECT_EQ(review.weighingGame(), ids[1]);
+    EXPECT_TRUE(review.weighingWaits());
+    EXPECT_EQ(review.unweighedCount(), 2u);
+    EXPECT_EQ(left->text(), "過去のゲームの解析：残り2ゲーム（一時停止中）");
+    review.holdWeighing(false);
+    EXPECT_EQ(left->text(), "過去のゲームを解析しています：残り2ゲーム");
+    review.finishWeighing();
+    EXPECT_EQ(kept(), std::vector<qint64>({ids[1], ids[2]}));
+    review.holdWeighing(true);
+    QApplication::processEvents(); // the next game's weighing starts
+    EXPECT_EQ(review.weighingGame(), ids[0]);
+    EXPECT_EQ(left->text(), "過去のゲームの解析：残り1ゲーム（一時停止中）");
+
+    // Closed, it goes on only if the player allows it.
+    auto* always = review.findChild<QCheckBox*>("chkWeighAlways");
+    ASSERT_NE(always, nullptr);
+    always->setChecked(true);
+    review.holdWeighing(false);
+    review.close();
+    EXPECT_EQ(review.weighingGame(), ids[0]);
+    EXPECT_FALSE(review.weighingWaits());
+    always->setChecked(false);
+    EXPECT_EQ(review.weighingGame(), std::nullopt);
+    EXPECT_EQ(review.unweighedCount(), 1u) << "stopped before its end: still to weigh";
+
+    // The next session weighs only what is left.
+    ui::frmReview later(history.get());
+    later.holdWeighing(true);
+    later.reload(std::nullopt);
+    later.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
+    QApplication::processEvents();
+    EXPECT_EQ(later.weighingGame(), ids[0]);
+    EXPECT_EQ(later.unweighedCount(), 1u);
+    later.holdWeighing(false);
+    later.finishWeighing();
+    EXPECT_EQ(kept(), ids);
+    QApplication::processEvents();
+    EXPECT_EQ(later.unweighedCount(), 0u);
+    EXPECT_EQ(later.findChild<QLabel*>("lblWeighing")->text(), QString());
+    later.close();
+
+    // The main window holds its review's weighing through the computer's reply.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ui::frmReview* shown = openReview();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->weighingWaits());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    action("mReset")->trigger();
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    std::vector<bool> waited;
+    QTest::mouseClick(cell(12), Qt::LeftButton);
+    duringWait = [&] { waited.push_back(shown->weighingWaits()); };
+    QTest::mouseDClick(cell(12), Qt::LeftButton);
+    EXPECT_EQ(waited, std::vector<bool>({true}));
+    EXPECT_FALSE(shown->weighingWaits());
 }
 
 // The review fits its screen at every scale (this test runs at 1x and 2x): it
@@ -1482,6 +1592,10 @@ struct CountingHistory final : history::PastGames {
         return real.keepAnalysis(id, a);
     }
     std::vector<qint64> analysedGames() const override { return real.analysedGames(); }
+    std::vector<qint64> analysedAs(std::int16_t model, std::uint64_t seed,
+                                   long long playouts) const override {
+        return real.analysedAs(model, seed, playouts);
+    }
 };
 
 } // namespace

@@ -52,6 +52,9 @@ WindowSettings readSettings(Store& s) {
     const double x = store::parseNumber(reviewLeft, nan), y = store::parseNumber(reviewTop, nan);
     if (!std::isnan(x) && !std::isnan(y))
         r.review = {std::clamp(x, -kFarthest, kFarthest), std::clamp(y, -kFarthest, kFarthest)};
+    const QString weighing = s.read(kWinOpt, QStringLiteral("ReviewWeighing"), none);
+    if (weighing == QLatin1String("Always") || weighing == QLatin1String("WhenOpen"))
+        r.weighAlways = weighing == QLatin1String("Always");
     return r;
 }
 
@@ -75,6 +78,9 @@ bool writeSettings(Store& s, const WindowSettings& v) {
         s.write(kWinPos, QStringLiteral("ReviewLeft"), positionText(v.review->first));
         s.write(kWinPos, QStringLiteral("ReviewTop"), positionText(v.review->second));
     }
+    if (v.weighAlways)
+        s.write(kWinOpt, QStringLiteral("ReviewWeighing"),
+                *v.weighAlways ? QStringLiteral("Always") : QStringLiteral("WhenOpen"));
     return s.sync();
 }
 

@@ -23,6 +23,10 @@ struct WindowSettings {
     // The review's place, twips: ReviewLeft and ReviewTop, both there and
     // numbers, else none (an older file's: the review opens at its default).
     std::optional<std::pair<double, double>> review;
+    // ReviewWeighing: "Always" when the past games are weighed with the review
+    // closed too, "WhenOpen" when only while it is open; none when neither
+    // (written only once the player had the review open).
+    std::optional<bool> weighAlways;
     // False where the window system does not tell a client where its windows
     // stand: the four places are then not written, and the stored ones stay.
     bool placesKnown = true;
@@ -37,7 +41,7 @@ WindowSettings readSettings(Store& store);
 // The eight keys in their order: Left, Top, ListLeft, ListTop, Level, Winner,
 // List, Line (the caption without trailing spaces); the last four alone when
 // the places are not known. After them ReviewLeft and ReviewTop, when the
-// review has a place and places are known.
+// review has a place and places are known; ReviewWeighing when it is set.
 bool writeSettings(Store& store, const WindowSettings& settings);
 
 // The settings reset's immediate writes: "0" to ListLeft and ListTop.

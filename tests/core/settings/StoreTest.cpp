@@ -837,4 +837,19 @@ TEST(SettingsIO, SaveWritesTheEightKeysInOrder) {
     }
     review.values.remove("WinPos/ReviewTop");
     EXPECT_FALSE(readSettings(review).review.has_value());
+    // Whether past games are weighed with the review closed: written once
+    // chosen, read back only as one of its two words.
+    for (const bool always : {true, false}) {
+        LogStore weighing;
+        v.weighAlways = always;
+        writeSettings(weighing, v);
+        EXPECT_EQ(weighing.writes.back(),
+                  always ? "WinOpt/ReviewWeighing=Always" : "WinOpt/ReviewWeighing=WhenOpen");
+        EXPECT_EQ(readSettings(weighing).weighAlways, always);
+    }
+    for (const char* word : {"", "always", "True", "1"}) {
+        LogStore weighing;
+        weighing.values["WinOpt/ReviewWeighing"] = word;
+        EXPECT_FALSE(readSettings(weighing).weighAlways.has_value()) << word;
+    }
 }
