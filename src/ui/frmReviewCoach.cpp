@@ -330,7 +330,8 @@ void frmReview::startAnalysis() {
 }
 
 void frmReview::launchAnalysis(Analysis* a) {
-    if (a->launched || (running_.get() != a && weighing_.get() != a)) return;
+    // Not read before it is known to be alive: one stopped before its launch is gone.
+    if ((running_.get() != a && weighing_.get() != a) || a->launched) return;
     // The worker tells the window's thread how far it is and when it is done;
     // a call that comes after its analysis was stopped (or another begun) is
     // dropped there, and one for a window gone is never made (it joins first).

@@ -393,6 +393,10 @@ TEST_F(ReviewWindow, PastGamesAreWeighedNewestFirstButNeverDuringTheComputersCal
     ui::frmReview review(history.get());
     review.holdWeighing(true);
     review.reload(std::nullopt);
+    // Closed before its analysis could start: nothing of it is left to start.
+    review.show();
+    review.close();
+    QApplication::processEvents();
     review.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&review));
     QApplication::processEvents();
