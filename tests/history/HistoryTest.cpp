@@ -232,6 +232,17 @@ TEST(History, AnAnalysisIsKeptWithItsGame) {
     EXPECT_EQ(reader.analysis(second), a);
     EXPECT_FALSE(reader.analysis(first).has_value());
     EXPECT_EQ(reader.analysedGames(), std::vector<qint64>{second});
+    // Only the analyses made as asked count as done: another model's, seed's
+    // or playouts' are to be made again.
+    const qint64 third = *history.add(games.play(Level::Easy, 1), at(2));
+    StoredAnalysis other = a;
+    other.model = 3;
+    ASSERT_EQ(history.keepAnalysis(third, other), Failure::None);
+    EXPECT_EQ(reader.analysedGames(), std::vector<qint64>({second, third}));
+    EXPECT_EQ(reader.analysedAs(2, 7, 2401), std::vector<qint64>{second});
+    EXPECT_EQ(reader.analysedAs(3, 7, 2401), std::vector<qint64>{third});
+    EXPECT_TRUE(reader.analysedAs(2, 8, 2401).empty());
+    EXPECT_TRUE(reader.analysedAs(2, 7, 2400).empty());
     EXPECT_EQ(History(path, History::Mode::Read).keepAnalysis(first, a), Failure::ReadOnly);
     ASSERT_EQ(history.clear(), Failure::None);
     EXPECT_TRUE(History(path, History::Mode::Read).analysedGames().empty());
@@ -258,6 +269,8 @@ TEST(History, AnAnalysisFromBeforeModelsIsTheFirstModels) {
     }
     const StoredAnalysis before{1, 7, 2401, {{0, 1, 13, 13, 900, 100, 2401, false}}};
     EXPECT_EQ(History(path, History::Mode::Read).analysis(id), before);
+    EXPECT_EQ(History(path, History::Mode::Read).analysedAs(1, 7, 2401), std::vector<qint64>{id});
+    EXPECT_TRUE(History(path, History::Mode::Read).analysedAs(2, 7, 2401).empty());
     History writer(path);
     ASSERT_EQ(writer.add(games.play(Level::Easy, 1), at(1)).has_value(), true);
     EXPECT_EQ(writer.analysis(id), before);
