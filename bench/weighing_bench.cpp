@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sched.h>
 #include <vector>
 
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
     const auto keptCount = [&] {
         return kept
             .analysedAs(static_cast<std::int16_t>(analysis::kModel), 1,
-                        analysis::Settings{}.playouts)
+                        analysis::Settings{}.playouts, 1, std::numeric_limits<qint64>::max())
             .size();
     };
     const std::size_t before = keptCount();

@@ -104,10 +104,11 @@ class PastGames {
     virtual Failure keepAnalysis(qint64 id, const StoredAnalysis& analysis) = 0;
     // The games that have a kept analysis, by id.
     virtual std::vector<qint64> analysedGames() const = 0;
-    // Those whose kept analysis was made by `model` with `seed` and `playouts`
-    // (another's is weighed again), ascending.
+    // Those of the ids `from` to `to` whose kept analysis was made by `model`
+    // with `seed` and `playouts` (another's is weighed again), ascending. About
+    // 2 µs a game with an analysis, a tenth of that for one without.
     virtual std::vector<qint64> analysedAs(std::int16_t model, std::uint64_t seed,
-                                           long long playouts) const = 0;
+                                           long long playouts, qint64 from, qint64 to) const = 0;
 };
 
 class HistoryImport;
@@ -138,8 +139,8 @@ class History final : public PastGames {
     std::optional<StoredAnalysis> analysis(qint64 id) const override;
     // The ids of the games with an analysis kept, ascending.
     std::vector<qint64> analysedGames() const override;
-    std::vector<qint64> analysedAs(std::int16_t model, std::uint64_t seed,
-                                   long long playouts) const override;
+    std::vector<qint64> analysedAs(std::int16_t model, std::uint64_t seed, long long playouts,
+                                   qint64 from, qint64 to) const override;
     Failure keepAnalysis(qint64 id, const StoredAnalysis& analysis) override;
     // Adds the sound games of a trace that the history does not hold yet
     // (the same start, cards and calls), in batches.

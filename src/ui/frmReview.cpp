@@ -463,7 +463,8 @@ void frmReview::reload(const std::optional<history::PlayedGame>& latest) {
     stopWeighing();
     stopAnalysis();
     analysed_.clear();
-    unweighed_.reset();
+    unweighed_.clear();
+    unchecked_.reset();
     weighed_.reset();
     noted_.clear();
     unkept_.clear();
@@ -494,7 +495,7 @@ void frmReview::add(const history::PlayedGame& game) {
     // Added to what is shown rather than read again: a long history takes a
     // moment to read, and this comes at a verdict. A closed review does no work.
     noted_.push_back(game);
-    if (unweighed_ && game.id > 0) unweighed_->push_back(game.id);
+    if (unchecked_ && game.id > 0) unweighed_.push_front(game.id);
     if (isVisible()) addNoted(true);
     showWeighing();
 }

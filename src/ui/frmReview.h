@@ -13,6 +13,7 @@
 #include <QColor>
 #include <array>
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -131,6 +132,7 @@ class frmReview final : public ReviewWindow {
     // The past games' weighing, one game at a time, newest first, below the
     // shown game's: it waits while that runs or the main window holds it.
     void weighNext();
+    void checkSome(); // the next of the unchecked summaries, a few milliseconds' worth
     void stopWeighing();
     void weighingDone(const Analysis* analysis);
     void pauseWeighing();
@@ -212,8 +214,12 @@ class frmReview final : public ReviewWindow {
     QProgressBar* prgAnalysis_ = nullptr;
 
     bool weighPast_ = true, weighAlways_ = false, held_ = false;
-    std::optional<std::vector<qint64>> unweighed_; // ascending: the newest, last, goes first
-    std::unique_ptr<Analysis> weighing_;           // the past game being weighed
+    std::deque<qint64> unweighed_; // found to weigh, newest first
+    // The summaries (oldest first) not yet checked for an analysis, from the
+    // newest down; none until the weighing first may run.
+    std::optional<std::size_t> unchecked_;
+    bool scanQueued_ = false;            // the next check waits in the event loop
+    std::unique_ptr<Analysis> weighing_; // the past game being weighed
     std::atomic<bool> weighingPaused_{false};
     // Of the analysed games 上達 has read, by id (none: its figures fail their check).
     std::optional<std::map<qint64, std::optional<Weighed>>> weighed_; // none until first read

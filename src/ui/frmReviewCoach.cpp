@@ -430,7 +430,8 @@ void frmReview::weighPast(bool on) {
 }
 
 std::size_t frmReview::unweighedCount() const {
-    return (unweighed_ ? unweighed_->size() : 0) + (weighing_ ? 1 : 0);
+    // The games not checked yet count as left until they are.
+    return unweighed_.size() + unchecked_.value_or(0) + (weighing_ ? 1 : 0);
 }
 
 std::optional<qint64> frmReview::weighingGame() const {
@@ -446,25 +447,26 @@ void frmReview::pauseWeighing() {
 
 void frmReview::weighNext() {
     pauseWeighing();
-    if (weighing_ || !weighPast_ || !history_ || !(isVisible() || weighAlways_)) return;
-    if (!unweighed_) {
-        // Those kept as this program weighs them are done, in this session or an earlier one.
-        const std::vector<qint64> done =
-            history_->analysedAs(static_cast<std::int16_t>(analysis::kModel), kAnalysisSeed,
-                                 analysis::Settings{}.playouts);
-        unweighed_.emplace();
-        const auto add = [&](qint64 id) {
-            if (id > 0 && !std::binary_search(done.begin(), done.end(), id))
-                unweighed_->push_back(id);
-        };
-        for (const history::GameSummary& g : summaries_)
-            add(g.id);
-        for (const history::PlayedGame& g : noted_)
-            add(g.id);
+    if (!weighPast_ || !history_ || !(isVisible() || weighAlways_)) return;
+    if (!unchecked_) {
+        unchecked_ = summaries_.size();
+        for (const history::PlayedGame& g : noted_) // decided since, newer than any
+            if (g.id > 0) unweighed_.push_front(g.id);
     }
-    while (!unweighed_->empty()) {
-        const qint64 id = unweighed_->back();
-        unweighed_->pop_back();
+    if (*unchecked_ > 0) {
+        checkSome();
+        // The rest of a long history a little at a time, between the window's own events.
+        if (*unchecked_ > 0 && !scanQueued_) {
+            scanQueued_ = true;
+            QTimer::singleShot(0, this, [this] {
+                scanQueued_ = false;
+                weighNext();
+            });
+        }
+    }
+    while (!weighing_ && !unweighed_.empty()) {
+        const qint64 id = unweighed_.front();
+        unweighed_.pop_front();
         if (analysed_.count(id) || (running_ && running_->game == id)) continue;
         std::optional<history::PlayedGame> game = history_->game(id);
         if (!game) continue;
@@ -474,9 +476,28 @@ void frmReview::weighNext() {
         weighing_->paused = &weighingPaused_;
         pauseWeighing();
         launchAnalysis(weighing_.get());
-        break;
     }
     showWeighing();
+}
+
+void frmReview::checkSome() {
+    // 2,000 games cost at most about 4 ms, if all have analyses, a tenth of that if none has.
+    constexpr std::size_t kChecked = 2000;
+    const std::size_t to = *unchecked_, from = to > kChecked ? to - kChecked : 0;
+    qint64 low = std::numeric_limits<qint64>::max(), high = 0;
+    for (std::size_t i = from; i < to; ++i)
+        if (const qint64 id = summaries_[i].id; id > 0)
+            low = std::min(low, id), high = std::max(high, id);
+    // Those kept as this program weighs them are done, in this session or an earlier one.
+    const std::vector<qint64> done =
+        high > 0 ? history_->analysedAs(static_cast<std::int16_t>(analysis::kModel), kAnalysisSeed,
+                                        analysis::Settings{}.playouts, low, high)
+                 : std::vector<qint64>{};
+    for (std::size_t i = to; i-- > from;)
+        if (const qint64 id = summaries_[i].id;
+            id > 0 && !std::binary_search(done.begin(), done.end(), id))
+            unweighed_.push_back(id);
+    unchecked_ = from;
 }
 
 void frmReview::stopWeighing() {
@@ -486,8 +507,8 @@ void frmReview::stopWeighing() {
     weighingPaused_.store(false);
     weighingPaused_.notify_all();
     if (weighing_->worker.joinable()) weighing_->worker.join();
-    // Not done: weighed again when the weighing next runs.
-    if (unweighed_) unweighed_->push_back(weighing_->game);
+    // Not done: weighed first when the weighing next runs.
+    unweighed_.push_front(weighing_->game);
     weighing_.reset();
     pauseWeighing();
 }
@@ -497,7 +518,10 @@ void frmReview::weighingDone(const Analysis* a) {
     if (weighing_->worker.joinable()) weighing_->worker.join();
     // A file that cannot keep them now gains nothing from weighing on: the
     // next session goes on where this one stopped.
-    if (!keep(weighing_->game, weighing_->record, weighing_->result)) unweighed_->clear();
+    if (!keep(weighing_->game, weighing_->record, weighing_->result)) {
+        unweighed_.clear();
+        unchecked_ = 0;
+    }
     weighing_.reset();
     // 上達, when it is looked at, a moment later: a game weighed every second
     // would draw it all the time.

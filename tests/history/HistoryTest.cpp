@@ -239,10 +239,11 @@ TEST(History, AnAnalysisIsKeptWithItsGame) {
     other.model = 3;
     ASSERT_EQ(history.keepAnalysis(third, other), Failure::None);
     EXPECT_EQ(reader.analysedGames(), std::vector<qint64>({second, third}));
-    EXPECT_EQ(reader.analysedAs(2, 7, 2401), std::vector<qint64>{second});
-    EXPECT_EQ(reader.analysedAs(3, 7, 2401), std::vector<qint64>{third});
-    EXPECT_TRUE(reader.analysedAs(2, 8, 2401).empty());
-    EXPECT_TRUE(reader.analysedAs(2, 7, 2400).empty());
+    EXPECT_EQ(reader.analysedAs(2, 7, 2401, 1, third), std::vector<qint64>{second});
+    EXPECT_EQ(reader.analysedAs(3, 7, 2401, 1, third), std::vector<qint64>{third});
+    EXPECT_TRUE(reader.analysedAs(2, 8, 2401, 1, third).empty());
+    EXPECT_TRUE(reader.analysedAs(2, 7, 2400, 1, third).empty());
+    EXPECT_TRUE(reader.analysedAs(3, 7, 2401, 1, second).empty()) << "outside the ids asked";
     EXPECT_EQ(History(path, History::Mode::Read).keepAnalysis(first, a), Failure::ReadOnly);
     ASSERT_EQ(history.clear(), Failure::None);
     EXPECT_TRUE(History(path, History::Mode::Read).analysedGames().empty());
@@ -269,8 +270,9 @@ TEST(History, AnAnalysisFromBeforeModelsIsTheFirstModels) {
     }
     const StoredAnalysis before{1, 7, 2401, {{0, 1, 13, 13, 900, 100, 2401, false}}};
     EXPECT_EQ(History(path, History::Mode::Read).analysis(id), before);
-    EXPECT_EQ(History(path, History::Mode::Read).analysedAs(1, 7, 2401), std::vector<qint64>{id});
-    EXPECT_TRUE(History(path, History::Mode::Read).analysedAs(2, 7, 2401).empty());
+    EXPECT_EQ(History(path, History::Mode::Read).analysedAs(1, 7, 2401, id, id),
+              std::vector<qint64>{id});
+    EXPECT_TRUE(History(path, History::Mode::Read).analysedAs(2, 7, 2401, id, id).empty());
     History writer(path);
     ASSERT_EQ(writer.add(games.play(Level::Easy, 1), at(1)).has_value(), true);
     EXPECT_EQ(writer.analysis(id), before);

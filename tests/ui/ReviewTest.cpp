@@ -367,7 +367,7 @@ TEST_F(ReviewWindow, ItsPlaceIsStoredAtEndAndTakenAtTheNextStart) {
         ids.push_back(g.id);
     QTRY_COMPARE_WITH_TIMEOUT(made->unweighedCount(), std::size_t{0}, 60000);
     EXPECT_EQ(history->analysedAs(static_cast<std::int16_t>(analysis::kModel), 1,
-                                  analysis::Settings{}.playouts),
+                                  analysis::Settings{}.playouts, ids.front(), ids.back()),
               ids);
 }
 
@@ -387,7 +387,7 @@ TEST_F(ReviewWindow, PastGamesAreWeighedNewestFirstButNeverDuringTheComputersCal
     const auto kept = [&] {
         return history::History(path(), history::History::Mode::Read)
             .analysedAs(static_cast<std::int16_t>(analysis::kModel), 1,
-                        analysis::Settings{}.playouts);
+                        analysis::Settings{}.playouts, ids.front(), ids.back());
     };
     // Held throughout but where a game is let through, so that each step can be seen.
     ui::frmReview review(history.get());
@@ -1596,9 +1596,9 @@ struct CountingHistory final : history::PastGames {
         return real.keepAnalysis(id, a);
     }
     std::vector<qint64> analysedGames() const override { return real.analysedGames(); }
-    std::vector<qint64> analysedAs(std::int16_t model, std::uint64_t seed,
-                                   long long playouts) const override {
-        return real.analysedAs(model, seed, playouts);
+    std::vector<qint64> analysedAs(std::int16_t model, std::uint64_t seed, long long playouts,
+                                   qint64 from, qint64 to) const override {
+        return real.analysedAs(model, seed, playouts, from, to);
     }
 };
 
