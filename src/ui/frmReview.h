@@ -90,6 +90,7 @@ class frmReview final : public ReviewWindow {
     // The past games left to weigh, the one being weighed among them; none
     // until the weighing first may run.
     std::size_t unweighedCount() const;
+    bool checkedAll() const { return unchecked_ == 0u; } // which of the past games are done
     bool weighingWaits() const { return weighingPaused_.load(); }
     std::optional<qint64> weighingGame() const;
     // Waits for the past game being weighed, and keeps it (tests).

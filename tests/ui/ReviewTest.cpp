@@ -357,7 +357,7 @@ TEST_F(ReviewWindow, ItsPlaceIsStoredAtEndAndTakenAtTheNextStart) {
     window.reset();
     ASSERT_TRUE(SqlConnection(path()).exec("DELETE FROM analyses")); // all left to weigh
     start();
-    QTRY_VERIFY_WITH_TIMEOUT(window->review() != nullptr, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->review() != nullptr; }, 30000));
     EXPECT_FALSE(window->review()->isVisible());
     EXPECT_TRUE(window->review()->weighsAlways());
     auto* made = dynamic_cast<ui::frmReview*>(window->review());
@@ -365,7 +365,8 @@ TEST_F(ReviewWindow, ItsPlaceIsStoredAtEndAndTakenAtTheNextStart) {
     std::vector<qint64> ids;
     for (const history::PlayedGame& g : history->games())
         ids.push_back(g.id);
-    QTRY_COMPARE_WITH_TIMEOUT(made->unweighedCount(), std::size_t{0}, 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made->unweighedCount() == 0; }, 60000))
+        << made->unweighedCount();
     EXPECT_EQ(history->analysedAs(static_cast<std::int16_t>(analysis::kModel), 1,
                                   analysis::Settings{}.playouts, ids.front(), ids.back()),
               ids);
@@ -462,6 +463,42 @@ TEST_F(ReviewWindow, PastGamesAreWeighedNewestFirstButNeverDuringTheComputersCal
     QTest::mouseDClick(cell(12), Qt::LeftButton);
     EXPECT_EQ(waited, std::vector<bool>({true}));
     EXPECT_FALSE(shown->weighingWaits());
+}
+
+// A long history is checked for its analyses a part at a time, newest
+// first: every game is counted once across the parts' edges, and the newest
+// game without an analysis is weighed first.
+TEST(Review, ALongHistoryIsCheckedForWhatIsLeftAPartAtATime) {
+    QTemporaryDir dir;
+    history::History kept(dir.filePath("history.sqlite"));
+    Games games;
+    std::vector<history::TracedGame> batch;
+    for (int i = 0; i < 4100; ++i)
+        batch.push_back(
+            {{0, QDateTime::currentDateTimeUtc(), games.play(Level::Easy, 1)}, true, 0});
+    ASSERT_EQ(kept.import(batch, QDateTime::currentDateTimeUtc()).added, 4100);
+    const std::vector<history::GameSummary> summaries = kept.summaries();
+    ASSERT_EQ(summaries.size(), 4100u);
+    // Done inside the parts (2,000 a part from the newest), none at their edges.
+    const history::StoredAnalysis made{static_cast<std::int16_t>(analysis::kModel),
+                                       1,
+                                       analysis::Settings{}.playouts,
+                                       {{0, 1, 13, 13, 900, 100, 2401, true}},
+                                       0};
+    for (const std::size_t at : {1u, 50u, 2101u, 3000u})
+        ASSERT_EQ(kept.keepAnalysis(summaries[at].id, made), history::Failure::None);
+    ui::frmReview review(&kept);
+    review.holdWeighing(true);
+    review.reload(std::nullopt);
+    review.showGame(1); // the newest but one shown: weighed in front, skipped when reached
+    review.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&review));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review.checkedAll(); }, 30000))
+        << review.unweighedCount();
+    EXPECT_EQ(review.unweighedCount(), 4100u - 4);
+    ASSERT_NE(review.shownGame(), nullptr);
+    EXPECT_EQ(review.shownGame()->id, summaries[4098].id);
+    EXPECT_EQ(review.weighingGame(), summaries[4099].id);
 }
 
 // The review fits its screen at every scale (this test runs at 1x and 2x): it
