@@ -853,12 +853,11 @@ std::vector<qint64> History::analysedAs(std::int16_t model, std::uint64_t seed, 
     const bool named = hasColumn("analyses", "model");
     if (!named && model != 1) return ids;
     // As analysedGames, over the games from `from` to `to` alone.
-    Statement rows(db_, named ? "SELECT id FROM games g WHERE id BETWEEN ? AND ? AND EXISTS"
-                                " (SELECT 1 FROM analyses a WHERE a.game = g.id AND seed = ?"
-                                " AND playouts = ? AND model = ?) ORDER BY id"
-                              : "SELECT id FROM games g WHERE id BETWEEN ? AND ? AND EXISTS"
-                                " (SELECT 1 FROM analyses a WHERE a.game = g.id AND seed = ?"
-                                " AND playouts = ?) ORDER BY id");
+    const std::string sql = std::string("SELECT id FROM games g WHERE id BETWEEN ? AND ? AND EXISTS"
+                                        " (SELECT 1 FROM analyses a WHERE a.game = g.id"
+                                        " AND seed = ? AND playouts = ?") +
+                            (named ? " AND model = ?" : "") + ") ORDER BY id";
+    Statement rows(db_, sql.c_str());
     rows.bind(1, from).bind(2, to).bind(3, static_cast<long long>(seed)).bind(4, playouts);
     if (named) rows.bind(5, static_cast<long long>(model));
     while (rows.step())

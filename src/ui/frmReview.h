@@ -85,8 +85,6 @@ class frmReview final : public ReviewWindow {
     void setWeighAlways(bool always) override;
     bool weighsAlways() const override { return weighAlways_; }
     void holdWeighing(bool hold) override;
-    // Off: no past game is weighed but the shown one (tests of other things).
-    void weighPast(bool on);
     // The past games left to weigh, the one being weighed among them; none
     // until the weighing first may run.
     std::size_t unweighedCount() const;
@@ -149,8 +147,8 @@ class frmReview final : public ReviewWindow {
         Level level = Level::Normal;
         int lines = 0;
     };
-    static std::optional<Weighed> weighedOf(const GameRecord& record,
-                                            const std::vector<analysis::Decision>& decisions);
+    static Weighed weighedOf(const GameRecord& record,
+                             const std::vector<analysis::Decision>& decisions);
     const analysis::Decision* decisionAt(int step) const;
 
     history::PastGames* history_;
@@ -214,7 +212,7 @@ class frmReview final : public ReviewWindow {
     QLabel* lblReason_ = nullptr;  // why the shown step's call was graded, under the steps
     QProgressBar* prgAnalysis_ = nullptr;
 
-    bool weighPast_ = true, weighAlways_ = false, held_ = false;
+    bool weighAlways_ = false, held_ = false;
     std::deque<qint64> unweighed_; // found to weigh, newest first
     // The summaries (oldest first) not yet checked for an analysis, from the
     // newest down; none until the weighing first may run.

@@ -321,8 +321,8 @@ QString standingText(const analysis::Mean& m) {
 
 } // namespace
 
-std::optional<frmReview::Weighed>
-frmReview::weighedOf(const GameRecord& record, const std::vector<analysis::Decision>& decisions) {
+frmReview::Weighed frmReview::weighedOf(const GameRecord& record,
+                                        const std::vector<analysis::Decision>& decisions) {
     return Weighed{analysis::meanLoss(decisions), analysis::luckAdjusted(decisions, record.result),
                    record.result, record.level, record.lines};
 }
@@ -348,7 +348,8 @@ void frmReview::fillProgress() {
             if (!kept || !analysis::ofThisModel(*kept)) continue;
             const auto game = history_->game(id);
             const auto decisions = game ? analysis::fromStored(game->record, *kept) : std::nullopt;
-            (*weighed_)[id] = decisions ? weighedOf(game->record, *decisions) : std::nullopt;
+            (*weighed_)[id] =
+                decisions ? std::optional(weighedOf(game->record, *decisions)) : std::nullopt;
         }
     }
     for (const auto& [id, weighed] : *weighed_) {

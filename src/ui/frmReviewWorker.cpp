@@ -165,15 +165,6 @@ void frmReview::holdWeighing(bool hold) {
     pauseWeighing();
 }
 
-void frmReview::weighPast(bool on) {
-    weighPast_ = on;
-    if (on)
-        weighNext();
-    else
-        stopWeighing();
-    showWeighing();
-}
-
 std::size_t frmReview::unweighedCount() const {
     // The games not checked yet count as left until they are.
     return unweighed_.size() + unchecked_.value_or(0) + (weighing_ ? 1 : 0);
@@ -192,7 +183,7 @@ void frmReview::pauseWeighing() {
 
 void frmReview::weighNext() {
     pauseWeighing();
-    if (!weighPast_ || !history_ || !(isVisible() || weighAlways_)) return;
+    if (!history_ || !(isVisible() || weighAlways_)) return;
     if (!unchecked_) {
         unchecked_ = summaries_.size();
         for (const history::PlayedGame& g : noted_) // decided since, newer than any
