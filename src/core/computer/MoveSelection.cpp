@@ -43,6 +43,11 @@ std::int16_t Sel_Normal(Board& board, Random& random, Level level) {
     return Sel_Random(board, random);
 }
 
+// The line scan counts the marks of twelve lines at every call it chooses:
+// with the CPU's own count where it has one (x86-64's baseline has none).
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
 int lineChoiceCell(const Board& board, Card card) {
     const int base = baseOf(card);
     const std::uint32_t marked = board.markedBits(card);
