@@ -1,10 +1,9 @@
 // Prints what weighing a whole game's calls costs: playouts per second and
 // the time of one game's analysis (every call, every candidate) on 1, 2, 4
-// and every thread, for a HARD game of 5 lines and an EASY game of 1 line;
-// then, per level, how often two seeds name the same best calls, over the
-// decisions of greedy games of 1 to 5 lines.
-// Not a test: the figures are for reading.
-// Usage: analysis_bench [playouts per candidate (2401)] [decisions a level (500)]
+// and every thread, for a HARD game of 5 lines and an EASY game of 1 line,
+// and of 20 greedy HARD games of 5 lines on 4 threads; then, per level, how often two seeds name
+// the same best calls, over the decisions of greedy games of 1 to 5 lines. Not a test: the figures
+// are for reading. Usage: analysis_bench [playouts per candidate (2401)] [decisions a level (500)]
 #include "BenchGames.h"
 #include "analysis/Analysis.h"
 #include "analysis/Calibration.h"
@@ -52,6 +51,27 @@ int main(int argc, char** argv) {
                         g->level == Level::Hard ? "HARD" : "EASY", g->lines, decisions.size(), j,
                         took, done / took, done / took / j);
         }
+    }
+    // Whole HARD games of 5 lines on 4 threads (or fewer where there are not 4).
+    {
+        std::vector<double> times;
+        for (std::uint64_t seed = 1; times.size() < 20; ++seed) {
+            const GameRecord g = analysis::simulatedGame(Level::Hard, 5, seed * 104729);
+            analysis::Settings s;
+            s.playouts = playouts;
+            s.jobs = std::min(4, all);
+            const auto t0 = bench::Clock::now();
+            if (analysis::analyse(g, 1, s).empty()) continue;
+            times.push_back(bench::seconds(t0));
+        }
+        std::sort(times.begin(), times.end());
+        double sum = 0;
+        for (const double t : times)
+            sum += t;
+        std::printf("HARD   5 lines, %zu greedy games on %d threads: mean %.3f s, median %.3f s, "
+                    "slowest %.3f s\n",
+                    times.size(), std::min(4, all), sum / double(times.size()),
+                    times[times.size() / 2], times.back());
     }
     // The same decisions weighed with seeds 1 and 2.
     for (const LevelInfo& level : kLevels) {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <thread>
 #ifdef Q_OS_LINUX
 #include <sched.h>
@@ -36,6 +37,21 @@ void moveTo(Board& board, std::int16_t number, int cell) {
     const std::int16_t other = board.number(cell);
     board.setNumber(cell, number);
     board.setNumber(from, other);
+}
+
+// The computer's card laid out afresh by a uniform shuffle, in 24 draws
+// where the game's own takes 400 (to the same distribution, as far as any
+// number of playouts could tell).
+void shuffleComputerCard(Board& board, Random& random) {
+    CardNumbers numbers;
+    for (int i = 0; i < 25; ++i)
+        numbers[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
+    random.burst([&](auto draw) {
+        for (int i = 24; i > 0; --i)
+            std::swap(numbers[static_cast<std::size_t>(i)],
+                      numbers[static_cast<std::size_t>(draw(i + 1))]);
+    });
+    board.setCard(Card::Computer, numbers);
 }
 
 int computerLines(const Board& board) {
@@ -104,7 +120,7 @@ class Player {
     bool draw(const GameRecord& game, const Moment& at, std::size_t steps, std::uint64_t seed,
               Model model) {
         random_.restart(seed);
-        if (model != Model::FreshCard) return drawConsistent(game, at, steps);
+        if (model != Model::FreshCard) return drawConsistent(game, at, steps, model);
         return drawFresh(game, steps) &&
                callingPosition(hypothesis_, hypothesis_.steps.size(), game_.board, game_.state);
     }
@@ -115,13 +131,16 @@ class Player {
     // of the computer's calls is moved to the cell its chooser, on the card
     // as drawn so far, would have taken, which weighs each card by how likely
     // it made that call; HARD's rebuild is made afresh by its own rule.
-    bool drawConsistent(const GameRecord& game, const Moment& at, std::size_t steps) {
+    bool drawConsistent(const GameRecord& game, const Moment& at, std::size_t steps, Model model) {
         const LevelInfo& level = levelInfo(game.level);
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             Board& board = game_.board;
             board = at.board;
             board.clearCard(Card::Computer);
-            Set_Panel(board, random_, Card::Computer);
+            if (model == Model::Raced)
+                shuffleComputerCard(board, random_);
+            else
+                Set_Panel(board, random_, Card::Computer);
             const std::int16_t hardTurn =
                 level.drawsTurn ? Get_HardTurn(random_, game.lines) : at.state.g_HardTurn;
             bool possible = true;
@@ -271,10 +290,14 @@ constexpr std::uint8_t kNone = 3;
 
 // A call counts among the best unless it is shown to score more than the
 // edge of the best calls below the highest (kEqual, or bestCallsEdge's),
-// where shown means its gap to the highest stands this many standard errors
+// where shown means its gap to the highest (under the race, the reference
+// call's: referenceOf) stands this many standard errors
 // from the edge, the gap measured playout by playout on common draws; past
 // 16 times the first playouts, this many.
 constexpr double kSure = 3.0, kSureLate = 1.0;
+// Under the race: the late rounds' standard errors, and those a reference
+// call's score is taken below its own (see referenceOf).
+constexpr double kSureLateRaced = 1.5, kSureOfTop = 2.0;
 
 struct Gap {
     double mean = 0, error = 0;
@@ -312,30 +335,113 @@ std::size_t leaderOf(const Decision& d) {
     return static_cast<std::size_t>(&d.best() - d.candidates.data());
 }
 
+// A parting of the calls' gaps between kEqual and kGroup, as bestCallsEdge
+// weighs them: the calls at its ends, and its width's variance (an end
+// clipped to kEqual or kGroup adds none, and is not weighed again).
+struct Parting {
+    std::size_t low, high;
+    bool lowFree, highFree;
+    double width, variance;
+};
+
+} // namespace
+
+std::vector<std::size_t> contestedEnds(const std::vector<double>& below,
+                                       const std::vector<double>& errors,
+                                       const std::vector<double>& sure) {
+    std::vector<std::size_t> order(below.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return below[a] < below[b]; });
+    std::vector<Parting> partings;
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        const std::size_t low = order[i], high = order[i + 1];
+        const double from = std::max(below[low], kEqual), to = std::min(below[high], kGroup);
+        if (to <= from) continue;
+        const bool lowFree = below[low] > kEqual, highFree = below[high] < kGroup;
+        const double variance = (lowFree ? errors[low] * errors[low] : 0) +
+                                (highFree ? errors[high] * errors[high] : 0);
+        partings.push_back({low, high, lowFree, highFree, to - from, variance});
+    }
+    std::vector<std::size_t> ends;
+    if (partings.empty()) return ends;
+    const auto add = [&](const Parting& p) {
+        for (const auto& [c, free] : {std::pair{p.low, p.lowFree}, std::pair{p.high, p.highFree}})
+            if (free && std::find(ends.begin(), ends.end(), c) == ends.end()) ends.push_back(c);
+    };
+    // The first of the widest, as bestCallsEdge takes it.
+    const Parting& widest =
+        *std::max_element(partings.begin(), partings.end(),
+                          [](const Parting& a, const Parting& b) { return a.width < b.width; });
+    const auto sureOf = [&](const Parting& p) { return std::min(sure[p.low], sure[p.high]); };
+    if (std::abs(widest.width - kPart) < sureOf(widest) * std::sqrt(widest.variance)) add(widest);
+    for (const Parting& p : partings) {
+        if (&p == &widest) continue;
+        const double z = std::min(sureOf(widest), sureOf(p));
+        if (p.width >= kPart - z * std::sqrt(p.variance) &&
+            widest.width - p.width < z * std::sqrt(widest.variance + p.variance)) {
+            add(widest);
+            add(p);
+        }
+    }
+    return ends;
+}
+
+namespace {
+
+// The call the others' gaps are measured from: the highest score, or under
+// the race the highest less kSureOfTop standard errors of its own, so that a
+// call weighed little that happens to come out on top does not move every
+// gap by its noise.
+std::size_t referenceOf(const Decision& d, const Settings& settings) {
+    if (settings.model != Model::Raced) return leaderOf(d);
+    std::size_t reference = leaderOf(d);
+    double surest = -1;
+    for (std::size_t c = 0; c < d.candidates.size(); ++c) {
+        const CandidateScore& k = d.candidates[c];
+        if (k.playouts == 0) continue;
+        const double score = k.score(),
+                     variance = std::max(0.0, k.win() + k.draw() / 4 - score * score);
+        const double bound = score - kSureOfTop * std::sqrt(variance / double(k.playouts));
+        if (bound > surest) surest = bound, reference = c;
+    }
+    return reference;
+}
+
 // A decision's best calls as its playouts so far show them; the candidates
-// whose standing is not yet shown, to be weighed again (the highest first).
+// whose standing is not yet shown, to be weighed again (the reference first).
 std::vector<std::size_t> judge(Decision& d, const std::vector<Outcomes>& outcomes,
                                const Settings& settings) {
-    const std::size_t leader = leaderOf(d);
-    const bool grouped = settings.model == Model::Grouped;
+    const std::size_t highest = leaderOf(d), reference = referenceOf(d, settings);
+    const bool grouped = settings.model == Model::Grouped || settings.model == Model::Raced;
     std::vector<Gap> gaps(d.candidates.size());
     std::vector<double> below;
     for (std::size_t c = 0; c < d.candidates.size(); ++c) {
-        if (c != leader) gaps[c] = gapOf(outcomes[leader], outcomes[c]);
+        if (c != reference) gaps[c] = gapOf(outcomes[reference], outcomes[c]);
         below.push_back(gaps[c].mean);
     }
     const Edge edge = grouped ? bestCallsEdge(below) : Edge{kEqual, kEqual};
     const long long late = settings.playouts << 4;
+    const double sureLate = settings.model == Model::Raced ? kSureLateRaced : kSureLate;
+    const auto sure = [&](std::size_t c) {
+        return grouped && static_cast<long long>(outcomes[c].size()) >= late ? sureLate : kSure;
+    };
     std::vector<std::size_t> open;
     for (std::size_t c = 0; c < d.candidates.size(); ++c) {
-        d.candidates[c].best = c == leader || gaps[c].mean <= edge.at;
-        if (c == leader) continue;
-        const bool lateRound = grouped && static_cast<long long>(outcomes[c].size()) >= late;
-        if (std::abs(gaps[c].mean - edge.weighedFrom) <
-            (lateRound ? kSureLate : kSure) * gaps[c].error)
+        d.candidates[c].best = c == highest || c == reference || gaps[c].mean <= edge.at;
+        if (c != reference && std::abs(gaps[c].mean - edge.weighedFrom) < sure(c) * gaps[c].error)
             open.push_back(c);
     }
-    if (!open.empty()) open.insert(open.begin(), leader);
+    if (settings.model == Model::Raced) {
+        std::vector<double> errors, sures;
+        for (std::size_t c = 0; c < d.candidates.size(); ++c) {
+            errors.push_back(gaps[c].error);
+            sures.push_back(sure(c));
+        }
+        for (const std::size_t c : contestedEnds(below, errors, sures))
+            if (std::find(open.begin(), open.end(), c) == open.end()) open.push_back(c);
+    }
+    if (!open.empty()) open.insert(open.begin(), reference);
     return open;
 }
 
@@ -461,8 +567,14 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
             for (const std::size_t c : open)
                 reached = std::max(reached, static_cast<long long>(outcomes[d][c].size()));
             if (reached == 0 || reached >= most) continue;
-            for (const std::size_t c : open)
-                round[d].push_back({c, static_cast<long long>(outcomes[d][c].size()), 2 * reached});
+            // The highest is weighed on past any other. The others go as far
+            // too, or under the race double their own: a call found near the
+            // edge only late is not weighed all the way at once.
+            for (const std::size_t c : open) {
+                const auto had = static_cast<long long>(outcomes[d][c].size());
+                const bool own = settings.model == Model::Raced && c != open.front();
+                round[d].push_back({c, had, own ? std::min(2 * reached, 2 * had) : 2 * reached});
+            }
         }
     }
 }

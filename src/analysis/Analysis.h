@@ -45,12 +45,20 @@ enum class Model : std::int16_t {
     // As Consistent, the best calls reaching up to 3.5 points below the
     // highest where the figures part, and those at their edge weighed longer.
     Grouped = 3,
+    // As Grouped, and where another parting is as wide within the noise, the
+    // calls at the ends of both weighed again until one stands apart; a call
+    // weighed again doubles its own playouts; the gaps measured from the
+    // highest score less two of its standard errors, not from a call weighed
+    // little that came out on top by chance. The computer's card is drawn by
+    // a uniform shuffle: the game's own 200 swaps are uniform to far less
+    // than any number of playouts can tell.
+    Raced = 4,
 };
-inline constexpr Model kModel = Model::Grouped;
+inline constexpr Model kModel = Model::Raced;
 
 // The doublings of the playouts a candidate at the edge of the best may get.
 constexpr int raceRounds(Model model) {
-    return model == Model::Grouped ? 6 : 4;
+    return model == Model::Grouped || model == Model::Raced ? 6 : 4;
 }
 
 struct CandidateScore {
@@ -113,6 +121,14 @@ struct Edge {
     double at, weighedFrom;
 };
 Edge bestCallsEdge(std::vector<double> below);
+// The calls whose figures decide which parting bestCallsEdge takes, to be
+// weighed again: the ends of the widest, where another is as wide within
+// `sure[c]` of each end's standard error (`errors`, of each call's figure in
+// `below`; the ends of both then), or where the widest is kPart wide only
+// within them. An end clipped to kEqual or kGroup is none.
+std::vector<std::size_t> contestedEnds(const std::vector<double>& below,
+                                       const std::vector<double>& errors,
+                                       const std::vector<double>& sure);
 
 // The cores this process may run on (its affinity mask, not the machine's).
 int usableCores();

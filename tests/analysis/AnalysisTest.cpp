@@ -9,6 +9,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -273,6 +274,34 @@ TEST(Analysis, TheBestCallsEndWhereTheFiguresPart) {
         const gorv::analysis::Edge edge = gorv::analysis::bestCallsEdge(below);
         EXPECT_NEAR(100 * edge.at, c.at, 1e-9) << c.why;
         EXPECT_GE(edge.weighedFrom, edge.at) << c.why;
+    }
+}
+
+// Where the parting the best calls end at is not yet apart from another as
+// wide, or from half a point, within the noise, the calls at its ends are
+// weighed again; clipped ends never are.
+TEST(Analysis, TheCallsThatDecideTheEdgeAreWeighedAgain) {
+    const struct {
+        std::vector<double> below; // in points, the reference's 0 among them
+        double error, sure;        // each figure's standard error, in points; how many
+        std::vector<std::size_t> ends;
+        const char* why;
+    } cases[] = {
+        {{0, 1, 2.6, 6}, 0.1, 3, {2}, "2 to 2.6 against 2.6 to 3.5: as wide within the noise"},
+        {{0, 1, 2.6, 6}, 0.05, 3, {}, "the same, measured closely: 2.6 to 3.5 is wider"},
+        {{0, 1, 2.6, 6}, 0.1, 1, {}, "the same, late: one standard error"},
+        {{0, 1, 2.3, 2.85, 3.3, 6}, 0.05, 3, {2, 3, 4}, "half a point within the noise"},
+        {{0, 1, 9}, 0.5, 3, {}, "both ends clipped: from 2 to 3.5 whatever the noise"},
+        {{0}, 0.5, 3, {}, "the reference alone"},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> below, errors(c.below.size(), c.error / 100),
+            sure(c.below.size(), c.sure);
+        for (const double points : c.below)
+            below.push_back(points / 100);
+        std::vector<std::size_t> ends = gorv::analysis::contestedEnds(below, errors, sure);
+        std::sort(ends.begin(), ends.end());
+        EXPECT_EQ(ends, c.ends) << c.why;
     }
 }
 

@@ -163,7 +163,8 @@ double largestGap(const Spread& exact, const Spread& sample) {
 } // namespace
 
 // NORMAL, four calls each made: its calls took the centre and built on lines,
-// so its marks stand where its chooser put them, not anywhere.
+// so its marks stand where its chooser put them, not anywhere. Drawn from
+// the game's own shuffle and from the uniform one, alike.
 TEST(HiddenCard, AtNormalTheDrawnCardsAreTheCardsThatMadeTheCalls) {
     const auto [g, steps] = gameCallingAt(Level::Normal, 2, 9);
     Board start;
@@ -171,8 +172,9 @@ TEST(HiddenCard, AtNormalTheDrawnCardsAreTheCardsThatMadeTheCalls) {
     Spread exact;
     enumerate(g, steps, 0, start, g.hardTurn, 1, exact);
     ASSERT_GT(exact.weight, 0);
-    const double consistent = largestGap(exact, drawn(g, steps, 40000, Model::Consistent));
-    EXPECT_LT(consistent, 4.5);
+    for (const Model model : {Model::Consistent, Model::Raced})
+        EXPECT_LT(largestGap(exact, drawn(g, steps, 40000, model)), 4.5)
+            << "model " << static_cast<int>(model);
     const double fresh = largestGap(exact, drawn(g, steps, 4000, Model::FreshCard));
     EXPECT_GT(fresh, 20)
         << "cards drawn afresh do not hold the computer's marks where its calls put them";
@@ -191,7 +193,10 @@ TEST(HiddenCard, AtHardTheRebuildAndTheTurnAreDrawnAsTheGameShowsThem) {
     }
     ASSERT_GT(exact.weight, 0);
     EXPECT_NEAR(exact.turns[7] / exact.weight, 1, 1e-12);
-    const Spread sample = drawn(g, steps, 20000, Model::Consistent);
-    EXPECT_EQ(sample.turns.size(), 1u);
-    EXPECT_LT(largestGap(exact, sample), 4.5);
+    for (const Model model : {Model::Consistent, Model::Raced}) {
+        SCOPED_TRACE(static_cast<int>(model));
+        const Spread sample = drawn(g, steps, 20000, model);
+        EXPECT_EQ(sample.turns.size(), 1u);
+        EXPECT_LT(largestGap(exact, sample), 4.5);
+    }
 }
