@@ -297,7 +297,7 @@ constexpr std::uint8_t kNone = 3;
 constexpr double kSure = 3.0, kSureLate = 1.0;
 // Under the race: the late rounds' standard errors, and those a reference
 // call's score is taken below its own (see referenceOf).
-constexpr double kSureLateRaced = 1.5, kSureOfTop = 2.0;
+constexpr double kSureLateRaced = 1.5, kSureOfTop = 3.0;
 
 struct Gap {
     double mean = 0, error = 0;
@@ -563,18 +563,31 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
             if (calledOnly) continue;
             const std::vector<std::size_t> open = judge(decisions[d], outcomes[d], settings);
             if (stopped) continue;
+            if (open.empty()) continue;
+            if (settings.model == Model::Raced) {
+                // Each call still open doubles its own playouts, up to the
+                // most: one found near the edge only late is not weighed all
+                // the way at once. The reference goes as far as the furthest
+                // of them, no further: a gap counts the playouts both have.
+                long long furthest = 0;
+                for (std::size_t k = 1; k < open.size(); ++k) {
+                    const auto had = static_cast<long long>(outcomes[d][open[k]].size());
+                    if (had == 0 || had >= most) continue;
+                    const long long to = std::min(most, 2 * had);
+                    round[d].push_back({open[k], had, to});
+                    furthest = std::max(furthest, to);
+                }
+                const auto had = static_cast<long long>(outcomes[d][open.front()].size());
+                if (furthest > had) round[d].push_back({open.front(), had, furthest});
+                continue;
+            }
             long long reached = 0;
             for (const std::size_t c : open)
                 reached = std::max(reached, static_cast<long long>(outcomes[d][c].size()));
             if (reached == 0 || reached >= most) continue;
-            // The highest is weighed on past any other. The others go as far
-            // too, or under the race double their own: a call found near the
-            // edge only late is not weighed all the way at once.
-            for (const std::size_t c : open) {
-                const auto had = static_cast<long long>(outcomes[d][c].size());
-                const bool own = settings.model == Model::Raced && c != open.front();
-                round[d].push_back({c, had, own ? std::min(2 * reached, 2 * had) : 2 * reached});
-            }
+            // The highest is weighed on past any other; the others as far.
+            for (const std::size_t c : open)
+                round[d].push_back({c, static_cast<long long>(outcomes[d][c].size()), 2 * reached});
         }
     }
 }

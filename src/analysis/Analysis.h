@@ -48,7 +48,7 @@ enum class Model : std::int16_t {
     // As Grouped, and where another parting is as wide within the noise, the
     // calls at the ends of both weighed again until one stands apart; a call
     // weighed again doubles its own playouts; the gaps measured from the
-    // highest score less two of its standard errors, not from a call weighed
+    // highest score less three of its standard errors, not from a call weighed
     // little that came out on top by chance. The computer's card is drawn by
     // a uniform shuffle: the game's own 200 swaps are uniform to far less
     // than any number of playouts can tell.
