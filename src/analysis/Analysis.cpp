@@ -396,7 +396,7 @@ namespace {
 std::size_t referenceOf(const Decision& d, const Settings& settings) {
     if (settings.model != Model::Raced) return leaderOf(d);
     std::size_t reference = leaderOf(d);
-    double surest = -1;
+    double surest = std::numeric_limits<double>::lowest();
     for (std::size_t c = 0; c < d.candidates.size(); ++c) {
         const CandidateScore& k = d.candidates[c];
         if (k.playouts == 0) continue;

@@ -64,7 +64,7 @@ constexpr int raceRounds(Model model) {
 struct CandidateScore {
     std::int16_t number = 0;
     long long wins = 0, draws = 0, playouts = 0;
-    bool best = false; // within two points of the decision's highest score, as far as shown
+    bool best = false; // among the decision's best calls (see bestCallsEdge), as far as shown
     double win() const { return playouts ? double(wins) / double(playouts) : 0; }
     double draw() const { return playouts ? double(draws) / double(playouts) : 0; }
     double score() const { return win() + draw() / 2; }
