@@ -335,20 +335,16 @@ std::size_t leaderOf(const Decision& d) {
     return static_cast<std::size_t>(&d.best() - d.candidates.data());
 }
 
-// A parting of the calls' gaps between kEqual and kGroup, as bestCallsEdge
-// weighs them: the calls at its ends, and its width's variance (an end
-// clipped to kEqual or kGroup adds none, and is not weighed again).
+// A parting of the calls' gaps between kEqual and kGroup: the calls at its
+// ends (indices into the gaps) and the stretch between them, clipped.
 struct Parting {
     std::size_t low, high;
-    bool lowFree, highFree;
-    double width, variance;
+    double from, to;
+    double width() const { return to - from; }
 };
 
-} // namespace
-
-std::vector<std::size_t> contestedEnds(const std::vector<double>& below,
-                                       const std::vector<double>& errors,
-                                       const std::vector<double>& sure) {
+// Every parting of `below` with room in it, lowest first.
+std::vector<Parting> partingsOf(const std::vector<double>& below) {
     std::vector<std::size_t> order(below.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
@@ -357,30 +353,50 @@ std::vector<std::size_t> contestedEnds(const std::vector<double>& below,
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         const std::size_t low = order[i], high = order[i + 1];
         const double from = std::max(below[low], kEqual), to = std::min(below[high], kGroup);
-        if (to <= from) continue;
-        const bool lowFree = below[low] > kEqual, highFree = below[high] < kGroup;
-        const double variance = (lowFree ? errors[low] * errors[low] : 0) +
-                                (highFree ? errors[high] * errors[high] : 0);
-        partings.push_back({low, high, lowFree, highFree, to - from, variance});
+        if (to > from) partings.push_back({low, high, from, to});
     }
+    return partings;
+}
+
+// The first of the widest partings, the one the best calls end at when it
+// is kPart wide; none when there is no parting.
+const Parting* widestOf(const std::vector<Parting>& partings) {
+    const auto widest =
+        std::max_element(partings.begin(), partings.end(),
+                         [](const Parting& a, const Parting& b) { return a.width() < b.width(); });
+    return widest == partings.end() ? nullptr : &*widest;
+}
+
+} // namespace
+
+std::vector<std::size_t> contestedEnds(const std::vector<double>& below,
+                                       const std::vector<double>& errors,
+                                       const std::vector<double>& sure) {
+    const std::vector<Parting> partings = partingsOf(below);
     std::vector<std::size_t> ends;
-    if (partings.empty()) return ends;
+    const Parting* const widest = widestOf(partings);
+    if (!widest) return ends;
+    // An end clipped to kEqual or kGroup adds nothing to a width's variance,
+    // and is not weighed again.
+    const auto lowFree = [&](const Parting& p) { return below[p.low] > kEqual; };
+    const auto highFree = [&](const Parting& p) { return below[p.high] < kGroup; };
+    const auto variance = [&](const Parting& p) {
+        return (lowFree(p) ? errors[p.low] * errors[p.low] : 0) +
+               (highFree(p) ? errors[p.high] * errors[p.high] : 0);
+    };
     const auto add = [&](const Parting& p) {
-        for (const auto& [c, free] : {std::pair{p.low, p.lowFree}, std::pair{p.high, p.highFree}})
+        for (const auto& [c, free] : {std::pair{p.low, lowFree(p)}, std::pair{p.high, highFree(p)}})
             if (free && std::find(ends.begin(), ends.end(), c) == ends.end()) ends.push_back(c);
     };
-    // The first of the widest, as bestCallsEdge takes it.
-    const Parting& widest =
-        *std::max_element(partings.begin(), partings.end(),
-                          [](const Parting& a, const Parting& b) { return a.width < b.width; });
     const auto sureOf = [&](const Parting& p) { return std::min(sure[p.low], sure[p.high]); };
-    if (std::abs(widest.width - kPart) < sureOf(widest) * std::sqrt(widest.variance)) add(widest);
+    if (std::abs(widest->width() - kPart) < sureOf(*widest) * std::sqrt(variance(*widest)))
+        add(*widest);
     for (const Parting& p : partings) {
-        if (&p == &widest) continue;
-        const double z = std::min(sureOf(widest), sureOf(p));
-        if (p.width >= kPart - z * std::sqrt(p.variance) &&
-            widest.width - p.width < z * std::sqrt(widest.variance + p.variance)) {
-            add(widest);
+        if (&p == widest) continue;
+        const double z = std::min(sureOf(*widest), sureOf(p));
+        if (p.width() >= kPart - z * std::sqrt(variance(p)) &&
+            widest->width() - p.width() < z * std::sqrt(variance(*widest) + variance(p))) {
+            add(*widest);
             add(p);
         }
     }
@@ -594,18 +610,11 @@ void weigh(const GameRecord& game, long long gameId, const Settings& settings,
 
 } // namespace
 
-Edge bestCallsEdge(std::vector<double> below) {
-    std::sort(below.begin(), below.end());
-    Edge edge{kGroup, kGroup};
-    double widest = 0;
-    for (std::size_t i = 0; i + 1 < below.size(); ++i) {
-        const double from = std::max(below[i], kEqual), to = std::min(below[i + 1], kGroup);
-        if (to - from > widest) {
-            widest = to - from;
-            edge = {from, (from + to) / 2};
-        }
-    }
-    return widest >= kPart ? edge : Edge{kGroup, kGroup};
+Edge bestCallsEdge(const std::vector<double>& below) {
+    const std::vector<Parting> partings = partingsOf(below);
+    const Parting* const widest = widestOf(partings);
+    if (!widest || widest->width() < kPart) return {kGroup, kGroup};
+    return {widest->from, (widest->from + widest->to) / 2};
 }
 
 std::vector<Decision> analyse(const GameRecord& game, long long gameId, const Settings& settings) {

@@ -120,7 +120,7 @@ inline constexpr double kEqual = 0.02, kGroup = 0.035, kPart = 0.005;
 struct Edge {
     double at, weighedFrom;
 };
-Edge bestCallsEdge(std::vector<double> below);
+Edge bestCallsEdge(const std::vector<double>& below);
 // The calls whose figures decide which parting bestCallsEdge takes, to be
 // weighed again: the ends of the widest, where another is as wide within
 // `sure[c]` of each end's standard error (`errors`, of each call's figure in
